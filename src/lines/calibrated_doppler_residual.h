@@ -1,0 +1,28 @@
+// Residual of the calibrated frequency-difference line of two satellites
+// (TwoStar_PCX).
+#pragma once
+
+#include "DLL_TUKA.h"
+#include "earth_model.h"
+
+namespace tuka {
+
+// Everything the residual needs that is fixed for a whole trace.
+struct CalibratedDopplerResidual {
+  SatState sat1;
+  SatState sat2;
+  double freqTarget;     // carrier of the emitter, Hz
+  double referenceTerm;  // DopplerDifference(reference position, sat1, sat2, freqRef), Hz
+  double measured;       // K = fdoaTarget - fdoaRef, Hz
+};
+
+CalibratedDopplerResidual MakeCalibratedDopplerResidual(const SatState& sat1, const SatState& sat2,
+                                                        const EcefPoint& reference,
+                                                        double fdoaTarget, double fdoaRef,
+                                                        double freqTarget, double freqRef);
+
+// (DopplerDifference(X, sat1, sat2, freqTarget) - referenceTerm) - K, hertz,
+// for X on the ellipsoid at (lon, lat) degrees and height 0.
+double EvaluateResidual(const CalibratedDopplerResidual& residual, double lon, double lat);
+
+}  // namespace tuka

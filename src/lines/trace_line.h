@@ -1,0 +1,27 @@
+// One line trace: window, sweep and collection, shared by the three line
+// exports; only the residual and the settings differ.
+#pragma once
+
+#include "DLL_TUKA.h"
+#include "geodetic_conversion.h"
+#include "line_scan_settings.h"
+#include "line_window.h"
+#include "point_list.h"
+#include "scan_line.h"
+
+namespace tuka {
+
+// Writes the window around the sub-satellite points of `first` and `second`
+// to `box` before anything else can fail, then scans it. `box` is never
+// read.
+template <class Residual>
+PointList TraceLine(const SatState& first, const SatState& second,
+                    const LineScanSettings& settings, const Residual& residual, SearchBox& box) {
+  const GeoPoint firstPoint = SubSatellitePoint(first);
+  const GeoPoint secondPoint = SubSatellitePoint(second);
+  const SearchBox window = LineWindow(firstPoint, secondPoint, settings.halfWidth);
+  box = window;
+  return ScanLine(residual, window, settings.latStep, settings.lonStep);
+}
+
+}  // namespace tuka
