@@ -1,1 +1,15 @@
-# placeholder
+# Fails unless LIBRARY needs nothing beyond the C++ standard library, libm
+# and the C runtime that they stand on.
+execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE listing RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "objdump failed on ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "NEEDED +[^\n]+" needed "${listing}")
+set(allowed "libstdc\\+\\+\\.so\\.[0-9]+|libm\\.so\\.[0-9]+|libgcc_s\\.so\\.[0-9]+|libc\\.so\\.[0-9]+")
+foreach(entry IN LISTS needed)
+  string(REGEX REPLACE "NEEDED +" "" name "${entry}")
+  if(NOT name MATCHES "^(${allowed})$")
+    message(FATAL_ERROR "unexpected dependency: ${name}")
+  endif()
+endforeach()
+message(STATUS "${needed}")
