@@ -72,8 +72,12 @@ static void print_near(const char *name, const LinePoint *points, int32_t count,
   printf("%s: %d samples\n", name, (int)count);
   for (i = 0; i < count; ++i) {
     if (fabs(points[i].lat - emitter_lat) < 0.5) {
-      printf("  lat %9.4f  lon1 %10.5f  lon2 %10.5f\n", points[i].lat,
-             points[i].lon1, points[i].lon2);
+      printf("  lat %9.4f  lon1 %10.5f", points[i].lat, points[i].lon1);
+      if (points[i].lon2 == -1.0) {
+        printf("  lon2       none\n"); /* -1 marks a missing longitude */
+      } else {
+        printf("  lon2 %10.5f\n", points[i].lon2);
+      }
     }
   }
 }

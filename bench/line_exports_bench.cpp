@@ -1,0 +1,92 @@
+// Time per call of the line exports on the example scenario: two
+// geostationary satellites over 110.5 E and 113 E, a reference station at
+// 116.3 E 39.9 N and an emitter at 104 E 22 N.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "DLL_TUKA.h"
+#include "geodetic_conversion.h"
+#include "measurement_models.h"
+
+namespace {
+
+constexpr double GEOSTATIONARY_HEIGHT = 35786000.0;
+
+SatState Satellite(double lon, double lat, double vx, double vy, double vz) {
+  const tuka::EcefPoint p = tuka::GeodeticToEcef(GeoPoint{lon, lat, GEOSTATIONARY_HEIGHT});
+  return SatState{p.x, p.y, p.z, vx, vy, vz};
+}
+
+struct Scenario {
+  SatState sat1 = Satellite(110.5, 0.05, 1.2, -0.8, 3.0);
+  SatState sat2 = Satellite(113.0, -0.03, -0.9, 1.1, -2.5);
+  GeoPoint station{116.3, 39.9, 50.0};
+  double freqTarget = 3.9e9;
+  double freqRef = 3.95e9;
+  double tdoaRef = 1.2e-3;
+  double fdoaRef = 12.5;
+  double tdoaTarget;
+  double fdoaTarget;
+
+  Scenario() {
+    const tuka::EcefPoint emitter = tuka::GeodeticToEcef(GeoPoint{104.0, 22.0, 0.0});
+    const tuka::EcefPoint reference = tuka::GeodeticToEcef(station);
+    const tuka::EcefPoint p1 = tuka::PositionOf(sat1);
+    const tuka::EcefPoint p2 = tuka::PositionOf(sat2);
+    tdoaTarget = tdoaRef + (tuka::RangeDifference(emitter, p1, p2) -
+                            tuka::RangeDifference(reference, p1, p2)) /
+                               tuka::LIGHT_SPEED;
+    fdoaTarget = fdoaRef + (tuka::DopplerDifference(emitter, sat1, sat2, freqTarget) -
+                            tuka::DopplerDifference(reference, sat1, sat2, freqRef));
+  }
+};
+
+void BM_TwoStar_SCX(benchmark::State& state) {
+  const Scenario s;
+  for (auto _ : state) {
+    SearchBox box;
+    LinePoint* points = nullptr;
+    std::int32_t count = 0;
+    TwoStar_SCX(&s.sat1, &s.sat2, &s.station, &box, s.tdoaTarget, s.tdoaRef, &points, &count);
+    benchmark::DoNotOptimize(points);
+    freeBuff(points);
+  }
+}
+BENCHMARK(BM_TwoStar_SCX)->Unit(benchmark::kMillisecond);
+
+void BM_TwoStar_PCX(benchmark::State& state) {
+  const Scenario s;
+  for (auto _ : state) {
+    SearchBox box;
+    LinePoint* points = nullptr;
+    std::int32_t count = 0;
+    TwoStar_PCX(&s.sat1, &s.sat2, &s.station, &box, s.fdoaTarget, s.fdoaRef, s.freqTarget,
+                s.freqRef, &points, &count);
+    benchmark::DoNotOptimize(points);
+    freeBuff(points);
+  }
+}
+BENCHMARK(BM_TwoStar_PCX)->Unit(benchmark::kMillisecond);
+
+// One satellite at two epochs: the first satellite of the scenario and the
+// same satellite 20 minutes later, moved along an inclined drift.
+void BM_SingleStar_PCX(benchmark::State& state) {
+  const Scenario s;
+  const SatState later = Satellite(110.52, 0.25, 1.0, -0.6, 2.8);
+  const tuka::EcefPoint emitter = tuka::GeodeticToEcef(GeoPoint{104.0, 22.0, 0.0});
+  const double fdoa = tuka::DopplerDifference(emitter, s.sat1, later, s.freqTarget);
+  for (auto _ : state) {
+    SearchBox box;
+    LinePoint* points = nullptr;
+    std::int32_t count = 0;
+    SingleStar_PCX(&s.sat1, &later, &box, fdoa, s.freqTarget, &points, &count);
+    benchmark::DoNotOptimize(points);
+    freeBuff(points);
+  }
+}
+BENCHMARK(BM_SingleStar_PCX)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
