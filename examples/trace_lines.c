@@ -25,8 +25,7 @@ typedef struct Vec3 {
 static Vec3 to_cartesian(double lon_deg, double lat_deg, double height) {
   const double deg = 3.1415926535898 / 180.0;
   const double sin_lat = sin(lat_deg * deg);
-  const double radius =
-      SEMI_MAJOR_AXIS / sqrt(1.0 - ECCENTRICITY_SQUARED * sin_lat * sin_lat);
+  const double radius = SEMI_MAJOR_AXIS / sqrt(1.0 - ECCENTRICITY_SQUARED * sin_lat * sin_lat);
   Vec3 p;
   p.x = (radius + height) * cos(lat_deg * deg) * cos(lon_deg * deg);
   p.y = (radius + height) * cos(lat_deg * deg) * sin(lon_deg * deg);
@@ -34,8 +33,7 @@ static Vec3 to_cartesian(double lon_deg, double lat_deg, double height) {
   return p;
 }
 
-static SatState satellite(double lon_deg, double lat_deg, double vx, double vy,
-                          double vz) {
+static SatState satellite(double lon_deg, double lat_deg, double vx, double vy, double vz) {
   const Vec3 p = to_cartesian(lon_deg, lat_deg, GEOSTATIONARY_HEIGHT);
   SatState s;
   s.x = p.x;
@@ -48,7 +46,7 @@ static SatState satellite(double lon_deg, double lat_deg, double vx, double vy,
 }
 
 /* Distance from p to the satellite, and the rate at which it grows. */
-static double distance_to(Vec3 p, const SatState *s, double *rate) {
+static double distance_to(Vec3 p, const SatState* s, double* rate) {
   const double dx = s->x - p.x, dy = s->y - p.y, dz = s->z - p.z;
   const double d = sqrt(dx * dx + dy * dy + dz * dz);
   *rate = (s->vx * dx + s->vy * dy + s->vz * dz) / d;
@@ -56,8 +54,8 @@ static double distance_to(Vec3 p, const SatState *s, double *rate) {
 }
 
 /* Time difference (s) and frequency difference (Hz) seen at p. */
-static void observe(Vec3 p, const SatState *sat1, const SatState *sat2,
-                    double carrier, double *tdoa, double *fdoa) {
+static void observe(Vec3 p, const SatState* sat1, const SatState* sat2, double carrier,
+                    double* tdoa, double* fdoa) {
   double rate1, rate2;
   const double d1 = distance_to(p, sat1, &rate1);
   const double d2 = distance_to(p, sat2, &rate2);
@@ -66,7 +64,7 @@ static void observe(Vec3 p, const SatState *sat1, const SatState *sat2,
 }
 
 /* Prints the samples within half a degree of latitude of the emitter. */
-static void print_near(const char *name, const LinePoint *points, int32_t count,
+static void print_near(const char* name, const LinePoint* points, int32_t count,
                        double emitter_lat) {
   int32_t i;
   printf("%s: %d samples\n", name, (int)count);
@@ -91,30 +89,27 @@ int main(void) {
 
   double tdoa_target, fdoa_target, tdoa_ref, fdoa_ref;
   SearchBox box;
-  LinePoint *points = NULL;
+  LinePoint* points = NULL;
   int32_t count = 0;
 
-  observe(to_cartesian(emitter.lon, emitter.lat, emitter.height), &sat1, &sat2,
-          freq_target, &tdoa_target, &fdoa_target);
-  observe(to_cartesian(reference.lon, reference.lat, reference.height), &sat1,
-          &sat2, freq_ref, &tdoa_ref, &fdoa_ref);
+  observe(to_cartesian(emitter.lon, emitter.lat, emitter.height), &sat1, &sat2, freq_target,
+          &tdoa_target, &fdoa_target);
+  observe(to_cartesian(reference.lon, reference.lat, reference.height), &sat1, &sat2, freq_ref,
+          &tdoa_ref, &fdoa_ref);
 
   printf("emitter   lon %.4f  lat %.4f\n", emitter.lon, emitter.lat);
   printf("measured  tdoa %.9e s (reference %.9e s)\n", tdoa_target, tdoa_ref);
-  printf("          fdoa %.6f Hz (reference %.6f Hz)\n\n", fdoa_target,
-         fdoa_ref);
+  printf("          fdoa %.6f Hz (reference %.6f Hz)\n\n", fdoa_target, fdoa_ref);
 
-  TwoStar_SCX(&sat1, &sat2, &reference, &box, tdoa_target, tdoa_ref, &points,
-              &count);
-  printf("window    lat %.4f to %.4f, lon %.4f to %.4f\n", box.latMin,
-         box.latMax, box.lonMin, box.lonMax);
+  TwoStar_SCX(&sat1, &sat2, &reference, &box, tdoa_target, tdoa_ref, &points, &count);
+  printf("window    lat %.4f to %.4f, lon %.4f to %.4f\n", box.latMin, box.latMax, box.lonMin,
+         box.lonMax);
   print_near("time-difference line (TwoStar_SCX)", points, count, emitter.lat);
   freeBuff(points);
 
-  TwoStar_PCX(&sat1, &sat2, &reference, &box, fdoa_target, fdoa_ref,
-              freq_target, freq_ref, &points, &count);
-  print_near("frequency-difference line (TwoStar_PCX)", points, count,
-             emitter.lat);
+  TwoStar_PCX(&sat1, &sat2, &reference, &box, fdoa_target, fdoa_ref, freq_target, freq_ref, &points,
+              &count);
+  print_near("frequency-difference line (TwoStar_PCX)", points, count, emitter.lat);
   freeBuff(points);
   return 0;
 }

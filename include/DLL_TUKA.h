@@ -121,10 +121,9 @@ typedef char DLL_TUKA_FixResult_is_48_bytes[sizeof(FixResult) == 48 ? 1 : -1];
  * Degenerate input (NaN, infinities, a satellite at the Earth's centre)
  * still writes box and yields a valid, possibly empty, line.
  */
-DLL_TUKA_API void TwoStar_SCX(const SatState *sat1, const SatState *sat2,
-                              const GeoPoint *refStation, SearchBox *box,
-                              double tdoaTarget, double tdoaRef,
-                              LinePoint **points, int32_t *count);
+DLL_TUKA_API void TwoStar_SCX(const SatState* sat1, const SatState* sat2,
+                              const GeoPoint* refStation, SearchBox* box, double tdoaTarget,
+                              double tdoaRef, LinePoint** points, int32_t* count);
 
 /*
  * TwoStar_PCX: the frequency-difference line of two satellites, calibrated by
@@ -141,11 +140,10 @@ DLL_TUKA_API void TwoStar_SCX(const SatState *sat1, const SatState *sat2,
  *
  * Degenerate input behaves as for TwoStar_SCX.
  */
-DLL_TUKA_API void TwoStar_PCX(const SatState *sat1, const SatState *sat2,
-                              const GeoPoint *refStation, SearchBox *box,
-                              double fdoaTarget, double fdoaRef,
-                              double freqTarget, double freqRef,
-                              LinePoint **points, int32_t *count);
+DLL_TUKA_API void TwoStar_PCX(const SatState* sat1, const SatState* sat2,
+                              const GeoPoint* refStation, SearchBox* box, double fdoaTarget,
+                              double fdoaRef, double freqTarget, double freqRef, LinePoint** points,
+                              int32_t* count);
 
 /*
  * SingleStar_PCX: the frequency-difference line of one satellite observed at
@@ -158,16 +156,15 @@ DLL_TUKA_API void TwoStar_PCX(const SatState *sat1, const SatState *sat2,
  *
  * Degenerate input behaves as for TwoStar_SCX.
  */
-DLL_TUKA_API void SingleStar_PCX(const SatState *satA, const SatState *satB,
-                                 SearchBox *box, double fdoa, double freq,
-                                 LinePoint **points, int32_t *count);
+DLL_TUKA_API void SingleStar_PCX(const SatState* satA, const SatState* satB, SearchBox* box,
+                                 double fdoa, double freq, LinePoint** points, int32_t* count);
 
 /*
  * freeBuff: releases an array that a line function delivered through
  * `points`. A null address is accepted and does nothing. Any other address,
  * or a second release of the same array, is undefined behaviour.
  */
-DLL_TUKA_API void freeBuff(LinePoint *buffer);
+DLL_TUKA_API void freeBuff(LinePoint* buffer);
 
 #ifdef __cplusplus
 }

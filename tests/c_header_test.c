@@ -9,7 +9,7 @@
 
 static int failures = 0;
 
-static void check(int condition, const char *what) {
+static void check(int condition, const char* what) {
   if (!condition) {
     fprintf(stderr, "FAILED: %s\n", what);
     ++failures;
@@ -32,7 +32,7 @@ static SatState equatorial_satellite(double lon_deg, double vz) {
 
 /* A returned line: either empty with a null address, or ascending samples
  * within the bound, each with a first longitude. */
-static int valid_line(const LinePoint *points, int32_t count, int32_t most) {
+static int valid_line(const LinePoint* points, int32_t count, int32_t most) {
   int32_t i;
   if (count == 0) return points == NULL;
   if (count < 0 || count > most || points == NULL) return 0;
@@ -48,7 +48,7 @@ int main(void) {
   const SatState sat2 = equatorial_satellite(110.0, -2.0);
   const GeoPoint station = {105.0, 20.0, 0.0};
   SearchBox box;
-  LinePoint *points = NULL;
+  LinePoint* points = NULL;
   int32_t count = -1;
 
   check(offsetof(SatState, vz) == 40, "SatState.vz at byte 40");

@@ -9,6 +9,5 @@ extern "C" DLL_TUKA_API void SingleStar_PCX(const SatState* satA, const SatState
                                             LinePoint** points, int32_t* count) {
   using namespace tuka;
   const SingleStarDopplerResidual residual{*satA, *satB, freq, fdoa};
-  HandOverLine(TraceLine(*satA, *satB, FREQUENCY_DIFFERENCE_SCAN, residual, *box), points,
-               count);
+  HandOverLine(TraceLine(*satA, *satB, FREQUENCY_DIFFERENCE_SCAN, residual, *box), points, count);
 }

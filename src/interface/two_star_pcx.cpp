@@ -13,6 +13,5 @@ extern "C" DLL_TUKA_API void TwoStar_PCX(const SatState* sat1, const SatState* s
   const EcefPoint reference = GeodeticToEcef(*refStation);
   const CalibratedDopplerResidual residual = MakeCalibratedDopplerResidual(
       *sat1, *sat2, reference, fdoaTarget, fdoaRef, freqTarget, freqRef);
-  HandOverLine(TraceLine(*sat1, *sat2, FREQUENCY_DIFFERENCE_SCAN, residual, *box), points,
-               count);
+  HandOverLine(TraceLine(*sat1, *sat2, FREQUENCY_DIFFERENCE_SCAN, residual, *box), points, count);
 }

@@ -15,8 +15,8 @@ namespace tuka {
 // to `box` before anything else can fail, then scans it. `box` is never
 // read.
 template <class Residual>
-PointList TraceLine(const SatState& first, const SatState& second,
-                    const LineScanSettings& settings, const Residual& residual, SearchBox& box) {
+PointList TraceLine(const SatState& first, const SatState& second, const LineScanSettings& settings,
+                    const Residual& residual, SearchBox& box) {
   const GeoPoint firstPoint = SubSatellitePoint(first);
   const GeoPoint secondPoint = SubSatellitePoint(second);
   const SearchBox window = LineWindow(firstPoint, secondPoint, settings.halfWidth);
