@@ -42,48 +42,47 @@ struct Scenario {
   }
 };
 
-void BM_TwoStar_SCX(benchmark::State& state) {
-  const Scenario s;
+// Times `trace`, which fills a window, an array and a count, and releases
+// the array after each call as a host does.
+template <class Trace>
+void TimeTrace(benchmark::State& state, Trace trace) {
   for (auto _ : state) {
     SearchBox box;
     LinePoint* points = nullptr;
     std::int32_t count = 0;
-    TwoStar_SCX(&s.sat1, &s.sat2, &s.station, &box, s.tdoaTarget, s.tdoaRef, &points, &count);
+    trace(box, points, count);
     benchmark::DoNotOptimize(points);
     freeBuff(points);
   }
+}
+
+void BM_TwoStar_SCX(benchmark::State& state) {
+  const Scenario s;
+  TimeTrace(state, [&](SearchBox& box, LinePoint*& points, std::int32_t& count) {
+    TwoStar_SCX(&s.sat1, &s.sat2, &s.station, &box, s.tdoaTarget, s.tdoaRef, &points, &count);
+  });
 }
 BENCHMARK(BM_TwoStar_SCX)->Unit(benchmark::kMillisecond);
 
 void BM_TwoStar_PCX(benchmark::State& state) {
   const Scenario s;
-  for (auto _ : state) {
-    SearchBox box;
-    LinePoint* points = nullptr;
-    std::int32_t count = 0;
+  TimeTrace(state, [&](SearchBox& box, LinePoint*& points, std::int32_t& count) {
     TwoStar_PCX(&s.sat1, &s.sat2, &s.station, &box, s.fdoaTarget, s.fdoaRef, s.freqTarget,
                 s.freqRef, &points, &count);
-    benchmark::DoNotOptimize(points);
-    freeBuff(points);
-  }
+  });
 }
 BENCHMARK(BM_TwoStar_PCX)->Unit(benchmark::kMillisecond);
 
 // One satellite at two epochs: the first satellite of the scenario and the
-// same satellite 20 minutes later, moved along an inclined drift.
+// same satellite some minutes later, moved along an inclined drift.
 void BM_SingleStar_PCX(benchmark::State& state) {
   const Scenario s;
   const SatState later = Satellite(110.52, 0.25, 1.0, -0.6, 2.8);
   const tuka::EcefPoint emitter = tuka::GeodeticToEcef(GeoPoint{104.0, 22.0, 0.0});
   const double fdoa = tuka::DopplerDifference(emitter, s.sat1, later, s.freqTarget);
-  for (auto _ : state) {
-    SearchBox box;
-    LinePoint* points = nullptr;
-    std::int32_t count = 0;
+  TimeTrace(state, [&](SearchBox& box, LinePoint*& points, std::int32_t& count) {
     SingleStar_PCX(&s.sat1, &later, &box, fdoa, s.freqTarget, &points, &count);
-    benchmark::DoNotOptimize(points);
-    freeBuff(points);
-  }
+  });
 }
 BENCHMARK(BM_SingleStar_PCX)->Unit(benchmark::kMillisecond);
 
