@@ -7,9 +7,12 @@ namespace tuka {
 namespace {
 
 // Longitude of (x, y) in degrees, in (-180, 180]. Uses the single-argument
-// arc tangent of y / x, so x = 0 gives +-90 and x = y = 0 gives NaN.
+// arc tangent of y / x, so x = 0 gives +-90 by the sign of y, and x = y = 0
+// gives NaN. x = -0 is divided as +0 (adding 0 changes no other x): a point
+// on the +90 meridian written with x = -0 would otherwise give y / x = -inf
+// and be reported at -90, since -0 is not below 0 and gets no half-turn.
 double LongitudeOf(double x, double y) {
-  double lambda = std::atan(y / x);
+  double lambda = std::atan(y / (x + 0.0));
   if (x < 0.0) {
     lambda = lambda + PI;
   }

@@ -31,14 +31,17 @@ inline bool MakeLinePoint(double lat, const double crossings[2], LinePoint& samp
 
 // Sweeps `window` from latMin upward in steps of latStep, as a running sum,
 // while the latitude is at most latMax, and collects one sample for each
-// latitude with a crossing, in scan order. A window with NaN bounds scans
-// nothing; finite bounds always end, since the latitude grows by latStep
-// each step. Throws std::bad_alloc when the list cannot be had or grown.
+// latitude with a crossing, in scan order. Finite bounds always end, since
+// the latitude grows by latStep each step. A window with NaN latitude bounds
+// scans nothing: a sweep at a NaN latitude could only find NaN residuals (the
+// candidate point is NaN), so skipping it changes no trace, and no sample
+// can carry a NaN latitude. Throws std::bad_alloc when the list cannot be had
+// or grown.
 template <class Residual>
 PointList ScanLine(const Residual& residual, const SearchBox& window, double latStep,
                    double lonStep) {
   PointList samples = CreatePointList();
-  if (window.latMin > window.latMax) {
+  if (!(window.latMin <= window.latMax)) {
     return samples;
   }
   double lat = window.latMin;
