@@ -8,19 +8,15 @@
 #include "DLL_TUKA.h"
 #include "geodetic_conversion.h"
 #include "measurement_models.h"
+#include "satellite_above.h"
 
 namespace {
 
 constexpr double GEOSTATIONARY_HEIGHT = 35786000.0;
 
-SatState Satellite(double lon, double lat, double vx, double vy, double vz) {
-  const tuka::EcefPoint p = tuka::GeodeticToEcef(GeoPoint{lon, lat, GEOSTATIONARY_HEIGHT});
-  return SatState{p.x, p.y, p.z, vx, vy, vz};
-}
-
 struct Scenario {
-  SatState sat1 = Satellite(110.5, 0.05, 1.2, -0.8, 3.0);
-  SatState sat2 = Satellite(113.0, -0.03, -0.9, 1.1, -2.5);
+  SatState sat1 = SatelliteAbove(110.5, 0.05, GEOSTATIONARY_HEIGHT, 1.2, -0.8, 3.0);
+  SatState sat2 = SatelliteAbove(113.0, -0.03, GEOSTATIONARY_HEIGHT, -0.9, 1.1, -2.5);
   GeoPoint station{116.3, 39.9, 50.0};
   double freqTarget = 3.9e9;
   double freqRef = 3.95e9;
@@ -77,7 +73,7 @@ BENCHMARK(BM_TwoStar_PCX)->Unit(benchmark::kMillisecond);
 // same satellite some minutes later, moved along an inclined drift.
 void BM_SingleStar_PCX(benchmark::State& state) {
   const Scenario s;
-  const SatState later = Satellite(110.52, 0.25, 1.0, -0.6, 2.8);
+  const SatState later = SatelliteAbove(110.52, 0.25, GEOSTATIONARY_HEIGHT, 1.0, -0.6, 2.8);
   const tuka::EcefPoint emitter = tuka::GeodeticToEcef(GeoPoint{104.0, 22.0, 0.0});
   const double fdoa = tuka::DopplerDifference(emitter, s.sat1, later, s.freqTarget);
   TimeTrace(state, [&](SearchBox& box, LinePoint*& points, std::int32_t& count) {

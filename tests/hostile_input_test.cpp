@@ -16,6 +16,7 @@
 #include "bit_pattern.h"
 #include "geodetic_conversion.h"
 #include "measurement_models.h"
+#include "satellite_above.h"
 
 namespace {
 
@@ -41,11 +42,6 @@ struct Inputs {
   double freqTarget;
   double freqRef;
 };
-
-SatState SatelliteAbove(double lon, double lat, double height, double vx, double vy, double vz) {
-  const tuka::EcefPoint p = tuka::GeodeticToEcef(GeoPoint{lon, lat, height});
-  return SatState{p.x, p.y, p.z, vx, vy, vz};
-}
 
 // Two inclined geostationary satellites with measurements taken at one
 // emitter, so that every export traces a real line for the unaltered input.

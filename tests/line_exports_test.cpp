@@ -17,6 +17,7 @@
 #include "bit_pattern.h"
 #include "geodetic_conversion.h"
 #include "measurement_models.h"
+#include "satellite_above.h"
 
 namespace {
 
@@ -27,15 +28,6 @@ using tuka::RangeDifference;
 
 constexpr double kGeoRadius = 42164000.0;
 constexpr double kGeoHeight = kGeoRadius - tuka::EARTH_A;
-
-// A satellite above (lon, lat) at the given height, with a velocity. At
-// lat 0 the position lies exactly on the equatorial plane, so its
-// sub-satellite latitude is exactly 0.
-SatState SatelliteAbove(double lon, double lat, double height, double vx = 0.0, double vy = 0.0,
-                        double vz = 0.0) {
-  const tuka::EcefPoint p = GeodeticToEcef(GeoPoint{lon, lat, height});
-  return SatState{p.x, p.y, p.z, vx, vy, vz};
-}
 
 tuka::EcefPoint OnGround(double lon, double lat) { return GeodeticToEcef(GeoPoint{lon, lat, 0.0}); }
 

@@ -11,11 +11,10 @@
 #include <cstring>
 
 #include "bit_pattern.h"
+#include "geodetic_conversion.h"
 
 namespace tuka {
 namespace {
-
-EcefPoint Position(const SatState& s) { return {s.x, s.y, s.z}; }
 
 // A ground point and satellites in several orbits, with ECEF velocities.
 struct Scene {
@@ -81,8 +80,8 @@ TEST(RangeDifference, NormAddsTheThirdComponentFirst) {
 
 TEST(RangeDifference, ExchangingTheSatellitesNegatesExactly) {
   for (const Scene& s : kScenes) {
-    const double forward = RangeDifference(s.p, Position(s.a), Position(s.b));
-    const double backward = RangeDifference(s.p, Position(s.b), Position(s.a));
+    const double forward = RangeDifference(s.p, PositionOf(s.a), PositionOf(s.b));
+    const double backward = RangeDifference(s.p, PositionOf(s.b), PositionOf(s.a));
     ASSERT_NE(forward, 0.0);
     EXPECT_EQ(Bits(backward), Bits(-forward)) << forward;
   }
@@ -100,7 +99,7 @@ TEST(RangeDifference, IsDistanceToSecondMinusDistanceToFirst) {
     const double toA = std::hypot(std::hypot(s.a.x - s.p.x, s.a.y - s.p.y), s.a.z - s.p.z);
     const double toB = std::hypot(std::hypot(s.b.x - s.p.x, s.b.y - s.p.y), s.b.z - s.p.z);
     // A few units in the last place of 4e7 m.
-    EXPECT_NEAR(RangeDifference(s.p, Position(s.a), Position(s.b)), toB - toA, 4e-8);
+    EXPECT_NEAR(RangeDifference(s.p, PositionOf(s.a), PositionOf(s.b)), toB - toA, 4e-8);
   }
 }
 
@@ -220,10 +219,10 @@ TEST(DopplerDifference, IsTheRateOfChangeOfTheRangeDifferenceTimesFOverC) {
 
 TEST(DopplerDifference, PointAtASatelliteIsNaN) {
   for (const Scene& s : kScenes) {
-    EXPECT_TRUE(std::isnan(DopplerDifference(Position(s.a), s.a, s.b, 1.5e9)));
-    EXPECT_TRUE(std::isnan(DopplerDifference(Position(s.b), s.a, s.b, 1.5e9)));
-    EXPECT_TRUE(std::isfinite(RangeDifference(Position(s.a), Position(s.a), Position(s.b))));
-    EXPECT_TRUE(std::isfinite(RangeDifference(Position(s.b), Position(s.a), Position(s.b))));
+    EXPECT_TRUE(std::isnan(DopplerDifference(PositionOf(s.a), s.a, s.b, 1.5e9)));
+    EXPECT_TRUE(std::isnan(DopplerDifference(PositionOf(s.b), s.a, s.b, 1.5e9)));
+    EXPECT_TRUE(std::isfinite(RangeDifference(PositionOf(s.a), PositionOf(s.a), PositionOf(s.b))));
+    EXPECT_TRUE(std::isfinite(RangeDifference(PositionOf(s.b), PositionOf(s.a), PositionOf(s.b))));
   }
 }
 
