@@ -160,6 +160,45 @@ DLL_TUKA_API void SingleStar_PCX(const SatState* satA, const SatState* satB, Sea
                                  double fdoa, double freq, LinePoint** points, int32_t* count);
 
 /*
+ * TwoStar_DTFO_DW: fixes the emitter from one time difference and one
+ * frequency difference measured through two satellites, calibrated by a
+ * reference station. The measurements are interleaved: target time
+ * difference (s), target frequency difference (Hz), reference time
+ * difference (s), reference frequency difference (Hz), then the carriers of
+ * the emitter and of the station (Hz).
+ *
+ * Traces the time-difference line as TwoStar_SCX and the frequency-difference
+ * line as TwoStar_PCX (both write the same window into box), takes the
+ * closest pair of samples as the first candidate and the closest pair
+ * outside +-1.5 degrees of it as the second, and refines each with 20
+ * Gauss-Newton passes on both measurements and the ellipsoid. Writes box and
+ * all six fields of *result; releases both lines itself.
+ *
+ * Degenerate input: either line empty gives 999 in all six fields of result.
+ * No second crossing within 1.2 degrees gives 999 in all three fields of
+ * fix2. A refinement reports nothing: from a hopeless start a candidate can
+ * hold NaN.
+ */
+DLL_TUKA_API void TwoStar_DTFO_DW(const SatState* sat1, const SatState* sat2,
+                                  const GeoPoint* refStation, SearchBox* box, double tdoaTarget,
+                                  double fdoaTarget, double tdoaRef, double fdoaRef,
+                                  double freqTarget, double freqRef, FixResult* result);
+
+/*
+ * SingleStar_DFO_DW: fixes the emitter from two frequency differences of one
+ * satellite observed at three epochs (s0, s1, s2): fdoa01 between epochs 0
+ * and 1, fdoa02 between epochs 0 and 2, both on carrier freq (Hz). No
+ * reference station.
+ *
+ * Traces the line of (s0, s1) and then that of (s0, s2) as SingleStar_PCX,
+ * so box is left holding the window of (s0, s2). Candidates, refinement,
+ * outputs and degenerate input as for TwoStar_DTFO_DW.
+ */
+DLL_TUKA_API void SingleStar_DFO_DW(const SatState* s0, const SatState* s1, const SatState* s2,
+                                    SearchBox* box, double fdoa01, double fdoa02, double freq,
+                                    FixResult* result);
+
+/*
  * freeBuff: releases an array that a line function delivered through
  * `points`. A null address is accepted and does nothing. Any other address,
  * or a second release of the same array, is undefined behaviour.

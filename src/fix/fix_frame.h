@@ -1,0 +1,68 @@
+// The frame that both fix exports run: trace two lines, intersect them
+// coarsely, refine up to two candidates, and release both lines.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "DLL_TUKA.h"
+#include "coarse_intersection.h"
+#include "fix_constants.h"
+#include "hand_over_line.h"
+
+namespace tuka {
+
+inline void FillNoFix(GeoPoint& candidate) { candidate = {NO_FIX, NO_FIX, NO_FIX}; }
+
+// A traced line owned by the fix: released when it goes out of scope, so the
+// first line is not lost when the second trace runs out of memory.
+struct LineReleaser {
+  void operator()(LinePoint* points) const { ReleaseLine(points); }
+};
+using OwnedLine = std::unique_ptr<LinePoint, LineReleaser>;
+
+// `traceA(points, count)` and `traceB(points, count)` deliver the two lines
+// as a line export does; `refine(candidate)` refines one candidate in place.
+// Line A's points become the candidates.
+template <class TraceA, class TraceB, class Refine>
+void RunFixFrame(const TraceA& traceA, const TraceB& traceB, const Refine& refine,
+                 FixResult& result) {
+  result = {{0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}};
+
+  LinePoint* pointsA = nullptr;
+  std::int32_t countA = 0;
+  traceA(&pointsA, &countA);
+  OwnedLine lineA(pointsA);
+  LinePoint* pointsB = nullptr;
+  std::int32_t countB = 0;
+  traceB(&pointsB, &countB);
+  OwnedLine lineB(pointsB);
+
+  if (countA == 0 || countB == 0) {
+    lineA.reset();
+    lineB.reset();
+    FillNoFix(result.fix1);
+    FillNoFix(result.fix2);
+    return;
+  }
+
+  CoarseIntersection(lineA.get(), countA, lineB.get(), countB, result.fix1);
+  // The exclusion window surrounds the coarse first candidate, not the
+  // refined one.
+  const double centreLon = result.fix1.lon;
+  const double centreLat = result.fix1.lat;
+  refine(result.fix1);
+
+  const double best2 = CoarseIntersectionOutside(lineA.get(), countA, lineB.get(), countB,
+                                                 centreLon, centreLat, result.fix2);
+  lineA.reset();
+  lineB.reset();
+
+  if (best2 > SECOND_FIX_LIMIT) {
+    FillNoFix(result.fix2);
+  } else {
+    refine(result.fix2);
+  }
+}
+
+}  // namespace tuka
