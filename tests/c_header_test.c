@@ -30,6 +30,12 @@ static SatState equatorial_satellite(double lon_deg, double vz) {
   return s;
 }
 
+/* A candidate is a position or 999 in all three fields, never a mixture. */
+static int whole_candidate(const GeoPoint* c) {
+  const int missing = (c->lon == 999.0) + (c->lat == 999.0) + (c->height == 999.0);
+  return missing == 0 || missing == 3;
+}
+
 /* A returned line: either empty with a null address, or ascending samples
  * within the bound, each with a first longitude. */
 static int valid_line(const LinePoint* points, int32_t count, int32_t most) {
@@ -50,6 +56,7 @@ int main(void) {
   SearchBox box;
   LinePoint* points = NULL;
   int32_t count = -1;
+  FixResult result;
 
   check(offsetof(SatState, vz) == 40, "SatState.vz at byte 40");
   check(offsetof(GeoPoint, height) == 16, "GeoPoint.height at byte 16");
@@ -75,6 +82,17 @@ int main(void) {
   freeBuff(points);
 
   freeBuff(NULL);
+
+  TwoStar_DTFO_DW(&sat1, &sat2, &station, &box, 0.0, 0.0, 0.0, 0.0, 4e9, 4e9, &result);
+  check(result.fix1.lon != 999.0 && whole_candidate(&result.fix1) && whole_candidate(&result.fix2),
+        "TwoStar_DTFO_DW fixes a candidate");
+  TwoStar_DTFO_DW(&sat1, &sat2, &station, &box, 1.0, 0.0, 0.0, 0.0, 4e9, 4e9, &result);
+  check(result.fix1.lat == 999.0 && result.fix2.height == 999.0,
+        "an impossible time difference gives no candidate");
+
+  SingleStar_DFO_DW(&sat1, &sat2, &sat1, &box, 0.0, 0.0, 4e9, &result);
+  check(whole_candidate(&result.fix1) && whole_candidate(&result.fix2),
+        "SingleStar_DFO_DW writes whole candidates");
 
   if (failures == 0) printf("C host: all checks passed\n");
   return failures == 0 ? 0 : 1;

@@ -1,0 +1,91 @@
+// Scenarios for the fixes: satellites, a reference station and carriers, and
+// the measurements an emitter at a known point would produce, computed with
+// the library's own models so that the point solves the fix exactly.
+#pragma once
+
+#include "DLL_TUKA.h"
+#include "circular_orbit.h"
+#include "geodetic_conversion.h"
+#include "measurement_models.h"
+#include "satellite_above.h"
+
+inline constexpr double kGeostationaryHeight = 42164000.0 - tuka::EARTH_A;
+
+struct TwoStarScenario {
+  SatState sat1;
+  SatState sat2;
+  GeoPoint station;
+  double freqTarget;  // Hz
+  double freqRef;     // Hz
+  double tdoaRef;     // s
+  double fdoaRef;     // Hz
+};
+
+struct TwoStarMeasurements {
+  double tdoaTarget;  // s
+  double fdoaTarget;  // Hz
+};
+
+// Two drifting geostationary satellites over 110.5 E and 113 E, a station at
+// 116.3 E 39.9 N.
+inline TwoStarScenario GeostationaryPair() {
+  return {SatelliteAbove(110.5, 0.05, kGeostationaryHeight, 1.2, -0.8, 3.0),
+          SatelliteAbove(113.0, -0.03, kGeostationaryHeight, -0.9, 1.1, -2.5),
+          GeoPoint{116.3, 39.9, 50.0},
+          3.9e9,
+          3.95e9,
+          1.2e-3,
+          12.5};
+}
+
+// The target measurements for which `emitter` satisfies both calibrated
+// equations.
+inline TwoStarMeasurements MeasureTwoStar(const TwoStarScenario& s, const GeoPoint& emitter) {
+  using namespace tuka;
+  const EcefPoint x = GeodeticToEcef(emitter);
+  const EcefPoint r = GeodeticToEcef(s.station);
+  const EcefPoint p1 = PositionOf(s.sat1);
+  const EcefPoint p2 = PositionOf(s.sat2);
+  const double rangeDifference = RangeDifference(x, p1, p2) - RangeDifference(r, p1, p2);
+  const double dopplerDifference = DopplerDifference(x, s.sat1, s.sat2, s.freqTarget) -
+                                   DopplerDifference(r, s.sat1, s.sat2, s.freqRef);
+  return {rangeDifference / LIGHT_SPEED + s.tdoaRef, dopplerDifference + s.fdoaRef};
+}
+
+inline void TwoStarFix(const TwoStarScenario& s, const TwoStarMeasurements& m, SearchBox& box,
+                       FixResult& result) {
+  TwoStar_DTFO_DW(&s.sat1, &s.sat2, &s.station, &box, m.tdoaTarget, m.fdoaTarget, s.tdoaRef,
+                  s.fdoaRef, s.freqTarget, s.freqRef, &result);
+}
+
+struct SingleStarScenario {
+  SatState s0;
+  SatState s1;
+  SatState s2;
+  double freq;  // Hz
+};
+
+struct SingleStarMeasurements {
+  double fdoa01;  // Hz
+  double fdoa02;  // Hz
+};
+
+// A satellite 1000 km up on a 60-degree orbit, seen at 0, 120 and 240 s: its
+// velocity turns enough between the epochs for the lines to cross at a clear
+// angle.
+inline SingleStarScenario LowOrbitThreeEpochs() {
+  const CircularOrbit orbit{tuka::EARTH_A + 1.0e6, 60.0, 90.0, 20.0};
+  return {OrbitState(orbit, 0.0), OrbitState(orbit, 120.0), OrbitState(orbit, 240.0), 2.2e9};
+}
+
+inline SingleStarMeasurements MeasureSingleStar(const SingleStarScenario& s,
+                                                const GeoPoint& emitter) {
+  const tuka::EcefPoint x = tuka::GeodeticToEcef(emitter);
+  return {tuka::DopplerDifference(x, s.s0, s.s1, s.freq),
+          tuka::DopplerDifference(x, s.s0, s.s2, s.freq)};
+}
+
+inline void SingleStarFix(const SingleStarScenario& s, const SingleStarMeasurements& m,
+                          SearchBox& box, FixResult& result) {
+  SingleStar_DFO_DW(&s.s0, &s.s1, &s.s2, &box, m.fdoa01, m.fdoa02, s.freq, &result);
+}
