@@ -64,6 +64,11 @@ INSTANTIATE_TEST_SUITE_P(
         InversionCase{"Identity", Diagonal(1, 1, 1), Diagonal(1, 1, 1)},
         // The 8 is the first pivot: rows and columns are exchanged and restored.
         InversionCase{"PowersOfTwo", Diagonal(2, 4, 8), Diagonal(0.5, 0.25, 0.125)},
+        // Pivots at (0,2) and then (1,2): column exchanges 0-2 and 1-2, which
+        // only undo correctly in reverse order.
+        InversionCase{"ScaledCycleUndoneInReverse",
+                      {0, 0, 3, 2, 0, 0, 0, 1, 0},
+                      {0, 0.5, 0, 0, 0, 1, 1.0 / 3, 0, 0}},
         InversionCase{"Exchange", {0, 1, 0, 1, 0, 0, 0, 0, 1}, {0, 1, 0, 1, 0, 0, 0, 0, 1}},
         InversionCase{"SmallestInvertiblePivot", Diagonal(1, 1, kTwoPowMinus52),
                       Diagonal(1, 1, std::ldexp(1.0, 52))},
