@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "bit_pattern.h"
@@ -49,6 +50,8 @@ struct InversionCase {
   Matrix input;
   Matrix expected;  // exact, up to the signs of zeros
 };
+
+void PrintTo(const InversionCase& c, std::ostream* os) { *os << c.name; }
 
 class ExactInversion : public ::testing::TestWithParam<InversionCase> {};
 
