@@ -151,6 +151,28 @@ TEST_P(HostileInput, EveryLineExportEndsAndHandsOverAValidLine) {
   }
 }
 
+// A candidate is a position or 999 in all three fields, never a mixture,
+// whatever the refinement made of the input.
+void ExpectWholeCandidates(const char* exportName, const FixResult& result) {
+  SCOPED_TRACE(exportName);
+  for (const GeoPoint* c : {&result.fix1, &result.fix2}) {
+    const int missing = (c->lon == 999.0) + (c->lat == 999.0) + (c->height == 999.0);
+    EXPECT_TRUE(missing == 0 || missing == 3) << c->lon << " " << c->lat << " " << c->height;
+  }
+}
+
+TEST_P(HostileInput, EveryFixExportEndsWithWholeCandidates) {
+  const Inputs& in = GetParam().inputs;
+  SearchBox box;
+  FixResult result;
+  TwoStar_DTFO_DW(&in.sat1, &in.sat2, &in.station, &box, in.tdoaTarget, in.fdoaTarget, in.tdoaRef,
+                  in.fdoaRef, in.freqTarget, in.freqRef, &result);
+  ExpectWholeCandidates("TwoStar_DTFO_DW", result);
+  SingleStar_DFO_DW(&in.sat1, &in.sat2, &in.sat1, &box, in.fdoaTarget, in.fdoaRef, in.freqTarget,
+                    &result);
+  ExpectWholeCandidates("SingleStar_DFO_DW", result);
+}
+
 // The unaltered input must trace real lines, or the altered cases below
 // would check nothing beyond emptiness.
 TEST(HostileBaseline, TheUnalteredInputTracesALineWithEveryExport) {
