@@ -99,16 +99,12 @@ INSTANTIATE_TEST_SUITE_P(LowOrbit, SingleStarEmitter,
 TEST(TwoStarFix, ExchangingTheSatellitesAndNegatingTheDifferencesChangesNoBit) {
   const TwoStarScenario s = GeostationaryPair();
   const TwoStarMeasurements m = MeasureTwoStar(s, GeoPoint{104.0, 22.0, 0.0});
-  TwoStarScenario swapped = s;
-  std::swap(swapped.sat1, swapped.sat2);
-  swapped.tdoaRef = -s.tdoaRef;
-  swapped.fdoaRef = -s.fdoaRef;
   SearchBox box;
   SearchBox swappedBox;
   FixResult result;
   FixResult swappedResult;
   TwoStarFix(s, m, box, result);
-  TwoStarFix(swapped, {-m.tdoaTarget, -m.fdoaTarget}, swappedBox, swappedResult);
+  TwoStarFix(Exchanged(s), Negated(m), swappedBox, swappedResult);
   ExpectSameBits(box, swappedBox);
   ExpectSameBits(result, swappedResult);
 }

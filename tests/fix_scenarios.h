@@ -52,6 +52,21 @@ inline TwoStarMeasurements MeasureTwoStar(const TwoStarScenario& s, const GeoPoi
   return {rangeDifference / LIGHT_SPEED + s.tdoaRef, dopplerDifference + s.fdoaRef};
 }
 
+// sat1 and sat2 exchanged, and the station's differences negated to match;
+// the target's are negated with Negated.
+inline TwoStarScenario Exchanged(const TwoStarScenario& s) {
+  TwoStarScenario exchanged = s;
+  exchanged.sat1 = s.sat2;
+  exchanged.sat2 = s.sat1;
+  exchanged.tdoaRef = -s.tdoaRef;
+  exchanged.fdoaRef = -s.fdoaRef;
+  return exchanged;
+}
+
+inline TwoStarMeasurements Negated(const TwoStarMeasurements& m) {
+  return {-m.tdoaTarget, -m.fdoaTarget};
+}
+
 inline void TwoStarFix(const TwoStarScenario& s, const TwoStarMeasurements& m, SearchBox& box,
                        FixResult& result) {
   TwoStar_DTFO_DW(&s.sat1, &s.sat2, &s.station, &box, m.tdoaTarget, m.fdoaTarget, s.tdoaRef,

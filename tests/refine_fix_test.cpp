@@ -51,13 +51,9 @@ TEST(RefineTwoStarFix, AStartAtTheEmitterStaysThere) {
 TEST(RefineTwoStarFix, ExchangingTheSatellitesAndNegatingTheDifferencesChangesNoBit) {
   const TwoStarScenario s = GeostationaryPair();
   const TwoStarMeasurements m = MeasureTwoStar(s, GeoPoint{105.0, 30.0, 0.0});
-  TwoStarScenario swapped = s;
-  std::swap(swapped.sat1, swapped.sat2);
-  swapped.tdoaRef = -s.tdoaRef;
-  swapped.fdoaRef = -s.fdoaRef;
   const GeoPoint start{100.0, 25.0, 0.0};
   const GeoPoint a = RefinedTwoStar(s, m, start);
-  const GeoPoint b = RefinedTwoStar(swapped, {-m.tdoaTarget, -m.fdoaTarget}, start);
+  const GeoPoint b = RefinedTwoStar(Exchanged(s), Negated(m), start);
   EXPECT_EQ(Bits(a.lon), Bits(b.lon));
   EXPECT_EQ(Bits(a.lat), Bits(b.lat));
   EXPECT_EQ(Bits(a.height), Bits(b.height));
