@@ -6,37 +6,12 @@
 #include <cstdint>
 
 #include "DLL_TUKA.h"
+#include "bench_scenarios.h"
 #include "geodetic_conversion.h"
 #include "measurement_models.h"
 #include "satellite_above.h"
 
 namespace {
-
-constexpr double GEOSTATIONARY_HEIGHT = 35786000.0;
-
-struct Scenario {
-  SatState sat1 = SatelliteAbove(110.5, 0.05, GEOSTATIONARY_HEIGHT, 1.2, -0.8, 3.0);
-  SatState sat2 = SatelliteAbove(113.0, -0.03, GEOSTATIONARY_HEIGHT, -0.9, 1.1, -2.5);
-  GeoPoint station{116.3, 39.9, 50.0};
-  double freqTarget = 3.9e9;
-  double freqRef = 3.95e9;
-  double tdoaRef = 1.2e-3;
-  double fdoaRef = 12.5;
-  double tdoaTarget;
-  double fdoaTarget;
-
-  Scenario() {
-    const tuka::EcefPoint emitter = tuka::GeodeticToEcef(GeoPoint{104.0, 22.0, 0.0});
-    const tuka::EcefPoint reference = tuka::GeodeticToEcef(station);
-    const tuka::EcefPoint p1 = tuka::PositionOf(sat1);
-    const tuka::EcefPoint p2 = tuka::PositionOf(sat2);
-    tdoaTarget = tdoaRef + (tuka::RangeDifference(emitter, p1, p2) -
-                            tuka::RangeDifference(reference, p1, p2)) /
-                               tuka::LIGHT_SPEED;
-    fdoaTarget = fdoaRef + (tuka::DopplerDifference(emitter, sat1, sat2, freqTarget) -
-                            tuka::DopplerDifference(reference, sat1, sat2, freqRef));
-  }
-};
 
 // Times `trace`, which fills a window, an array and a count, and releases
 // the array after each call as a host does.
@@ -83,5 +58,3 @@ void BM_SingleStar_PCX(benchmark::State& state) {
 BENCHMARK(BM_SingleStar_PCX)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -22,4 +22,5 @@ run(${CMAKE_COMMAND} -S ${SOURCE_DIR}/examples -B ${example_build} -G ${GENERATO
     -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_PREFIX_PATH=${prefix})
 run(${CMAKE_COMMAND} --build ${example_build})
 run(${example_build}/trace_lines)
-message(STATUS "example built and ran against ${prefix}")
+run(${example_build}/fix_emitter)
+message(STATUS "examples built and ran against ${prefix}")
