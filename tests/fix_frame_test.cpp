@@ -103,6 +103,16 @@ TEST(FixFrame, SecondCandidateIsRefinedAtExactlyTheLimitAndNotOneUlpBeyond) {
   }
 }
 
+TEST(FixFrame, LinesEntirelyInsideTheExclusionWindowGiveNoSecondCandidate) {
+  std::vector<GeoPoint> starts;
+  FixResult result = Garbage();
+  tuka::RunFixFrame(FakeTrace{{{30, 40, kNone}, {30.5, 40.5, 39.5}}},
+                    FakeTrace{{{30, 40, kNone}, {31, 40.6, kNone}}}, RecordingRefine{&starts},
+                    result);
+  EXPECT_EQ(starts.size(), 1u);
+  ExpectNoFix(result.fix2);
+}
+
 TEST(FixFrame, FirstCandidateIsRefinedHoweverFarApartItsPairLies) {
   std::vector<GeoPoint> starts;
   FixResult result = Garbage();
