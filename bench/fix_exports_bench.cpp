@@ -3,28 +3,29 @@
 #include <benchmark/benchmark.h>
 
 #include "DLL_TUKA.h"
-#include "bench_scenarios.h"
+#include "fix_scenarios.h"
 
 namespace {
 
 void BM_TwoStar_DTFO_DW(benchmark::State& state) {
-  const Scenario s;
+  const TwoStarScenario s = GeostationaryPair();
+  const TwoStarMeasurements m = MeasureTwoStar(s, GeoPoint{104.0, 22.0, 0.0});
   for (auto _ : state) {
     SearchBox box;
     FixResult result;
-    TwoStar_DTFO_DW(&s.sat1, &s.sat2, &s.station, &box, s.tdoaTarget, s.fdoaTarget, s.tdoaRef,
-                    s.fdoaRef, s.freqTarget, s.freqRef, &result);
+    TwoStarFix(s, m, box, result);
     benchmark::DoNotOptimize(result);
   }
 }
 BENCHMARK(BM_TwoStar_DTFO_DW)->Unit(benchmark::kMillisecond);
 
 void BM_SingleStar_DFO_DW(benchmark::State& state) {
-  const ThreeEpochScenario s;
+  const SingleStarScenario s = LowOrbitThreeEpochs();
+  const SingleStarMeasurements m = MeasureSingleStar(s, GeoPoint{115.0, 25.0, 0.0});
   for (auto _ : state) {
     SearchBox box;
     FixResult result;
-    SingleStar_DFO_DW(&s.s0, &s.s1, &s.s2, &box, s.fdoa01, s.fdoa02, s.freq, &result);
+    SingleStarFix(s, m, box, result);
     benchmark::DoNotOptimize(result);
   }
 }

@@ -6,10 +6,9 @@
 #include <cstdint>
 
 #include "DLL_TUKA.h"
-#include "bench_scenarios.h"
+#include "fix_scenarios.h"
 #include "geodetic_conversion.h"
 #include "measurement_models.h"
-#include "satellite_above.h"
 
 namespace {
 
@@ -27,18 +26,22 @@ void TimeTrace(benchmark::State& state, Trace trace) {
   }
 }
 
+const GeoPoint kEmitter{104.0, 22.0, 0.0};
+
 void BM_TwoStar_SCX(benchmark::State& state) {
-  const Scenario s;
+  const TwoStarScenario s = GeostationaryPair();
+  const TwoStarMeasurements m = MeasureTwoStar(s, kEmitter);
   TimeTrace(state, [&](SearchBox& box, LinePoint*& points, std::int32_t& count) {
-    TwoStar_SCX(&s.sat1, &s.sat2, &s.station, &box, s.tdoaTarget, s.tdoaRef, &points, &count);
+    TwoStar_SCX(&s.sat1, &s.sat2, &s.station, &box, m.tdoaTarget, s.tdoaRef, &points, &count);
   });
 }
 BENCHMARK(BM_TwoStar_SCX)->Unit(benchmark::kMillisecond);
 
 void BM_TwoStar_PCX(benchmark::State& state) {
-  const Scenario s;
+  const TwoStarScenario s = GeostationaryPair();
+  const TwoStarMeasurements m = MeasureTwoStar(s, kEmitter);
   TimeTrace(state, [&](SearchBox& box, LinePoint*& points, std::int32_t& count) {
-    TwoStar_PCX(&s.sat1, &s.sat2, &s.station, &box, s.fdoaTarget, s.fdoaRef, s.freqTarget,
+    TwoStar_PCX(&s.sat1, &s.sat2, &s.station, &box, m.fdoaTarget, s.fdoaRef, s.freqTarget,
                 s.freqRef, &points, &count);
   });
 }
@@ -47,9 +50,9 @@ BENCHMARK(BM_TwoStar_PCX)->Unit(benchmark::kMillisecond);
 // One satellite at two epochs: the first satellite of the scenario and the
 // same satellite some minutes later, moved along an inclined drift.
 void BM_SingleStar_PCX(benchmark::State& state) {
-  const Scenario s;
-  const SatState later = SatelliteAbove(110.52, 0.25, GEOSTATIONARY_HEIGHT, 1.0, -0.6, 2.8);
-  const tuka::EcefPoint emitter = tuka::GeodeticToEcef(GeoPoint{104.0, 22.0, 0.0});
+  const TwoStarScenario s = GeostationaryPair();
+  const SatState later = SatelliteAbove(110.52, 0.25, kGeostationaryHeight, 1.0, -0.6, 2.8);
+  const tuka::EcefPoint emitter = tuka::GeodeticToEcef(kEmitter);
   const double fdoa = tuka::DopplerDifference(emitter, s.sat1, later, s.freqTarget);
   TimeTrace(state, [&](SearchBox& box, LinePoint*& points, std::int32_t& count) {
     SingleStar_PCX(&s.sat1, &later, &box, fdoa, s.freqTarget, &points, &count);

@@ -10,7 +10,7 @@
 
 #include "DLL_TUKA.h"
 #include "bit_pattern.h"
-#include "fix_constants.h"
+#include "candidate_fields.h"
 #include "fix_scenarios.h"
 
 namespace {
@@ -26,10 +26,6 @@ bool Near(const GeoPoint& candidate, const GeoPoint& emitter) {
   return std::fabs(candidate.lon - emitter.lon) <= kRecovered &&
          std::fabs(candidate.lat - emitter.lat) <= kRecovered &&
          std::fabs(candidate.height) <= 1e-3;
-}
-
-int MissingFields(const GeoPoint& c) {
-  return (c.lon == tuka::NO_FIX) + (c.lat == tuka::NO_FIX) + (c.height == tuka::NO_FIX);
 }
 
 void ExpectRecovered(const FixResult& result, const GeoPoint& emitter) {

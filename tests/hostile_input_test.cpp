@@ -14,6 +14,7 @@
 
 #include "DLL_TUKA.h"
 #include "bit_pattern.h"
+#include "candidate_fields.h"
 #include "geodetic_conversion.h"
 #include "measurement_models.h"
 #include "satellite_above.h"
@@ -156,7 +157,7 @@ TEST_P(HostileInput, EveryLineExportEndsAndHandsOverAValidLine) {
 void ExpectWholeCandidates(const char* exportName, const FixResult& result) {
   SCOPED_TRACE(exportName);
   for (const GeoPoint* c : {&result.fix1, &result.fix2}) {
-    const int missing = (c->lon == 999.0) + (c->lat == 999.0) + (c->height == 999.0);
+    const int missing = MissingFields(*c);
     EXPECT_TRUE(missing == 0 || missing == 3) << c->lon << " " << c->lat << " " << c->height;
   }
 }

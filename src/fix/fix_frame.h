@@ -39,8 +39,7 @@ void RunFixFrame(const TraceA& traceA, const TraceB& traceB, const Refine& refin
   OwnedLine lineB(pointsB);
 
   if (countA == 0 || countB == 0) {
-    lineA.reset();
-    lineB.reset();
+    // Both lines are released on return.
     FillNoFix(result.fix1);
     FillNoFix(result.fix2);
     return;
