@@ -1,5 +1,6 @@
 #include "fix_report.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -25,6 +26,9 @@ std::string Format(const char* format, ...) {
   va_end(args);
   return buffer;
 }
+
+// Rounding leftovers such as -1e-10 would print as "-0.000".
+double WithoutNegativeZero(double value) { return std::fabs(value) < 5e-4 ? 0.0 : value; }
 
 Json PositionJson(const GeoPoint& p) {
   return Json{{"lon", p.lon}, {"lat", p.lat}, {"height", p.height}};
@@ -54,7 +58,8 @@ std::string FixTable(const Scenario& scenario, const FixOutcome& fix) {
       text += Format("  %-5s %12s\n", names[i], "none");
       continue;
     }
-    text += Format("  %-5s %12.6f %12.6f %10.3f", names[i], c.lon, c.lat, c.height);
+    text += Format("  %-5s %12.6f %12.6f %10.3f", names[i], c.lon, c.lat,
+                   WithoutNegativeZero(c.height));
     if (scenario.truth) text += Format(" %13.3f", DistanceBetween(c, *scenario.truth) / 1000.0);
     text += "\n";
   }

@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "check_json_text.h"
 #include "input_error.h"
 #include "read_text_file.h"
-#include "text_position.h"
 
 namespace tuka_tool {
 namespace {
@@ -115,7 +115,13 @@ NoiseSettings Noise(const ObjectView& parent, Setup setup) {
 bool AllOrNone(const ObjectView& view, std::initializer_list<const char*> keys, bool required) {
   const char* present = nullptr;
   const char* missing = nullptr;
-  for (const char* key : keys) (Has(view, key) ? present : missing) = key;
+  for (const char* key : keys) {
+    if (Has(view, key)) {
+      present = key;
+    } else if (missing == nullptr) {
+      missing = key;
+    }
+  }
   if (missing == nullptr) return true;
   if (present != nullptr || required) FieldError(view, missing, "missing");
   return false;
@@ -160,18 +166,8 @@ void ReadOneSatellite(const ObjectView& root, ScenarioUse use, Scenario& scenari
 }
 
 json ParseJson(const std::string& text, const std::string& source) {
-  try {
-    return json::parse(text);
-  } catch (const json::parse_error& e) {
-    // nlohmann's message starts with its own prefix and position; keep only
-    // the reason, and give the position as file:line:column.
-    std::string reason = e.what();
-    const std::size_t colon = reason.find(": ", reason.find("parse error"));
-    if (colon != std::string::npos) reason = reason.substr(colon + 2);
-    const TextPosition at = PositionOfOffset(text, e.byte == 0 ? 0 : e.byte - 1);
-    throw InputError(source + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) +
-                     ": malformed JSON: " + reason);
-  }
+  CheckJsonText(text, source);
+  return json::parse(text);
 }
 
 }  // namespace
