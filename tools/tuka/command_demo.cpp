@@ -49,8 +49,9 @@ int RunDemoCommand(const std::string& directory) {
     const MapOutputs maps{base + ".geojson", base + ".kml", base + ".svg"};
     WriteMapOutputs(BuildMapScene(scenario, TraceScenarioLines(scenario), &fix), maps);
 
-    std::cout << (first ? "" : "\n") << FixTable(scenario, fix) << Measurements(scenario)
-              << "wrote      " << base << ".json (the simulated scenario)\n"
+    std::cout << (first ? "" : "\n") << FixHeading(scenario) << Measurements(scenario)
+              << FixCandidates(scenario, fix) << "wrote      " << base
+              << ".json (the simulated scenario)\n"
               << "           " << maps.geojson << ", " << maps.kml << ", " << maps.svg << "\n";
     first = false;
   }

@@ -40,14 +40,22 @@ double DistanceBetween(const GeoPoint& a, const GeoPoint& b) {
   return tuka::Norm(tuka::Difference(tuka::GeodeticToEcef(a), tuka::GeodeticToEcef(b)));
 }
 
-std::string FixTable(const Scenario& scenario, const FixOutcome& fix) {
+std::string FixHeading(const Scenario& scenario) {
   std::string text = SetupDescription(scenario.setup) + " (" + ExportName(scenario.setup) + ")";
   if (!scenario.name.empty()) text += ": " + scenario.name;
-  text += "\n";
+  return text + "\n";
+}
+
+std::string FixTable(const Scenario& scenario, const FixOutcome& fix) {
+  return FixHeading(scenario) + FixCandidates(scenario, fix);
+}
+
+std::string FixCandidates(const Scenario& scenario, const FixOutcome& fix) {
+  std::string text;
   const SearchBox& box = fix.box;
-  text += Format("window  lat %.2f to %.2f, lon %.2f to %.2f\n", box.latMin, box.latMax, box.lonMin,
-                 box.lonMax);
-  text += Format("        %12s %12s %10s", "lon deg", "lat deg", "height m");
+  text += Format("window     lat %.2f to %.2f, lon %.2f to %.2f\n", box.latMin, box.latMax,
+                 box.lonMin, box.lonMax);
+  text += Format("%-11s%12s %12s %10s", "", "lon deg", "lat deg", "height m");
   if (scenario.truth) text += Format(" %13s", "to truth km");
   text += "\n";
   const GeoPoint* candidates[] = {&fix.result.fix1, &fix.result.fix2};
@@ -55,17 +63,17 @@ std::string FixTable(const Scenario& scenario, const FixOutcome& fix) {
   for (int i = 0; i < 2; ++i) {
     const GeoPoint& c = *candidates[i];
     if (!IsCandidate(c)) {
-      text += Format("  %-5s %12s\n", names[i], "none");
+      text += Format("  %-9s%12s\n", names[i], "none");
       continue;
     }
-    text += Format("  %-5s %12.6f %12.6f %10.3f", names[i], c.lon, c.lat,
-                   WithoutNegativeZero(c.height));
+    text +=
+        Format("  %-9s%12.6f %12.6f %10.3f", names[i], c.lon, c.lat, WithoutNegativeZero(c.height));
     if (scenario.truth) text += Format(" %13.3f", DistanceBetween(c, *scenario.truth) / 1000.0);
     text += "\n";
   }
   if (scenario.truth) {
     const GeoPoint& t = *scenario.truth;
-    text += Format("  %-5s %12.6f %12.6f %10.3f\n", "truth", t.lon, t.lat, t.height);
+    text += Format("  %-9s%12.6f %12.6f %10.3f\n", "truth", t.lon, t.lat, t.height);
   }
   return text;
 }

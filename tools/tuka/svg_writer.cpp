@@ -294,7 +294,15 @@ std::string Legend(const Frame& f, const MapScene& scene) {
   add(lineSample(y, "#555", "7 4"), scene.windows.size() > 1 ? "windows of the lines" : "window");
   if (has(MarkerKind::SubSatellitePoint)) add(TriangleAt(x0 + 26.0, y), "sub-satellite point");
   if (has(MarkerKind::ReferenceStation)) add(SquareAt(x0 + 26.0, y), "reference station (ref)");
-  if (has(MarkerKind::Candidate)) add(CircleAt(x0 + 26.0, y), "candidate (fix1, fix2)");
+  std::string candidates;
+  for (const MapMarker& m : scene.markers) {
+    if (m.kind == MarkerKind::Candidate) candidates += (candidates.empty() ? "" : ", ") + m.label;
+  }
+  if (!candidates.empty()) {
+    add(CircleAt(x0 + 26.0, y), candidates.find(',') == std::string::npos
+                                    ? "candidate (" + candidates + ")"
+                                    : "candidates (" + candidates + ")");
+  }
   if (has(MarkerKind::Truth)) add(CrossAt(x0 + 26.0, y), "true emitter");
   return "  <rect x=\"" + Px(x0) + "\" y=\"" + Px(kTop) + "\" width=\"" + Px(LegendWidth(scene)) +
          "\" height=\"" + Px(y - kTop) +
