@@ -45,7 +45,10 @@ MapScene BuildMapScene(const Scenario& scenario, const std::vector<TracedLine>& 
   MapScene scene;
   scene.title = scenario.name.empty() ? SetupDescription(scenario.setup) : scenario.name;
   for (const TracedLine& line : lines) {
-    bool known = false;
+    // A satellite with no sub-satellite point (at the Earth's centre, say)
+    // leaves a window of NaN: nothing to draw.
+    bool known = !(std::isfinite(line.box.latMin) && std::isfinite(line.box.latMax) &&
+                   std::isfinite(line.box.lonMin) && std::isfinite(line.box.lonMax));
     for (const SearchBox& box : scene.windows) known = known || SameBox(box, line.box);
     if (!known) scene.windows.push_back(line.box);
     scene.lines.push_back(
