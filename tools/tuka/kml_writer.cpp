@@ -1,5 +1,8 @@
 #include "kml_writer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "antimeridian.h"
 #include "xml_text.h"
 
@@ -16,6 +19,25 @@ std::string Coordinates(const Polyline& line) {
     text += Fixed(p.lon, 7) + "," + Fixed(p.lat, 7) + ",0";
   }
   return text;
+}
+
+// Viewers draw KML edges as great circles; a window's edges are parallels
+// and meridians, so they get a vertex every degree.
+Polyline Densified(const Polyline& ring) {
+  Polyline out;
+  for (std::size_t i = 1; i < ring.size(); ++i) {
+    const LonLat& a = ring[i - 1];
+    const LonLat& b = ring[i];
+    const int steps = std::max(
+        1,
+        static_cast<int>(std::ceil(std::max(std::fabs(b.lon - a.lon), std::fabs(b.lat - a.lat)))));
+    for (int k = 0; k < steps; ++k) {
+      const double t = static_cast<double>(k) / steps;
+      out.push_back({a.lon + t * (b.lon - a.lon), a.lat + t * (b.lat - a.lat)});
+    }
+  }
+  if (!ring.empty()) out.push_back(ring.back());
+  return out;
 }
 
 std::string Placemark(const std::string& name, const std::string& style,
@@ -63,9 +85,11 @@ std::string KmlText(const MapScene& scene) {
   kml += "  <Folder><name>Window</name>\n";
   for (const SearchBox& box : scene.windows) {
     for (const Polyline& ring : WindowRings(box)) {
-      kml += Placemark("window", "window",
-                       "<Polygon><outerBoundaryIs><LinearRing><coordinates>" + Coordinates(ring) +
-                           "</coordinates></LinearRing></outerBoundaryIs></Polygon>");
+      kml += Placemark(
+          "window", "window",
+          "<Polygon><tessellate>1</tessellate><outerBoundaryIs><LinearRing><coordinates>" +
+              Coordinates(Densified(ring)) +
+              "</coordinates></LinearRing></outerBoundaryIs></Polygon>");
     }
   }
   kml += "  </Folder>\n";
