@@ -1,0 +1,70 @@
+// The forward model and its noise.
+#include "simulate.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "fix_report.h"
+#include "gaussian_noise.h"
+#include "run_fix.h"
+#include "tuka_scenarios.h"
+
+namespace tuka_tool {
+namespace {
+
+TEST(GaussianNoise, SameSeedSameDeviatesWithTheGivenSpread) {
+  GaussianNoise a = MakeGaussianNoise(42);
+  GaussianNoise b = MakeGaussianNoise(42);
+  double sum = 0.0, squares = 0.0;
+  const int n = 20000;
+  for (int i = 0; i < n; ++i) {
+    const double x = NextGaussian(a, 2.0);
+    ASSERT_EQ(x, NextGaussian(b, 2.0));
+    ASSERT_TRUE(std::isfinite(x));
+    sum += x;
+    squares += x * x;
+  }
+  EXPECT_NEAR(sum / n, 0.0, 0.05);
+  EXPECT_NEAR(std::sqrt(squares / n), 2.0, 0.05);
+  GaussianNoise other = MakeGaussianNoise(43);
+  GaussianNoise again = MakeGaussianNoise(42);
+  EXPECT_NE(NextGaussian(other, 1.0), NextGaussian(again, 1.0));
+}
+
+TEST(Simulate, StationMeasurementsGivenAreKeptAndShiftTheTargetsAlike) {
+  Scenario modelled = AcrossTheAntimeridian();
+  Scenario offset = modelled;
+  const Scenario fromModel = Simulate(modelled);
+  offset.hasReferenceMeasurements = true;
+  offset.two.tdoaRef = fromModel.two.tdoaRef + 1.0e-3;
+  offset.two.fdoaRef = fromModel.two.fdoaRef + 25.0;
+  const Scenario fromOffset = Simulate(offset);
+  EXPECT_EQ(fromOffset.two.tdoaRef, offset.two.tdoaRef);
+  EXPECT_NEAR(fromOffset.two.tdoaTarget - fromModel.two.tdoaTarget, 1.0e-3, 1e-15);
+  EXPECT_NEAR(fromOffset.two.fdoaTarget - fromModel.two.fdoaTarget, 25.0, 1e-9);
+  // Only the differences enter the fix: both find the emitter.
+  for (const Scenario* s : {&fromModel, &fromOffset}) {
+    const FixOutcome fix = RunFix(*s);
+    EXPECT_LT(DistanceBetween(fix.result.fix1, *s->truth), 10.0);
+  }
+}
+
+TEST(Simulate, NoiseMovesOnlyTheEmittersMeasurements) {
+  Scenario clean = AcrossTheAntimeridian();
+  Scenario noisy = clean;
+  noisy.noise = NoiseSettings{1e-7, 0.01, 5};
+  const Scenario a = Simulate(clean);
+  const Scenario b = Simulate(noisy);
+  EXPECT_EQ(a.two.tdoaRef, b.two.tdoaRef);
+  EXPECT_EQ(a.two.fdoaRef, b.two.fdoaRef);
+  EXPECT_NE(a.two.tdoaTarget, b.two.tdoaTarget);
+  EXPECT_LT(std::fabs(a.two.tdoaTarget - b.two.tdoaTarget), 1e-6);  // within 10 sigma
+  EXPECT_NE(a.two.fdoaTarget, b.two.fdoaTarget);
+  EXPECT_LT(std::fabs(a.two.fdoaTarget - b.two.fdoaTarget), 0.1);
+  const Scenario repeated = Simulate(noisy);
+  EXPECT_EQ(repeated.two.tdoaTarget, b.two.tdoaTarget);
+}
+
+}  // namespace
+}  // namespace tuka_tool

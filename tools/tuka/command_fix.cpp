@@ -1,0 +1,21 @@
+#include <iostream>
+
+#include "commands.h"
+#include "fix_report.h"
+#include "parse_scenario.h"
+#include "run_fix.h"
+#include "trace_scenario_lines.h"
+
+namespace tuka_tool {
+
+int RunFixCommand(const std::string& file, bool json, const MapOutputs& maps) {
+  const Scenario scenario = ReadScenario(file, ScenarioUse::Measured);
+  const FixOutcome fix = RunFix(scenario);
+  if (!maps.geojson.empty() || !maps.kml.empty() || !maps.svg.empty()) {
+    WriteMapOutputs(BuildMapScene(scenario, TraceScenarioLines(scenario), &fix), maps);
+  }
+  std::cout << (json ? FixJson(scenario, fix) : FixTable(scenario, fix));
+  return 0;
+}
+
+}  // namespace tuka_tool

@@ -1,0 +1,18 @@
+#include <iostream>
+
+#include "commands.h"
+#include "lines_report.h"
+#include "parse_scenario.h"
+#include "trace_scenario_lines.h"
+
+namespace tuka_tool {
+
+int RunLinesCommand(const std::string& file, bool json, const MapOutputs& maps) {
+  const Scenario scenario = ReadScenario(file, ScenarioUse::Measured);
+  const std::vector<TracedLine> lines = TraceScenarioLines(scenario);
+  WriteMapOutputs(BuildMapScene(scenario, lines, nullptr), maps);
+  std::cout << (json ? LinesJson(lines) : LinesTable(lines));
+  return 0;
+}
+
+}  // namespace tuka_tool

@@ -1,0 +1,23 @@
+// The tool's commands. Each prints its result on standard output and returns
+// the exit status; bad input surfaces as InputError.
+#pragma once
+
+#include <string>
+
+#include "map_outputs.h"
+
+namespace tuka_tool {
+
+// tuka fix FILE [--json] [--geojson F] [--kml F] [--svg F]
+int RunFixCommand(const std::string& file, bool json, const MapOutputs& maps);
+
+// tuka lines FILE [--json] [--geojson F] [--kml F] [--svg F]
+int RunLinesCommand(const std::string& file, bool json, const MapOutputs& maps);
+
+// tuka simulate FILE [--output F]; an empty `output` means standard output.
+int RunSimulateCommand(const std::string& file, const std::string& output);
+
+// tuka demo [--out DIR]
+int RunDemoCommand(const std::string& directory);
+
+}  // namespace tuka_tool

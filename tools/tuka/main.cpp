@@ -1,0 +1,107 @@
+// tuka: the command-line tool over DLL_TUKA. Scenario files in; fixes, lines
+// of position and maps out. Exit status 0 on success, 1 for bad input (or an
+// output that cannot be written), 2 for a usage error.
+#include <CLI/CLI.hpp>
+#include <exception>
+#include <iostream>
+#include <string>
+
+#include "commands.h"
+#include "input_error.h"
+
+namespace {
+
+void AddMapOptions(CLI::App& command, tuka_tool::MapOutputs& maps) {
+  command.add_option("--geojson", maps.geojson, "Write the map as GeoJSON (RFC 7946)")
+      ->type_name("FILE");
+  command.add_option("--kml", maps.kml, "Write the map as KML, for Google Earth")
+      ->type_name("FILE");
+  command.add_option("--svg", maps.svg, "Draw the map as an SVG image")->type_name("FILE");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{
+      "Locates a radio emitter from satellite time and frequency differences with DLL_TUKA.\n"
+      "Scenario files are JSON; see docs/scenario-format.md.",
+      "tuka"};
+  app.set_version_flag("--version", "tuka " TUKA_VERSION);
+  app.require_subcommand(1);
+  app.footer(
+      "Examples:\n"
+      "  tuka demo --out tuka-demo\n"
+      "  tuka fix examples/scenarios/two_satellites_measured.json --svg map.svg\n"
+      "Exit status: 0 success, 1 bad input or unwritable output, 2 usage error.");
+
+  std::string file;
+  bool json = false;
+  tuka_tool::MapOutputs maps;
+  std::string output;
+  std::string directory = "tuka-demo";
+
+  CLI::App* fix = app.add_subcommand(
+      "fix", "Fix the emitter: run the fix that fits the file and print the candidates");
+  fix->add_option("FILE", file, "Scenario file with measured differences")->required();
+  fix->add_flag("--json", json, "Print the result as JSON instead of a table");
+  AddMapOptions(*fix, maps);
+  fix->footer(
+      "Example:\n"
+      "  tuka fix examples/scenarios/two_satellites_measured.json --geojson fix.geojson");
+
+  CLI::App* lines = app.add_subcommand(
+      "lines", "Trace the scenario's two lines of position and summarise or write them");
+  lines->add_option("FILE", file, "Scenario file with measured differences")->required();
+  lines->add_flag("--json", json, "Print every sample as JSON instead of a summary");
+  AddMapOptions(*lines, maps);
+  lines->footer(
+      "Example:\n"
+      "  tuka lines examples/scenarios/one_satellite_measured.json --svg lines.svg");
+
+  CLI::App* simulate = app.add_subcommand(
+      "simulate",
+      "Compute the measurements that the scenario's truth would produce; write the complete "
+      "scenario");
+  simulate->add_option("FILE", file, "Scenario file with satellites, carriers and truth")
+      ->required();
+  simulate->add_option("-o,--output", output, "Write to FILE instead of standard output")
+      ->type_name("FILE");
+  simulate->footer(
+      "Example:\n"
+      "  tuka simulate examples/scenarios/two_satellites.json -o measured.json\n"
+      "  tuka fix measured.json");
+
+  CLI::App* demo = app.add_subcommand(
+      "demo", "Simulate, fix and draw the two embedded scenarios; print both tables");
+  demo->add_option("--out", directory, "Directory for the files it writes")
+      ->type_name("DIR")
+      ->capture_default_str();
+  demo->footer("Example:\n  tuka demo --out /tmp/tuka-demo");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForVersion& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    app.exit(e);
+    return 2;
+  }
+
+  try {
+    if (fix->parsed()) return tuka_tool::RunFixCommand(file, json, maps);
+    if (lines->parsed()) return tuka_tool::RunLinesCommand(file, json, maps);
+    if (simulate->parsed()) return tuka_tool::RunSimulateCommand(file, output);
+    return tuka_tool::RunDemoCommand(directory);
+  } catch (const tuka_tool::InputError& e) {
+    std::cout.flush();
+    std::cerr << "tuka: " << e.what() << "\n";
+    return 1;
+  } catch (const std::exception& e) {
+    std::cerr << "tuka: " << e.what() << "\n";
+    return 1;
+  }
+}

@@ -1,0 +1,47 @@
+// Everything a map of a scenario shows, in one record that the GeoJSON, KML
+// and SVG writers share.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "DLL_TUKA.h"
+#include "lon_lat.h"
+#include "run_fix.h"
+#include "scenario.h"
+#include "trace_scenario_lines.h"
+
+namespace tuka_tool {
+
+struct MapLine {
+  std::string label;
+  std::string exportName;
+  std::vector<Polyline> branches;  // unwrapped longitudes, as traced
+};
+
+enum class MarkerKind { SubSatellitePoint, ReferenceStation, Candidate, Truth };
+
+struct MapMarker {
+  MarkerKind kind;
+  std::string label;  // "sat1", "fix1", ...
+  GeoPoint position;  // lon in (-180, 180] except as given by the user
+};
+
+struct MapScene {
+  std::string title;
+  std::vector<SearchBox> windows;  // distinct windows of the lines
+  std::vector<MapLine> lines;
+  std::vector<MapMarker> markers;
+};
+
+// The scene of a scenario's lines and, when `fix` is given, its candidates.
+MapScene BuildMapScene(const Scenario& scenario, const std::vector<TracedLine>& lines,
+                       const FixOutcome* fix);
+
+// "two satellites" or "one satellite, three epochs", for titles.
+std::string SetupDescription(Setup setup);
+
+// Property names of the marker kinds in the output files.
+const char* MarkerKindName(MarkerKind kind);
+
+}  // namespace tuka_tool

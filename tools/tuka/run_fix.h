@@ -1,0 +1,20 @@
+// The fix export that fits the scenario's set-up.
+#pragma once
+
+#include "DLL_TUKA.h"
+#include "scenario.h"
+
+namespace tuka_tool {
+
+struct FixOutcome {
+  SearchBox box{};  // as the export leaves it
+  FixResult result{};
+};
+
+// TwoStar_DTFO_DW or SingleStar_DFO_DW on the scenario's measurements.
+FixOutcome RunFix(const Scenario& scenario);
+
+// A candidate of a FixResult that the export filled (999 marks none).
+bool IsCandidate(const GeoPoint& candidate);
+
+}  // namespace tuka_tool

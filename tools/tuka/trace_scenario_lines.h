@@ -1,0 +1,26 @@
+// The two lines of position of a scenario, traced with the line exports that
+// its fix uses, with the same records and measurements.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "DLL_TUKA.h"
+#include "scenario.h"
+
+namespace tuka_tool {
+
+struct TracedLine {
+  std::string label;       // what the line is, for tables and legends
+  std::string exportName;  // the line export that traced it
+  double latitudeStep;     // degrees between scanned latitudes
+  SearchBox box{};
+  std::vector<LinePoint> samples;  // ascending latitude, as returned
+};
+
+// Two satellites: the time-difference line (TwoStar_SCX) and the
+// frequency-difference line (TwoStar_PCX). One satellite: the lines of epochs
+// 0-1 and 0-2 (SingleStar_PCX).
+std::vector<TracedLine> TraceScenarioLines(const Scenario& scenario);
+
+}  // namespace tuka_tool
