@@ -78,5 +78,6 @@ function(dll_tuka_add_windows_test)
   _dll_tuka_add_wine_fixture()
   # A target as the command runs under the target's emulator.
   add_test(NAME ${ARG_NAME} COMMAND ${ARG_COMMAND})
-  set_tests_properties(${ARG_NAME} PROPERTIES FIXTURES_REQUIRED wine)
+  # A hung Wine must not hold the run: the caller may set a longer timeout.
+  set_tests_properties(${ARG_NAME} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300)
 endfunction()

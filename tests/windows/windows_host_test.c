@@ -151,20 +151,22 @@ static uint64_t ulps_between(double a, double b) {
 
 /* ---- 1. Outputs against the Linux reference ------------------------------ */
 
-/* What the platform's sine, cosine, arc tangent and arc sine may move. A
- * window edge is a mean of two sub-satellite coordinates plus or minus 30:
- * an ulp in the arc tangent or arc sine moves it by an ulp or two. A
- * crossing longitude is found by six bisections of a 0.1 or 0.3-degree
- * interval; an ulp in a residual can flip one sign test at a bisection step,
- * which moves the crossing by at most one bisection interval, 0.3 / 2^6
- * degrees, and within that the window's own shift. A fix is refined by 20
- * Gauss-Newton passes from its coarse start; it converges to the same
- * position within the arithmetic's noise, or, from a start that moved with a
- * crossing, to within a fraction of a metre. */
-#define WINDOW_TOLERANCE_ULPS 4
-#define SAMPLE_LON_TOLERANCE_DEG (0.3 / 64.0)
-#define FIX_ANGLE_TOLERANCE_DEG 1e-6
-#define FIX_HEIGHT_TOLERANCE_M 1e-3
+/* What the platform's sine, cosine, arc tangent and arc sine may move.
+ * The window's edges are means of sub-satellite coordinates plus or minus
+ * 30: an ulp in an arc tangent or arc sine moves them by an ulp or two.
+ * Sample latitudes are running sums from latMin: identical with it, and
+ * otherwise shifted with it, gaining at most an ulp of 90 degrees a step
+ * over 601 steps. Crossing longitudes move with the window's lonMin and the
+ * residuals by a few ulps. (Should an ulp ever flip the sign test of a
+ * bisection step, a crossing would move by up to 0.3 / 2^6 degrees: that is
+ * not allowed here, and would show up as a failure to be looked at.) A fix
+ * converges over its 20 refinement passes to the same position within the
+ * arithmetic's noise; 1e-9 degrees is a tenth of a millimetre. */
+#define WINDOW_TOLERANCE_ULPS 8
+#define SAMPLE_LAT_SHIFT_TOLERANCE_DEG 1e-11
+#define SAMPLE_LON_TOLERANCE_ULPS 16
+#define FIX_ANGLE_TOLERANCE_DEG 1e-9
+#define FIX_HEIGHT_TOLERANCE_M 1e-4
 
 typedef struct KindFigures {
   unsigned long compared;
@@ -181,18 +183,8 @@ static int is_marker(OutputKind kind, double value) {
   return 0;
 }
 
-static double tolerance_of(OutputKind kind) {
-  switch (kind) {
-    case OUTPUT_SAMPLE_LON:
-      return SAMPLE_LON_TOLERANCE_DEG;
-    case OUTPUT_FIX_LON:
-    case OUTPUT_FIX_LAT:
-      return FIX_ANGLE_TOLERANCE_DEG;
-    case OUTPUT_FIX_HEIGHT:
-      return FIX_HEIGHT_TOLERANCE_M;
-    default:
-      return 0.0;
-  }
+static double fix_tolerance_of(OutputKind kind) {
+  return kind == OUTPUT_FIX_HEIGHT ? FIX_HEIGHT_TOLERANCE_M : FIX_ANGLE_TOLERANCE_DEG;
 }
 
 static void report_mismatch(const Output* out, double expected, const char* rule) {
@@ -243,12 +235,15 @@ static void compare_call(const Output* host, const ReferenceValue* reference, si
         report_mismatch(out, expected, "beyond the window tolerance");
       }
     } else if (out->kind == OUTPUT_SAMPLE_LAT) {
-      /* Shifted with its window's latMin: the same allowance. */
-      if (ulps > 2 * WINDOW_TOLERANCE_ULPS * 601) {
+      if (difference > SAMPLE_LAT_SHIFT_TOLERANCE_DEG) {
         report_mismatch(out, expected, "beyond the shift of its window");
       }
-    } else if (difference > tolerance_of(out->kind)) {
-      report_mismatch(out, expected, "beyond the tolerance");
+    } else if (out->kind == OUTPUT_SAMPLE_LON) {
+      if (ulps > SAMPLE_LON_TOLERANCE_ULPS) {
+        report_mismatch(out, expected, "beyond the longitude tolerance");
+      }
+    } else if (difference > fix_tolerance_of(out->kind)) {
+      report_mismatch(out, expected, "beyond the fix tolerance");
     }
   }
 }
@@ -578,67 +573,76 @@ static unsigned long long private_bytes(void) {
   return counters.PagefileUsage;
 }
 
-#define RELEASE_CYCLES 3000
-#define FIX_CYCLES 200
+/* Mostly the exact-zero line of identical epochs, which is quick to trace
+ * (its search ends at the first interval of each latitude) and delivers the
+ * longest frequency-difference line there is, 201 samples; some realistic
+ * traces and fixes besides. */
+#define QUICK_CYCLES 3000
+#define REALISTIC_CYCLES 300
+#define FIX_CYCLES 100
 #define KEPT_LINES 200
 #define HEAP_SLACK_BYTES (64 * 1024)
 #define PRIVATE_SLACK_BYTES (2 * 1024 * 1024)
 
-static void trace_and_release(const ExportScenario* s, int32_t* count) {
+static const ExportScenario* scenario_named(const char* name) {
+  size_t i;
+  for (i = 0; i < EXPORT_SCENARIO_COUNT; ++i) {
+    if (strcmp(EXPORT_SCENARIOS[i].name, name) == 0) return &EXPORT_SCENARIOS[i];
+  }
+  fprintf(stderr, "FAILED: scenario %s is missing\n", name);
+  exit(1);
+}
+
+static LinePoint* trace(const ExportScenario* s, int32_t* count) {
   SearchBox box;
   LinePoint* points = NULL;
   dll.SingleStar_PCX(&s->sat[0], &s->sat[1], &box, s->fdoa01, s->freq, &points, count);
-  dll.freeBuff(points);
+  return points;
 }
 
 static void check_memory(void) {
-  const ExportScenario* s = NULL;
+  const ExportScenario* quick = scenario_named("identical_epochs");
+  const ExportScenario* realistic = scenario_named("low_orbit_east_asia");
   LinePoint* kept[KEPT_LINES];
   unsigned long long heap0, heap1, heap2, heap3, private0, private1;
+  int32_t quick_count = 0, realistic_count = 0;
   size_t i;
-  int32_t count = 0;
   SearchBox box;
   FixResult result;
-  for (i = 0; i < EXPORT_SCENARIO_COUNT; ++i) {
-    if (strcmp(EXPORT_SCENARIOS[i].name, "low_orbit_east_asia") == 0) s = &EXPORT_SCENARIOS[i];
-  }
-  if (s == NULL) {
-    fail("memory: scenario low_orbit_east_asia is missing");
-    return;
-  }
   /* Warm up: the runtime's heap takes what it needs for the first calls. */
-  for (i = 0; i < 20; ++i) trace_and_release(s, &count);
+  for (i = 0; i < 20; ++i) {
+    dll.freeBuff(trace(quick, &quick_count));
+    dll.freeBuff(trace(realistic, &realistic_count));
+  }
   heap0 = heap_bytes_in_use();
   private0 = private_bytes();
-  for (i = 0; i < RELEASE_CYCLES; ++i) trace_and_release(s, &count);
+  for (i = 0; i < QUICK_CYCLES; ++i) dll.freeBuff(trace(quick, &quick_count));
+  for (i = 0; i < REALISTIC_CYCLES; ++i) dll.freeBuff(trace(realistic, &realistic_count));
   for (i = 0; i < FIX_CYCLES; ++i) {
-    dll.SingleStar_DFO_DW(&s->sat[0], &s->sat[1], &s->sat[2], &box, s->fdoa01, s->fdoa02, s->freq,
-                          &result);
+    dll.SingleStar_DFO_DW(&realistic->sat[0], &realistic->sat[1], &realistic->sat[2], &box,
+                          realistic->fdoa01, realistic->fdoa02, realistic->freq, &result);
   }
   heap1 = heap_bytes_in_use();
   private1 = private_bytes();
 
   /* The probe must see the DLL's allocations: lines kept, not released. */
-  for (i = 0; i < KEPT_LINES; ++i) {
-    kept[i] = NULL;
-    dll.SingleStar_PCX(&s->sat[0], &s->sat[1], &box, s->fdoa01, s->freq, &kept[i], &count);
-  }
+  for (i = 0; i < KEPT_LINES; ++i) kept[i] = trace(quick, &quick_count);
   heap2 = heap_bytes_in_use();
   for (i = 0; i < KEPT_LINES; ++i) dll.freeBuff(kept[i]);
   heap3 = heap_bytes_in_use();
 
-  printf("\nmemory: %d trace/freeBuff cycles of %d samples and %d fixes\n", RELEASE_CYCLES,
-         (int)count, FIX_CYCLES);
+  printf("\nmemory: %d + %d trace/freeBuff cycles (%d and %d samples), %d fixes\n", QUICK_CYCLES,
+         REALISTIC_CYCLES, (int)quick_count, (int)realistic_count, FIX_CYCLES);
   printf("  heap in use  %llu -> %llu bytes (%+lld)\n", heap0, heap1,
          (long long)heap1 - (long long)heap0);
-  printf("  private      %llu -> %llu bytes (%+lld)\n", private0, private1,
+  printf("  committed    %llu -> %llu bytes (%+lld)\n", private0, private1,
          (long long)private1 - (long long)private0);
   printf("  %d lines kept: heap %+lld bytes (%d x %d samples x 24 = %d), after freeBuff %+lld\n",
-         KEPT_LINES, (long long)heap2 - (long long)heap1, KEPT_LINES, (int)count,
-         KEPT_LINES * (int)count * 24, (long long)heap3 - (long long)heap1);
+         KEPT_LINES, (long long)heap2 - (long long)heap1, KEPT_LINES, (int)quick_count,
+         KEPT_LINES * (int)quick_count * 24, (long long)heap3 - (long long)heap1);
 
-  if (count <= 0) fail("memory: the traced line is empty");
-  if (heap2 < heap1 + (unsigned long long)KEPT_LINES * (unsigned long long)count * 24u) {
+  if (quick_count != 201 || realistic_count <= 0) fail("memory: unexpected line lengths");
+  if (heap2 < heap1 + (unsigned long long)KEPT_LINES * (unsigned long long)quick_count * 24u) {
     fail("memory: the heap probe does not see the DLL's allocations");
   }
   if (heap1 > heap0 + HEAP_SLACK_BYTES) fail("memory: the heap grows across release cycles");
@@ -646,7 +650,7 @@ static void check_memory(void) {
   if (private0 == 0) {
     fail("memory: GetProcessMemoryInfo reports nothing");
   } else if (private1 > private0 + PRIVATE_SLACK_BYTES) {
-    fail("memory: private bytes grow across release cycles");
+    fail("memory: committed memory grows across release cycles");
   }
 }
 
@@ -661,6 +665,12 @@ static void check_layout(void) {
   }
 }
 
+static void print_time(const char* what, DWORD* since) {
+  const DWORD now = GetTickCount();
+  printf("(%s: %.1f s)\n", what, (double)(now - *since) / 1000.0);
+  *since = now;
+}
+
 int main(int argc, char** argv) {
   OutputList host = {NULL, 0, 0};
   DWORD start = GetTickCount();
@@ -670,12 +680,14 @@ int main(int argc, char** argv) {
 
   run_scenarios(&dll, &host);
   compare_with_reference(&host);
+  print_time("scenarios", &start);
   check_caller_environments(&host);
+  print_time("caller environments", &start);
   measure_sincos_merging();
   check_memory();
+  print_time("sincos and memory", &start);
   free(host.items);
 
-  printf("\n%.1f s\n", (double)(GetTickCount() - start) / 1000.0);
   if (failures == 0) printf("Windows host: all checks passed\n");
   return failures == 0 ? 0 : 1;
 }
