@@ -54,29 +54,30 @@ const ExportScenario EXPORT_SCENARIOS[] = {
      .fdoaRef = 1400.834980041439,
      .freqTarget = 1500000000.0,
      .freqRef = 1600000000.0},
-    /* Over 178.5 E and 177 W, station 174.8 E 36.9 S, emitter 179.5 E 15 S:
-     * the window passes 180 degrees and the longitudes run beyond it. */
+    /* Over 172 E and 176.5 E, station 174.8 E 36.9 S, emitter 179.5 E 15 S:
+     * the window reaches 204 E, and the lines' longitudes run beyond 180. */
     {.name = "antimeridian_pacific",
      .setup = TWO_SATELLITES,
-     .sat = {{-42149548.88497231, 1103724.781278207, 14703.107917985524, 2.1, -1.5, 4.2},
-             {-42106205.45275377, -2206692.721814023, -29406.214049853606, -1.7, 2.3, -3.6}},
+     .sat = {{-41753660.309217006, 5868094.271737199, 14703.107917985524, 2.1, -1.5, 4.2},
+             {-42085345.39509983, 2574049.994302138, -29406.214049853606, -1.7, 2.3, -3.6}},
      .station = {174.8, -36.9, 40.0},
-     .tdoaTarget = 3.449385428694282e-05,
-     .tdoaRef = 0.000141755662404324,
-     .fdoaTarget = 133.5984377241348,
-     .fdoaRef = 114.6726481360859,
+     .tdoaTarget = -0.0001792933596168593,
+     .tdoaRef = -2.9567372099933138e-05,
+     .fdoaTarget = 152.64559186400598,
+     .fdoaRef = 133.4685956408052,
      .freqTarget = 12000000000.0,
      .freqRef = 12100000000.0},
-    /* Ku band over 13 E and 19.2 E, station 8.68 E 50.11 N, emitter 2.35 E
-     * 48.85 N. */
-    {.name = "europe_ku",
+    /* Ku band over 13 E and 19.2 E, station 8.68 E 50.11 N (outside the
+     * window, which only the emitter needs to be in), emitter 3.38 E
+     * 6.52 N. */
+    {.name = "west_africa_ku",
      .setup = TWO_SATELLITES,
      .sat = {{41083316.90795676, 9484831.05997826, 44109.31660948701, 0.6, 1.9, -2.2},
              {39818670.12821637, 13866328.018524386, -36757.76588783196, -1.1, -0.7, 2.8}},
      .station = {8.68, 50.11, 110.0},
-     .tdoaTarget = 0.00042953079009914005,
+     .tdoaTarget = 0.0005945456131019078,
      .tdoaRef = 0.00024376211802396757,
-     .fdoaTarget = -114.3157224732058,
+     .fdoaTarget = -95.36480736082487,
      .fdoaRef = -114.28743753214697,
      .freqTarget = 11700000000.0,
      .freqRef = 11750000000.0},
@@ -119,6 +120,20 @@ const ExportScenario EXPORT_SCENARIOS[] = {
 
     /* Hostile: non-finite, extreme and degenerate input. */
 
+    /* Over 178.5 E and 177 W: the mean of the sub-satellite longitudes is
+     * 0.75 E, so the window lies on the far side of the Earth, and so do
+     * the lines and the fix. */
+    {.name = "pair_straddling_antimeridian",
+     .setup = TWO_SATELLITES,
+     .sat = {{-42149548.88497231, 1103724.781278207, 14703.107917985524, 2.1, -1.5, 4.2},
+             {-42106205.45275377, -2206692.721814023, -29406.214049853606, -1.7, 2.3, -3.6}},
+     .station = {174.8, -36.9, 40.0},
+     .tdoaTarget = 3.449385428694282e-05,
+     .tdoaRef = 0.000141755662404324,
+     .fdoaTarget = 133.5984377241348,
+     .fdoaRef = 114.6726481360859,
+     .freqTarget = 12000000000.0,
+     .freqRef = 12100000000.0},
     {.name = "nan_satellite_position",
      .setup = TWO_SATELLITES,
      .sat = {{NAN, 39493831.1645569, 36757.76588783196, 1.2, -0.8, 3.0}, GEOSTATIONARY_ASIA_SAT2},

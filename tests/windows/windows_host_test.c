@@ -156,15 +156,18 @@ static uint64_t ulps_between(double a, double b) {
  * 30: an ulp in an arc tangent or arc sine moves them by an ulp or two.
  * Sample latitudes are running sums from latMin: identical with it, and
  * otherwise shifted with it, gaining at most an ulp of 90 degrees a step
- * over 601 steps. Crossing longitudes move with the window's lonMin and the
- * residuals by a few ulps. (Should an ulp ever flip the sign test of a
- * bisection step, a crossing would move by up to 0.3 / 2^6 degrees: that is
- * not allowed here, and would show up as a failure to be looked at.) A fix
- * converges over its 20 refinement passes to the same position within the
- * arithmetic's noise; 1e-9 degrees is a tenth of a millimetre. */
+ * over 601 steps. Crossing longitudes are running sums from lonMin and
+ * bisection midpoints: they move by the window's shift in degrees (a few
+ * ulps of an edge up to 360 degrees, whatever their own size near 0) and a
+ * few roundings more; 1e-12 degrees is 16 ulps at 360. (Should an ulp ever
+ * flip the sign test of a bisection step, a crossing would move by up to
+ * 0.3 / 2^6 degrees: that is not allowed here, and would show up as a
+ * failure to be looked at.) A fix converges over its 20 refinement passes
+ * to the same position within the arithmetic's noise; 1e-9 degrees is a
+ * tenth of a millimetre. */
 #define WINDOW_TOLERANCE_ULPS 8
 #define SAMPLE_LAT_SHIFT_TOLERANCE_DEG 1e-11
-#define SAMPLE_LON_TOLERANCE_ULPS 16
+#define SAMPLE_LON_TOLERANCE_DEG 1e-12
 #define FIX_ANGLE_TOLERANCE_DEG 1e-9
 #define FIX_HEIGHT_TOLERANCE_M 1e-4
 
@@ -239,7 +242,7 @@ static void compare_call(const Output* host, const ReferenceValue* reference, si
         report_mismatch(out, expected, "beyond the shift of its window");
       }
     } else if (out->kind == OUTPUT_SAMPLE_LON) {
-      if (ulps > SAMPLE_LON_TOLERANCE_ULPS) {
+      if (difference > SAMPLE_LON_TOLERANCE_DEG) {
         report_mismatch(out, expected, "beyond the longitude tolerance");
       }
     } else if (difference > fix_tolerance_of(out->kind)) {
@@ -282,7 +285,11 @@ static void compare_with_reference(const OutputList* host) {
       compare_call(&host->items[h], &REFERENCE_VALUES[r], he - h, figures);
     }
     for (k = 0; k < OUTPUT_KIND_COUNT; ++k) after += figures[k].differing;
-    if (after != before) ++differing_calls;
+    if (after != before) {
+      ++differing_calls;
+      printf("  %s, %s: %lu of %u outputs differ\n", EXPORT_SCENARIOS[scenario].name,
+             export_call_name(call), after - before, (unsigned)(he - h));
+    }
     h = he;
     r = re;
   }
@@ -298,8 +305,15 @@ static void compare_with_reference(const OutputList* host) {
          "max |diff|");
   for (kind = 0; kind < OUTPUT_KIND_COUNT; ++kind) {
     const KindFigures* f = &figures[kind];
-    printf("  %-18s %9lu %9lu %10llu %12.3g\n", output_kind_name((OutputKind)kind), f->compared,
-           f->differing, (unsigned long long)f->max_ulps, f->max_difference);
+    char ulps[32] = "-";
+    /* In ulps for the window edges; the other outputs are sums and
+     * positions whose size says nothing of their error (a longitude near 0
+     * carries the error of an edge near 30). */
+    if (kind == OUTPUT_WINDOW_LAT || kind == OUTPUT_WINDOW_LON) {
+      snprintf(ulps, sizeof ulps, "%llu", (unsigned long long)f->max_ulps);
+    }
+    printf("  %-18s %9lu %9lu %10s %12.3g\n", output_kind_name((OutputKind)kind), f->compared,
+           f->differing, ulps, f->max_difference);
   }
 }
 
