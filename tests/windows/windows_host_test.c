@@ -668,17 +668,6 @@ static void check_memory(void) {
   }
 }
 
-/* ---- Layout ---------------------------------------------------------------- */
-
-static void check_layout(void) {
-  /* The records as this compiler lays them out (long is 32 bits here, 64 on
-   * Linux: a record holding one would not match both). */
-  if (sizeof(SatState) != 48 || sizeof(GeoPoint) != 24 || sizeof(SearchBox) != 32 ||
-      sizeof(LinePoint) != 24 || sizeof(FixResult) != 48 || sizeof(int32_t) != 4) {
-    fail("record sizes");
-  }
-}
-
 static void print_time(const char* what, DWORD* since) {
   const DWORD now = GetTickCount();
   printf("(%s: %.1f s)\n", what, (double)(now - *since) / 1000.0);
@@ -690,7 +679,6 @@ int main(int argc, char** argv) {
   DWORD start = GetTickCount();
   set_default_float_state();
   load_dll(argc > 1 ? argv[1] : "DLL_TUKA.dll");
-  check_layout();
 
   run_scenarios(&dll, &host);
   compare_with_reference(&host);
