@@ -18,6 +18,11 @@
  * while a line is collected or handed over: it surfaces as the C++ standard
  * out-of-memory exception (std::bad_alloc), which the library does not catch.
  *
+ * Floating-point environment: every function computes in the default one
+ * (round to nearest, all exceptions masked, x87 at full precision), whatever
+ * the caller's, and gives the caller's back unchanged, flags included, on
+ * return and when std::bad_alloc leaves it.
+ *
  * Ownership of returned arrays: an array delivered through a `points`
  * parameter belongs to the caller from the moment the function returns. It
  * must be released exactly once, with freeBuff and nothing else (not free(),

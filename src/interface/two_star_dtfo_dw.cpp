@@ -1,6 +1,7 @@
 #include <cstdint>
 
 #include "DLL_TUKA.h"
+#include "default_float_environment.h"
 #include "fix_frame.h"
 #include "refine_fix.h"
 
@@ -10,6 +11,7 @@ extern "C" DLL_TUKA_API void TwoStar_DTFO_DW(const SatState* sat1, const SatStat
                                              double fdoaRef, double freqTarget, double freqRef,
                                              FixResult* result) {
   using namespace tuka;
+  const DefaultFloatEnvironmentScope floatEnvironment;
   const auto traceTimeDifference = [&](LinePoint** points, std::int32_t* count) {
     TwoStar_SCX(sat1, sat2, refStation, box, tdoaTarget, tdoaRef, points, count);
   };

@@ -1,5 +1,6 @@
 #include "DLL_TUKA.h"
 #include "calibrated_doppler_residual.h"
+#include "default_float_environment.h"
 #include "geodetic_conversion.h"
 #include "hand_over_line.h"
 #include "line_scan_settings.h"
@@ -10,6 +11,7 @@ extern "C" DLL_TUKA_API void TwoStar_PCX(const SatState* sat1, const SatState* s
                                          double fdoaTarget, double fdoaRef, double freqTarget,
                                          double freqRef, LinePoint** points, int32_t* count) {
   using namespace tuka;
+  const DefaultFloatEnvironmentScope floatEnvironment;
   const EcefPoint reference = GeodeticToEcef(*refStation);
   const CalibratedDopplerResidual residual = MakeCalibratedDopplerResidual(
       *sat1, *sat2, reference, fdoaTarget, fdoaRef, freqTarget, freqRef);

@@ -1,4 +1,5 @@
 #include "DLL_TUKA.h"
+#include "default_float_environment.h"
 #include "geodetic_conversion.h"
 #include "hand_over_line.h"
 #include "line_scan_settings.h"
@@ -10,6 +11,7 @@ extern "C" DLL_TUKA_API void TwoStar_SCX(const SatState* sat1, const SatState* s
                                          double tdoaTarget, double tdoaRef, LinePoint** points,
                                          int32_t* count) {
   using namespace tuka;
+  const DefaultFloatEnvironmentScope floatEnvironment;
   const EcefPoint reference = GeodeticToEcef(*refStation);
   const TimeDifferenceResidual residual =
       MakeTimeDifferenceResidual(*sat1, *sat2, reference, tdoaTarget, tdoaRef);
