@@ -3,6 +3,7 @@
 #pragma once
 
 #include "DLL_TUKA.h"
+#include "fast_scan_line.h"
 #include "geodetic_conversion.h"
 #include "line_scan_settings.h"
 #include "line_window.h"
@@ -28,7 +29,7 @@ template <class Residual>
 PointList TraceLine(const SatState& first, const SatState& second, const LineScanSettings& settings,
                     const Residual& residual, SearchBox& box) {
   const SearchBox window = WriteTraceWindow(first, second, settings, box);
-  return ScanLine(residual, window, settings.latStep, settings.lonStep);
+  return FastScanLine(residual, window, settings.latStep, settings.lonStep);
 }
 
 // The plain trace, one residual per grid point and midpoint, that the

@@ -1,0 +1,213 @@
+// The shipped latitude sweep: the same samples, bit for bit, as ScanLine with
+// FindLongitudeCrossings, computed with far fewer trigonometric calls and
+// residual evaluations.
+#pragma once
+
+#include <cmath>
+
+#include "DLL_TUKA.h"
+#include "find_longitude_crossings.h"
+#include "point_list.h"
+#include "point_on_parallel.h"
+#include "residual_variation_bound.h"
+#include "scan_line.h"
+
+namespace tuka {
+
+// Room for the grid of any window a line export lays: 60 degrees at 0.1
+// degree is 602 points.
+inline constexpr int LONGITUDE_GRID_CAPACITY = 1024;
+
+// The grid longitudes of the per-latitude search and the cosine and sine of
+// each. The grid is the same running sum at every latitude, and sine and
+// cosine of the same argument DEG2RAD * lon give the same bits wherever they
+// are called, so computing them once per trace changes no residual.
+struct LongitudeGrid {
+  int intervals;       // points 0 .. intervals; interval k is [lon[k], lon[k + 1]]
+  double largestStep;  // an upper bound on DEG2RAD * lon[k + 1] - DEG2RAD * lon[k], radians
+  double lon[LONGITUDE_GRID_CAPACITY];
+  double cosLambda[LONGITUDE_GRID_CAPACITY];
+  double sinLambda[LONGITUDE_GRID_CAPACITY];
+};
+
+// Lays the grid exactly as the per-latitude search walks it: from lonMin,
+// each point the previous plus lonStep, until a point is no longer below
+// lonMax. Requires lonMax > lonMin and lonStep > 0. False when the grid does
+// not fit.
+inline bool MakeLongitudeGrid(double lonMin, double lonMax, double lonStep, LongitudeGrid& grid) {
+  int k = 0;
+  double a = lonMin;
+  double thetaA = DEG2RAD * a;
+  grid.lon[0] = a;
+  grid.cosLambda[0] = std::cos(thetaA);
+  grid.sinLambda[0] = std::sin(thetaA);
+  double largest = 0.0;
+  for (;;) {
+    if (k + 1 >= LONGITUDE_GRID_CAPACITY) {
+      return false;
+    }
+    const double b = a + lonStep;
+    const double thetaB = DEG2RAD * b;
+    grid.lon[k + 1] = b;
+    grid.cosLambda[k + 1] = std::cos(thetaB);
+    grid.sinLambda[k + 1] = std::sin(thetaB);
+    largest = std::fmax(largest, thetaB - thetaA);
+    ++k;
+    if (!(lonMax > b)) {
+      break;
+    }
+    a = b;
+    thetaA = thetaB;
+  }
+  grid.intervals = k;
+  grid.largestStep = largest * (1.0 + VARIATION_SLACK);
+  return true;
+}
+
+// How many intervals, from the grid point whose computed residual is r on,
+// certainly hold neither a zero end nor a sign change, at most `remaining`.
+//
+// Proof: by the bound, the computed residual at the point i steps further
+// differs from r by at most i * stepVariation + twiceMargin, where
+// stepVariation >= slope * rho * largestStep covers each step. While that is
+// below |r|, every such residual has r's sign and is not 0, so none of those
+// intervals has a zero end (nothing stored) or a negative product (no
+// bisection). The count n computed here satisfies n * stepVariation <
+// |r| - twiceMargin: the quotient is shrunk by VARIATION_SLACK, far more than
+// its two roundings. A NaN r or bound gives 0.
+inline int EventFreeIntervals(double r, double stepVariation, double twiceMargin, int remaining) {
+  const double room = std::fabs(r) - twiceMargin;
+  if (!(room > 0.0)) {
+    return 0;
+  }
+  if (stepVariation == 0.0) {
+    return remaining;
+  }
+  const double count = room / stepVariation * (1.0 - VARIATION_SLACK);
+  if (!(count >= 0.0)) {
+    return 0;
+  }
+  if (count >= static_cast<double>(remaining)) {
+    return remaining;
+  }
+  return static_cast<int>(count);
+}
+
+// FindLongitudeCrossings at `lat` over `grid`, with the same crossings bit for
+// bit: each residual is ResidualAt the point that GeodeticToEcef(lon, lat, 0)
+// gives, built from the parallel's shared factors and the grid's sine and
+// cosine; intervals that EventFreeIntervals clears are passed over, since the
+// plain search does nothing in them; the grid points, the bisection and its
+// midpoints, the zero tests and the order of the stores are those of
+// FindLongitudeCrossings.
+template <class Residual>
+void FindLongitudeCrossingsOnGrid(const Residual& residual, const ResidualVariationBound& bound,
+                                  const LongitudeGrid& grid, double lat, double crossings[2]) {
+  crossings[0] = NO_CROSSING;
+  crossings[1] = NO_CROSSING;
+  int found = 0;
+  const Parallel parallel = MakeParallel(lat);
+  const double stepVariation =
+      bound.slopePerRadius * RadiusOf(parallel) * grid.largestStep * (1.0 + VARIATION_SLACK);
+  const double twiceMargin = 2.0 * bound.margin;
+  const auto atGridPoint = [&](int k) {
+    return ResidualAt(residual, PointOnParallel(parallel, grid.cosLambda[k], grid.sinLambda[k]));
+  };
+  const auto atLongitude = [&](double lon) {
+    const double lambda = DEG2RAD * lon;
+    return ResidualAt(residual, PointOnParallel(parallel, std::cos(lambda), std::sin(lambda)));
+  };
+
+  const int last = grid.intervals;
+  int k = 0;
+  double residualA = atGridPoint(0);
+  for (;;) {
+    const int skipped = EventFreeIntervals(residualA, stepVariation, twiceMargin, last - k);
+    if (skipped > 0) {
+      k += skipped;
+      if (k == last) {
+        return;
+      }
+      residualA = atGridPoint(k);
+      continue;
+    }
+
+    const double a = grid.lon[k];
+    const double b = grid.lon[k + 1];
+    const double residualB = atGridPoint(k + 1);
+    if (residualA == 0.0) {
+      crossings[found] = a;
+      ++found;
+    }
+    if (residualB == 0.0 && found < 2) {
+      crossings[found] = b;
+      ++found;
+    }
+    if (residualB * residualA < 0.0) {
+      double lo = a;
+      double hi = b;
+      double residualLo = residualA;
+      double mid = a;
+      for (int step = 0; step < BISECTION_STEPS; ++step) {
+        mid = (hi + lo) * 0.5;
+        const double residualMid = atLongitude(mid);
+        if (residualMid == 0.0) {
+          break;
+        }
+        if (residualMid * residualLo < 0.0) {
+          hi = mid;
+        } else {
+          lo = mid;
+          residualLo = residualMid;
+        }
+      }
+      crossings[found] = mid;
+      ++found;
+    }
+    if (found == 2) {
+      return;
+    }
+    ++k;
+    // The plain search goes on while lonMax > b, that is up to the last point.
+    if (k == last) {
+      return;
+    }
+    residualA = residualB;
+  }
+}
+
+// ScanLine, with the same samples bit for bit: the same latitude running sum
+// and the same per-latitude crossings, from FindLongitudeCrossingsOnGrid
+// where the grid fits and from FindLongitudeCrossings otherwise. Residual must
+// provide ResidualAt and VariationBound. Allocates nothing beyond the
+// PointList.
+template <class Residual>
+PointList FastScanLine(const Residual& residual, const SearchBox& window, double latStep,
+                       double lonStep) {
+  PointList samples = CreatePointList();
+  if (!(window.latMin <= window.latMax)) {
+    return samples;
+  }
+  LongitudeGrid grid;
+  const bool searched = window.lonMax > window.lonMin;
+  const bool onGrid =
+      searched && lonStep > 0.0 && MakeLongitudeGrid(window.lonMin, window.lonMax, lonStep, grid);
+  const ResidualVariationBound bound = VariationBound(residual);
+  double lat = window.latMin;
+  do {
+    double crossings[2] = {NO_CROSSING, NO_CROSSING};
+    if (onGrid) {
+      FindLongitudeCrossingsOnGrid(residual, bound, grid, lat, crossings);
+    } else if (searched) {
+      FindLongitudeCrossings(residual, window.lonMin, window.lonMax, lat, lonStep, crossings);
+    }
+    LinePoint sample;
+    if (MakeLinePoint(lat, crossings, sample)) {
+      samples.push_back(sample);
+    }
+    lat = lat + latStep;
+  } while (lat <= window.latMax);
+  return samples;
+}
+
+}  // namespace tuka
