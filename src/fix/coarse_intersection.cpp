@@ -7,7 +7,7 @@ namespace tuka {
 
 double CoarseIntersection(const LinePoint* lineA, std::int32_t countA, const LinePoint* lineB,
                           std::int32_t countB, GeoPoint& candidate) {
-  return SearchClosestPair(lineA, countA, lineB, countB, AdmitsEveryPairing{}, candidate);
+  return SearchClosestPairPruned(lineA, countA, lineB, countB, AdmitsEveryPairing{}, candidate);
 }
 
 }  // namespace tuka

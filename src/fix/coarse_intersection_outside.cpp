@@ -7,8 +7,8 @@ namespace tuka {
 double CoarseIntersectionOutside(const LinePoint* lineA, std::int32_t countA,
                                  const LinePoint* lineB, std::int32_t countB, double centreLon,
                                  double centreLat, GeoPoint& candidate) {
-  return SearchClosestPair(lineA, countA, lineB, countB, AdmitsPairingOutside{centreLon, centreLat},
-                           candidate);
+  return SearchClosestPairPruned(lineA, countA, lineB, countB,
+                                 AdmitsPairingOutside{centreLon, centreLat}, candidate);
 }
 
 }  // namespace tuka
