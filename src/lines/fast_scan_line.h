@@ -107,8 +107,8 @@ void FindLongitudeCrossingsOnGrid(const Residual& residual, const ResidualVariat
   crossings[1] = NO_CROSSING;
   int found = 0;
   const Parallel parallel = MakeParallel(lat);
-  const double stepVariation =
-      bound.slopePerRadius * RadiusOf(parallel) * grid.largestStep * (1.0 + VARIATION_SLACK);
+  const double stepVariation = SlopeOnParallel(bound, parallel) * RadiusOf(parallel) *
+                               grid.largestStep * (1.0 + VARIATION_SLACK);
   const double twiceMargin = 2.0 * bound.margin;
   const auto atGridPoint = [&](int k) {
     return ResidualAt(residual, PointOnParallel(parallel, grid.cosLambda[k], grid.sinLambda[k]));

@@ -14,7 +14,7 @@ namespace tuka {
 // -(v - (v . u) u) / |S - X|, of length at most |v| / |S - X|, and X moves
 // at rate rho along the parallel; so the exact residual changes at most at
 // |f| / c * (|va| / da + |vb| / db) * rho, da and db being lower bounds on the
-// distances to the satellites. The computed residual differs from the exact
+// distances from the satellites to the parallel. The computed residual differs from the exact
 // one at the exact grid point by the rounding of the two range rates (a few
 // units in the last place of |v|), by the displacement of the computed point
 // (1e-15 of 6.4e6 m, turning each unit vector by at most twice that over its
@@ -35,7 +35,18 @@ ResidualVariationBound DopplerVariationBound(const SatState& a, const SatState& 
   const double speedB = Norm(VelocityOf(b));
   const double scale = std::fabs(f) / LIGHT_SPEED;
   ResidualVariationBound bound;
-  bound.slopePerRadius = scale * (speedA / nearestA + speedB / nearestB) * (1.0 + VARIATION_SLACK);
+  bound.slopePerRadius = 0.0;
+  bound.weightedTerms = 2;
+  const SatState* satellites[2] = {&a, &b};
+  const double speeds[2] = {speedA, speedB};
+  for (int k = 0; k < 2; ++k) {
+    const SatState& s = *satellites[k];
+    DistanceWeightedSlope& term = bound.weighted[k];
+    term.axialRadius = std::sqrt(s.x * s.x + s.y * s.y);
+    term.z = s.z;
+    term.radius = Norm(PositionOf(s));
+    term.weight = scale * speeds[k] * (1.0 + VARIATION_SLACK);
+  }
   const double rates =
       scale * (speedA + speedB) * (1.0 + ELLIPSOID_RADIUS_BOUND / std::fmin(nearestA, nearestB));
   bound.margin = VARIATION_SLACK * (rates + std::fabs(fixedTerms)) + VARIATION_UNDERFLOW;

@@ -10,18 +10,30 @@
 
 namespace tuka {
 
+// A term of the slope that weakens with the distance between a satellite and
+// the parallel: weight / (that distance).
+struct DistanceWeightedSlope {
+  double axialRadius;  // sqrt(x^2 + y^2) of the satellite
+  double z;
+  double radius;  // |satellite|
+  double weight;
+};
+
 // For two longitudes theta and theta' in radians (each DEG2RAD times a grid
 // longitude) on a parallel of radius rho, the computed residuals differ by at
 // most
 //
-//   slopePerRadius * rho * |theta' - theta| + 2 * margin.
+//   SlopeOnParallel(bound, parallel) * rho * |theta' - theta| + 2 * margin.
 //
-// slopePerRadius bounds the derivative of the exact residual along the exact
-// parallel, per metre of radius; margin bounds the distance of a computed
-// residual from the exact residual at the exact point of its grid longitude.
-// An infinite or NaN slopePerRadius means there is no usable bound.
+// The slope bounds the derivative of the exact residual along the exact
+// parallel, per metre of radius: slopePerRadius plus the weighted terms;
+// margin bounds the distance of a computed residual from the exact residual
+// at the exact point of its grid longitude. An infinite or NaN slope means
+// there is no usable bound.
 struct ResidualVariationBound {
   double slopePerRadius;
+  int weightedTerms;
+  DistanceWeightedSlope weighted[2];
   double margin;
 };
 
@@ -50,7 +62,7 @@ inline bool ModerateMagnitudes(const SatState& satellite) {
          ModerateMagnitude(satellite.vy) && ModerateMagnitude(satellite.vz);
 }
 
-inline constexpr ResidualVariationBound NO_VARIATION_BOUND = {HUGE_VAL, HUGE_VAL};
+inline constexpr ResidualVariationBound NO_VARIATION_BOUND = {HUGE_VAL, 0, {}, HUGE_VAL};
 
 // A range- or Doppler-based residual seen from a point X on the ellipsoid
 // moves with X through each satellite S only as much as the distance |S - X|
@@ -59,6 +71,29 @@ inline constexpr ResidualVariationBound NO_VARIATION_BOUND = {HUGE_VAL, HUGE_VAL
 inline double SatelliteDistanceLowerBound(double satelliteRadius) {
   const double distance = satelliteRadius * (1.0 - VARIATION_SLACK) - ELLIPSOID_RADIUS_BOUND;
   return distance > 0.0 ? distance : 0.0;
+}
+
+// The exact points of a parallel lie on the circle of radius rho at height z
+// about the axis; a satellite is at least sqrt((axial - rho)^2 + (sz - z)^2)
+// from each of them. The bound is lowered by far more than its rounding.
+inline double DistanceToParallelLowerBound(const DistanceWeightedSlope& satellite,
+                                           const Parallel& parallel) {
+  const double dAxial = satellite.axialRadius - RadiusOf(parallel);
+  const double dZ = satellite.z - parallel.z;
+  return std::sqrt(dAxial * dAxial + dZ * dZ) * (1.0 - VARIATION_SLACK) -
+         VARIATION_SLACK * (satellite.radius + ELLIPSOID_RADIUS_BOUND);
+}
+
+inline double SlopeOnParallel(const ResidualVariationBound& bound, const Parallel& parallel) {
+  double slope = bound.slopePerRadius;
+  for (int k = 0; k < bound.weightedTerms; ++k) {
+    const double distance = DistanceToParallelLowerBound(bound.weighted[k], parallel);
+    if (!(distance > 0.0)) {
+      return HUGE_VAL;
+    }
+    slope = slope + bound.weighted[k].weight / distance;
+  }
+  return slope * (1.0 + VARIATION_SLACK);
 }
 
 // The bound for a residual DopplerDifference(X, a, b, f) - fixedTerms, where

@@ -26,11 +26,14 @@ double EvaluateResidual(const TimeDifferenceResidual& residual, double lon, doub
 
 // Along a parallel X(theta) = (rho cos theta, rho sin theta, z) the exact
 // range difference |sat2 - X| - |sat1 - X| changes at the rate
-// (w2 - w1) . X'(theta), where wi is the unit vector from sat i to X and
-// |X'| = rho. For nonzero a, b, |a/|a| - b/|b|| <= 2 |a - b| / |a| (add and
-// subtract b/|a|, then use ||a| - |b|| <= |a - b|), so |w2 - w1| is at most 2
-// and at most 2 |sat1 - sat2| over the larger of the two distances, which is
-// at least the larger satellite radius minus the Earth's. The computed
+// (w2 - w1) . X'(theta), where wi = P(X - sat i), P(v) = v / |v|, and
+// |X'| = rho. So |w2 - w1| <= 2 bounds the rate, and so does this: P has
+// derivative (I - P P^T) / |v|, of norm 1 / |v|, so along the segment from
+// X - sat1 to X - sat2 (the points X - S for S on the segment between the
+// satellites) |w2 - w1| <= |sat2 - sat1| / min |X - S|, and
+// |X - S| >= |S| - 6.4e6 m >= h - 6.4e6 m, h being the distance from the
+// centre to the line through both satellites, |sat1 x D| / |D| with
+// D = sat2 - sat1 (lowered by far more than its rounding). The computed
 // residual differs from the exact one at the exact grid point by the rounding
 // of two norms (a few units in the last place of |sat| + 6.4e6 m), of the
 // point itself (about 1e-15 of 6.4e6 m) and of the two subtractions; the
@@ -44,14 +47,24 @@ ResidualVariationBound VariationBound(const TimeDifferenceResidual& residual) {
   }
   const double radius1 = Norm(residual.sat1);
   const double radius2 = Norm(residual.sat2);
-  const double separation = Norm(Difference(residual.sat1, residual.sat2));
-  const double nearest = SatelliteDistanceLowerBound(std::fmax(radius1, radius2));
+  const EcefPoint d = Difference(residual.sat2, residual.sat1);
+  const double separation = Norm(d);
   double slope = 2.0;
-  if (nearest > 0.0) {
-    slope = std::fmin(2.0, 2.0 * separation * (1.0 + VARIATION_SLACK) / nearest);
+  if (separation == 0.0) {
+    slope = 0.0;
+  } else {
+    const EcefPoint& s = residual.sat1;
+    const EcefPoint cross = {s.y * d.z - s.z * d.y, s.z * d.x - s.x * d.z, s.x * d.y - s.y * d.x};
+    const double lineDistance =
+        Norm(cross) / separation * (1.0 - VARIATION_SLACK) - VARIATION_SLACK * radius1;
+    const double nearest = SatelliteDistanceLowerBound(lineDistance);
+    if (nearest > 0.0) {
+      slope = std::fmin(2.0, separation * (1.0 + VARIATION_SLACK) / nearest);
+    }
   }
   ResidualVariationBound bound;
   bound.slopePerRadius = slope * (1.0 + VARIATION_SLACK);
+  bound.weightedTerms = 0;
   bound.margin =
       VARIATION_SLACK * (radius1 + radius2 + 2.0 * ELLIPSOID_RADIUS_BOUND +
                          std::fabs(residual.referenceTerm) + std::fabs(residual.measured)) +
