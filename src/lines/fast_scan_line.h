@@ -73,17 +73,17 @@ inline bool MakeLongitudeGrid(double lonMin, double lonMax, double lonStep, Long
 // below |r|, every such residual has r's sign and is not 0, so none of those
 // intervals has a zero end (nothing stored) or a negative product (no
 // bisection). The count n computed here satisfies n * stepVariation <
-// |r| - twiceMargin: the quotient is shrunk by VARIATION_SLACK, far more than
-// its two roundings. A NaN r or bound gives 0.
-inline int EventFreeIntervals(double r, double stepVariation, double twiceMargin, int remaining) {
+// |r| - twiceMargin: inverseStepVariation is 1 / stepVariation rounded, and
+// the product is shrunk by VARIATION_SLACK, far more than its three
+// roundings. A NaN r or bound gives 0; a zero stepVariation (an infinite
+// inverse) lets every remaining interval go.
+inline int EventFreeIntervals(double r, double inverseStepVariation, double twiceMargin,
+                              int remaining) {
   const double room = std::fabs(r) - twiceMargin;
   if (!(room > 0.0)) {
     return 0;
   }
-  if (stepVariation == 0.0) {
-    return remaining;
-  }
-  const double count = room / stepVariation * (1.0 - VARIATION_SLACK);
+  const double count = room * inverseStepVariation * (1.0 - VARIATION_SLACK);
   if (!(count >= 0.0)) {
     return 0;
   }
@@ -109,6 +109,7 @@ void FindLongitudeCrossingsOnGrid(const Residual& residual, const ResidualVariat
   const Parallel parallel = MakeParallel(lat);
   const double stepVariation = SlopeOnParallel(bound, parallel) * RadiusOf(parallel) *
                                grid.largestStep * (1.0 + VARIATION_SLACK);
+  const double inverseStepVariation = 1.0 / stepVariation;
   const double twiceMargin = 2.0 * bound.margin;
   const auto atGridPoint = [&](int k) {
     return ResidualAt(residual, PointOnParallel(parallel, grid.cosLambda[k], grid.sinLambda[k]));
@@ -122,7 +123,7 @@ void FindLongitudeCrossingsOnGrid(const Residual& residual, const ResidualVariat
   int k = 0;
   double residualA = atGridPoint(0);
   for (;;) {
-    const int skipped = EventFreeIntervals(residualA, stepVariation, twiceMargin, last - k);
+    const int skipped = EventFreeIntervals(residualA, inverseStepVariation, twiceMargin, last - k);
     if (skipped > 0) {
       k += skipped;
       if (k == last) {
