@@ -86,10 +86,15 @@ inline bool AscendingLatitudes(const LinePoint* line, std::int32_t count) {
 // south of A lies so of every later A too (A's latitude only grows, best only
 // shrinks, and fl(latA - latB) grows with latA), and once a B lies best or
 // more north of A, every later B does too.
+//
+// Started from `start` instead of START_DISTANCE, it finds only pairings
+// closer than that: the same candidate and distance when the closest admitted
+// pairing is closer than `start`, and `start` otherwise.
 template <class Admits>
 double SearchClosestPairPruned(const LinePoint* lineA, std::int32_t countA, const LinePoint* lineB,
-                               std::int32_t countB, const Admits& admits, GeoPoint& candidate) {
-  double best = START_DISTANCE;
+                               std::int32_t countB, const Admits& admits, GeoPoint& candidate,
+                               double start = START_DISTANCE) {
+  double best = start;
   const auto consider = [&](const LinePoint& a, double lonA, const LinePoint& b, double lonB) {
     const double distance = PairDistance(a.lat, lonA, b.lat, lonB);
     if (distance < best) {

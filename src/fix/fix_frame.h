@@ -30,7 +30,7 @@ struct CoarseSearches {
                            GeoPoint& candidate);
 };
 
-inline constexpr CoarseSearches SHIPPED_SEARCHES = {CoarseIntersection, CoarseIntersectionOutside};
+inline constexpr CoarseSearches SHIPPED_SEARCHES = {CoarseIntersection, SecondCandidateSearch};
 
 // `traceA(points, count)` and `traceB(points, count)` deliver the two lines
 // as a line export does; `refine(candidate)` refines one candidate in place.
