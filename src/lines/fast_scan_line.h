@@ -7,6 +7,7 @@
 
 #include "DLL_TUKA.h"
 #include "find_longitude_crossings.h"
+#include "grid_row.h"
 #include "point_list.h"
 #include "point_on_parallel.h"
 #include "residual_variation_bound.h"
@@ -17,6 +18,17 @@ namespace tuka {
 // Room for the grid of any window a line export lays: 60 degrees at 0.1
 // degree is 602 points.
 inline constexpr int LONGITUDE_GRID_CAPACITY = 1024;
+
+// Grid points evaluated together where the bound cannot pass over as many.
+inline constexpr int GRID_BLOCK = 8;
+
+// How a trace evaluates residuals at grid points.
+template <class Residual>
+struct GridEvaluation {
+  const Residual& residual;
+  GridRowResidual row;
+  GridRowKernel kernel;  // nullptr: one point at a time
+};
 
 // The grid longitudes of the per-latitude search and the cosine and sine of
 // each. The grid is the same running sum at every latitude, and sine and
@@ -100,9 +112,16 @@ inline int EventFreeIntervals(double r, double inverseStepVariation, double twic
 // plain search does nothing in them; the grid points, the bisection and its
 // midpoints, the zero tests and the order of the stores are those of
 // FindLongitudeCrossings.
+//
+// Where fewer than GRID_BLOCK intervals can be passed over, the next
+// GRID_BLOCK grid points are evaluated together by the row kernel, whose
+// lanes have the bits of ResidualAt; evaluating a point the bound would have
+// passed over changes nothing, since its interval has no event.
 template <class Residual>
-void FindLongitudeCrossingsOnGrid(const Residual& residual, const ResidualVariationBound& bound,
-                                  const LongitudeGrid& grid, double lat, double crossings[2]) {
+void FindLongitudeCrossingsOnGrid(const GridEvaluation<Residual>& evaluation,
+                                  const ResidualVariationBound& bound, const LongitudeGrid& grid,
+                                  double lat, double crossings[2]) {
+  const Residual& residual = evaluation.residual;
   crossings[0] = NO_CROSSING;
   crossings[1] = NO_CROSSING;
   int found = 0;
@@ -120,22 +139,39 @@ void FindLongitudeCrossingsOnGrid(const Residual& residual, const ResidualVariat
   };
 
   const int last = grid.intervals;
+  double block[GRID_BLOCK];
+  int blockStart = 0;  // block[i] is the residual at grid point blockStart + i
+  int blockEnd = 0;
   int k = 0;
   double residualA = atGridPoint(0);
   for (;;) {
-    const int skipped = EventFreeIntervals(residualA, inverseStepVariation, twiceMargin, last - k);
-    if (skipped > 0) {
-      k += skipped;
-      if (k == last) {
-        return;
+    if (k + 1 >= blockEnd) {
+      const int skipped =
+          EventFreeIntervals(residualA, inverseStepVariation, twiceMargin, last - k);
+      if (skipped >= GRID_BLOCK || (skipped > 0 && evaluation.kernel == nullptr)) {
+        k += skipped;
+        if (k == last) {
+          return;
+        }
+        residualA = atGridPoint(k);
+        continue;
       }
-      residualA = atGridPoint(k);
-      continue;
+      blockStart = k + 1;
+      const int wanted = last - k < GRID_BLOCK ? last - k : GRID_BLOCK;
+      int done = 0;
+      if (evaluation.kernel != nullptr) {
+        done = evaluation.kernel(evaluation.row, parallel, grid.cosLambda + blockStart,
+                                 grid.sinLambda + blockStart, wanted, block);
+      }
+      for (int i = done; i < wanted; ++i) {
+        block[i] = atGridPoint(blockStart + i);
+      }
+      blockEnd = blockStart + wanted;
     }
 
     const double a = grid.lon[k];
     const double b = grid.lon[k + 1];
-    const double residualB = atGridPoint(k + 1);
+    const double residualB = block[k + 1 - blockStart];
     if (residualA == 0.0) {
       crossings[found] = a;
       ++found;
@@ -194,11 +230,13 @@ PointList FastScanLine(const Residual& residual, const SearchBox& window, double
   const bool onGrid =
       searched && lonStep > 0.0 && MakeLongitudeGrid(window.lonMin, window.lonMax, lonStep, grid);
   const ResidualVariationBound bound = VariationBound(residual);
+  const GridEvaluation<Residual> evaluation{residual, GridRowResidualOf(residual),
+                                            SelectGridRowKernel()};
   double lat = window.latMin;
   do {
     double crossings[2] = {NO_CROSSING, NO_CROSSING};
     if (onGrid) {
-      FindLongitudeCrossingsOnGrid(residual, bound, grid, lat, crossings);
+      FindLongitudeCrossingsOnGrid(evaluation, bound, grid, lat, crossings);
     } else if (searched) {
       FindLongitudeCrossings(residual, window.lonMin, window.lonMax, lat, lonStep, crossings);
     }
