@@ -23,6 +23,8 @@
 #include "bit_pattern.h"
 #include "circular_orbit.h"
 #include "geodetic_conversion.h"
+#include "grid_row.h"
+#include "line_window.h"
 #include "measurement_models.h"
 #include "reference_exports.h"
 #include "satellite_above.h"
@@ -248,6 +250,43 @@ Case ExactZeros(Random& random) {
   return c;
 }
 
+// Cases aimed at the shortcuts of the shipped scan: a measurement that makes
+// the residual exactly 0 at one grid point (the point is built as the scan
+// builds it, from the running sums of the window), and satellites so low,
+// or below the surface, that the bound on the residual's slope is weak or
+// void.
+Case Adversarial(Random& random) {
+  Case c = InclinedSatellite(random);
+  c.kind = "adversarial";
+  if (random.Chance(0.5)) {
+    c.which = Export::SingleStarPcx;
+    const SearchBox window = tuka::LineWindow(tuka::SubSatellitePoint(c.sat[0]),
+                                              tuka::SubSatellitePoint(c.sat[1]), 30.0);
+    double lon = window.lonMin;
+    for (int k = random.Below(200); k > 0; --k) lon = lon + 0.3;
+    double lat = window.latMin;
+    for (int k = random.Below(200); k > 0; --k) lat = lat + 0.3;
+    const tuka::EcefPoint x = tuka::GeodeticToEcef(GeoPoint{lon, lat, 0.0});
+    c.fdoa01 = tuka::DopplerDifference(x, c.sat[0], c.sat[1], c.freq);
+    if (c.fdoa02 < c.fdoa01) c.fdoa02 = c.fdoa01;  // keep the epochs 0 and 1
+    return c;
+  }
+  const double radius = random.Chance(0.5) ? tuka::EARTH_A + random.Uniform(1.0e5, 3.0e5)
+                                           : random.Uniform(1.0e3, 7.0e6);
+  CircularOrbit orbit{radius, random.Uniform(0.0, 180.0), random.Uniform(-180.0, 180.0),
+                      random.Uniform(0.0, 360.0)};
+  c.sat[0] = OrbitState(orbit, 0.0);
+  c.sat[1] = OrbitState(orbit, random.Uniform(20.0, 200.0));
+  c.sat[2] = OrbitState(orbit, random.Uniform(200.0, 400.0));
+  c.which = random.Chance(0.5) ? SingleStarExport(random) : TwoStarExport(random);
+  c.station = GeoPoint{random.Uniform(-180.0, 180.0), random.Uniform(-80.0, 80.0), 0.0};
+  CommonTwoStarMeasurements(random, c);
+  const GeoPoint emitter = EmitterNear(random, c.sat[0]);
+  MeasureTwoStar(random, emitter, c);
+  MeasureSingleStar(random, emitter, c);
+  return c;
+}
+
 double HostileValue(Random& random) {
   const double values[] = {kNaN,   kInf,   -kInf, 0.0,    -0.0,     1.0e300, -1.0e300,
                            1e-300, 5e-324, 1e154, -1e154, 1e-154,   1e30,    -7.5e20,
@@ -303,7 +342,8 @@ Case MakeCase(std::uint64_t seed, std::uint64_t index) {
   if (kind < 30) return GeostationaryPair(random);
   if (kind < 55) return InclinedSatellite(random);
   if (kind < 65) return InclinedPair(random);
-  if (kind < 75) return ExactZeros(random);
+  if (kind < 72) return ExactZeros(random);
+  if (kind < 80) return Adversarial(random);
   return Hostile(random);
 }
 
@@ -408,6 +448,57 @@ void PrintCase(std::uint64_t seed, std::uint64_t index, const Case& c) {
   PrintDouble("freq", c.freq);
 }
 
+// The SIMD row kernels against ResidualAt, lane by lane, on one parallel of
+// the case's window: every kernel the processor can run, not only the one a
+// trace would choose. Returns the first mismatch, or an empty string.
+std::string CheckRowKernels(const Case& c, Random& random) {
+  using namespace tuka;
+  const TimeDifferenceResidual timeDifference = MakeTimeDifferenceResidual(
+      c.sat[0], c.sat[1], GeodeticToEcef(c.station), c.tdoaTarget, c.tdoaRef);
+  const CalibratedDopplerResidual calibrated =
+      MakeCalibratedDopplerResidual(c.sat[0], c.sat[1], GeodeticToEcef(c.station), c.fdoaTarget,
+                                    c.fdoaRef, c.freqTarget, c.freqRef);
+  const SingleStarDopplerResidual single{c.sat[0], c.sat[1], c.freq, c.fdoa01};
+  const Parallel parallel = MakeParallel(random.Uniform(-120.0, 120.0));
+  constexpr int kPoints = 13;
+  double cosLambda[kPoints];
+  double sinLambda[kPoints];
+  double lon = random.Uniform(-210.0, 150.0);
+  for (int k = 0; k < kPoints; ++k) {
+    cosLambda[k] = std::cos(DEG2RAD * lon);
+    sinLambda[k] = std::sin(DEG2RAD * lon);
+    lon = lon + 0.1;
+  }
+  GridRowKernel kernels[2] = {nullptr, nullptr};
+  const char* names[2] = {"SSE2", "AVX2"};
+#if defined(__x86_64__) || defined(_M_X64)
+  kernels[0] = GridRowSse2;
+#  if defined(__GNUC__)
+  if (__builtin_cpu_supports("avx2")) kernels[1] = GridRowAvx2;
+#  endif
+#endif
+  const GridRowResidual rows[3] = {GridRowResidualOf(timeDifference), GridRowResidualOf(calibrated),
+                                   GridRowResidualOf(single)};
+  for (int kernel = 0; kernel < 2; ++kernel) {
+    if (kernels[kernel] == nullptr) continue;
+    for (int row = 0; row < 3; ++row) {
+      double out[kPoints];
+      const int done = kernels[kernel](rows[row], parallel, cosLambda, sinLambda, kPoints, out);
+      for (int k = 0; k < done; ++k) {
+        const EcefPoint x = PointOnParallel(parallel, cosLambda[k], sinLambda[k]);
+        const double want = row == 0   ? ResidualAt(timeDifference, x)
+                            : row == 1 ? ResidualAt(calibrated, x)
+                                       : ResidualAt(single, x);
+        if (Bits(out[k]) != Bits(want)) {
+          return std::string(names[kernel]) + " row kernel, residual " + std::to_string(row) +
+                 ", lane " + std::to_string(k);
+        }
+      }
+    }
+  }
+  return "";
+}
+
 // The first field in which the two outputs differ, or an empty string.
 std::string FirstDifference(const Outputs& shipped, const Outputs& reference, double& got,
                             double& want) {
@@ -479,6 +570,13 @@ int main(int argc, char** argv) {
       if (elapsed.count() >= seconds) break;
     }
     const Case c = MakeCase(seedBits, index);
+    Random kernelRandom{seedBits + index};
+    const std::string kernelMismatch = CheckRowKernels(c, kernelRandom);
+    if (!kernelMismatch.empty()) {
+      std::printf("MISMATCH in the %s\n", kernelMismatch.c_str());
+      PrintCase(seedBits, index, c);
+      return 1;
+    }
     Outputs shipped;
     Outputs reference;
     Run<true>(c, shipped);
