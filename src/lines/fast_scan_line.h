@@ -143,12 +143,33 @@ void FindLongitudeCrossingsOnGrid(const GridEvaluation<Residual>& evaluation,
   int blockStart = 0;  // block[i] is the residual at grid point blockStart + i
   int blockEnd = 0;
   int k = 0;
+  int previousSkipped = 0;
   double residualA = atGridPoint(0);
   for (;;) {
     if (k + 1 >= blockEnd) {
       const int skipped =
           EventFreeIntervals(residualA, inverseStepVariation, twiceMargin, last - k);
       if (skipped >= GRID_BLOCK || (skipped > 0 && evaluation.kernel == nullptr)) {
+        // Moving away from a crossing, a point twice as far is likely to
+        // reach back to where this one's reach ends: the bound holds in both
+        // directions, so when it does and the signs agree, every point in
+        // between has that sign and is not 0, and the scan goes on from there.
+        if (skipped > previousSkipped && k + skipped < last) {
+          const int probe = last - k > 2 * skipped ? k + 2 * skipped : last;
+          const double residualProbe = atGridPoint(probe);
+          const int reachBack =
+              EventFreeIntervals(residualProbe, inverseStepVariation, twiceMargin, probe - k);
+          if (skipped + reachBack >= probe - k && (residualProbe > 0.0) == (residualA > 0.0)) {
+            previousSkipped = skipped;
+            k = probe;
+            if (k == last) {
+              return;
+            }
+            residualA = residualProbe;
+            continue;
+          }
+        }
+        previousSkipped = skipped;
         k += skipped;
         if (k == last) {
           return;
@@ -156,6 +177,7 @@ void FindLongitudeCrossingsOnGrid(const GridEvaluation<Residual>& evaluation,
         residualA = atGridPoint(k);
         continue;
       }
+      previousSkipped = 0;
       blockStart = k + 1;
       const int wanted = last - k < GRID_BLOCK ? last - k : GRID_BLOCK;
       int done = 0;
