@@ -129,4 +129,40 @@ double SearchClosestPairPruned(const LinePoint* lineA, std::int32_t countA, cons
   return best;
 }
 
+// A starting distance for SearchClosestPairPruned that gives the result of a
+// start at START_DISTANCE: the smallest distance among the admitted pairings
+// of each A with the B nearest to it in latitude (a cheap sample of pairs, B
+// found with a pointer that only moves forward when both lines ascend),
+// raised to the next double. The closest admitted distance m is at most that
+// sample's minimum U, so a search started just above U finds every pairing
+// at distance m or less, in the same order, and ends with the same candidate
+// and distance m; pairings no closer than next(U) could not have won anyway.
+// START_DISTANCE when the sample gives nothing below it.
+template <class Admits>
+double PrunedSearchStart(const LinePoint* lineA, std::int32_t countA, const LinePoint* lineB,
+                         std::int32_t countB, const Admits& admits) {
+  if (countB == 0 || !AscendingLatitudes(lineA, countA) || !AscendingLatitudes(lineB, countB)) {
+    return START_DISTANCE;
+  }
+  double sampleBest = START_DISTANCE;
+  const auto consider = [&](const LinePoint& a, double lonA, const LinePoint& b, double lonB) {
+    const double distance = PairDistance(a.lat, lonA, b.lat, lonB);
+    if (distance < sampleBest) sampleBest = distance;
+  };
+  std::int32_t ib = 0;
+  for (std::int32_t ia = 0; ia < countA; ++ia) {
+    const LinePoint& a = lineA[ia];
+    while (ib + 1 < countB && lineB[ib + 1].lat <= a.lat) ++ib;
+    const LinePoint& b = lineB[ib];
+    if (admits(Pairing::Lon1Lon1, a, b)) consider(a, a.lon1, b, b.lon1);
+    if (admits(Pairing::Lon2Lon1, a, b)) consider(a, a.lon2, b, b.lon1);
+    if (admits(Pairing::Lon2Lon2, a, b)) consider(a, a.lon2, b, b.lon2);
+    if (admits(Pairing::Lon1Lon2, a, b)) consider(a, a.lon1, b, b.lon2);
+  }
+  if (!(sampleBest < START_DISTANCE)) {
+    return START_DISTANCE;
+  }
+  return std::fmin(START_DISTANCE, std::nextafter(sampleBest, START_DISTANCE));
+}
+
 }  // namespace tuka

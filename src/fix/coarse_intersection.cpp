@@ -7,7 +7,9 @@ namespace tuka {
 
 double CoarseIntersection(const LinePoint* lineA, std::int32_t countA, const LinePoint* lineB,
                           std::int32_t countB, GeoPoint& candidate) {
-  return SearchClosestPairPruned(lineA, countA, lineB, countB, AdmitsEveryPairing{}, candidate);
+  const AdmitsEveryPairing admits;
+  return SearchClosestPairPruned(lineA, countA, lineB, countB, admits, candidate,
+                                 PrunedSearchStart(lineA, countA, lineB, countB, admits));
 }
 
 }  // namespace tuka
