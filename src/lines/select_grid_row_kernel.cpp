@@ -4,7 +4,9 @@ namespace tuka {
 
 GridRowKernel SelectGridRowKernel() {
 #if defined(__x86_64__) || defined(_M_X64)
-#  if defined(__GNUC__)
+  // Not on Windows: GCC there keeps the stack 16-byte aligned while AVX code
+  // may spill 32-byte registers with aligned moves; SSE2 is safe everywhere.
+#  if defined(__GNUC__) && !defined(_WIN32)
   // Asked at run time, on every trace: no loader tricks (mingw has no ifunc)
   // and nothing kept between calls.
   __builtin_cpu_init();
