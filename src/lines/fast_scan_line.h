@@ -22,6 +22,65 @@ inline constexpr int LONGITUDE_GRID_CAPACITY = 1024;
 // Grid points evaluated together where the bound cannot pass over as many.
 inline constexpr int GRID_BLOCK = 8;
 
+// A sign change waiting for its bisection, and the bisection's state.
+struct Bisection {
+  bool pending;  // the slot holds a sign change
+  bool running;  // fewer than BISECTION_STEPS midpoints, none with residual 0
+  double lo;
+  double hi;
+  double residualLo;
+  double mid;
+};
+
+// One scanned latitude of a batch.
+struct ScanRow {
+  double lat;
+  Parallel parallel;
+  double crossings[2];
+  Bisection bisections[2];
+};
+
+// Runs the pending bisections of `rows` one midpoint at a time in turn, so
+// that their independent chains of sine, cosine and residual overlap, and
+// stores each last midpoint in its slot. Each bisection makes the steps of
+// FindLongitudeCrossings on its own values, in the same order, so it ends
+// with the same midpoint.
+template <class Residual>
+void FinishBisections(const Residual& residual, ScanRow* rows, int rowCount) {
+  for (int step = 0; step < BISECTION_STEPS; ++step) {
+    for (int r = 0; r < rowCount; ++r) {
+      for (int slot = 0; slot < 2; ++slot) {
+        Bisection& b = rows[r].bisections[slot];
+        if (!b.pending || !b.running) {
+          continue;
+        }
+        b.mid = (b.hi + b.lo) * 0.5;
+        const double lambda = DEG2RAD * b.mid;
+        const double residualMid = ResidualAt(
+            residual, PointOnParallel(rows[r].parallel, std::cos(lambda), std::sin(lambda)));
+        if (residualMid == 0.0) {
+          b.running = false;
+        } else if (residualMid * b.residualLo < 0.0) {
+          b.hi = b.mid;
+        } else {
+          b.lo = b.mid;
+          b.residualLo = residualMid;
+        }
+      }
+    }
+  }
+  for (int r = 0; r < rowCount; ++r) {
+    for (int slot = 0; slot < 2; ++slot) {
+      if (rows[r].bisections[slot].pending) {
+        rows[r].crossings[slot] = rows[r].bisections[slot].mid;
+      }
+    }
+  }
+}
+
+// Latitudes scanned before their bisections run together.
+inline constexpr int ROWS_PER_BATCH = 2;
+
 // How a trace evaluates residuals at grid points.
 template <class Residual>
 struct GridEvaluation {
@@ -117,25 +176,28 @@ inline int EventFreeIntervals(double r, double inverseStepVariation, double twic
 // GRID_BLOCK grid points are evaluated together by the row kernel, whose
 // lanes have the bits of ResidualAt; evaluating a point the bound would have
 // passed over changes nothing, since its interval has no event.
+//
+// A sign change is not bisected here: its bracket is left in the slot's
+// Bisection for FinishBisections, which runs the bisections of several
+// latitudes side by side. The bisection never moves the sweep, so the slots
+// and their order are those of FindLongitudeCrossings.
 template <class Residual>
 void FindLongitudeCrossingsOnGrid(const GridEvaluation<Residual>& evaluation,
                                   const ResidualVariationBound& bound, const LongitudeGrid& grid,
-                                  double lat, double crossings[2]) {
+                                  const Parallel& parallel, double crossings[2],
+                                  Bisection bisections[2]) {
   const Residual& residual = evaluation.residual;
   crossings[0] = NO_CROSSING;
   crossings[1] = NO_CROSSING;
+  bisections[0].pending = false;
+  bisections[1].pending = false;
   int found = 0;
-  const Parallel parallel = MakeParallel(lat);
   const double stepVariation = SlopeOnParallel(bound, parallel) * RadiusOf(parallel) *
                                grid.largestStep * (1.0 + VARIATION_SLACK);
   const double inverseStepVariation = 1.0 / stepVariation;
   const double twiceMargin = 2.0 * bound.margin;
   const auto atGridPoint = [&](int k) {
     return ResidualAt(residual, PointOnParallel(parallel, grid.cosLambda[k], grid.sinLambda[k]));
-  };
-  const auto atLongitude = [&](double lon) {
-    const double lambda = DEG2RAD * lon;
-    return ResidualAt(residual, PointOnParallel(parallel, std::cos(lambda), std::sin(lambda)));
   };
 
   const int last = grid.intervals;
@@ -203,24 +265,13 @@ void FindLongitudeCrossingsOnGrid(const GridEvaluation<Residual>& evaluation,
       ++found;
     }
     if (residualB * residualA < 0.0) {
-      double lo = a;
-      double hi = b;
-      double residualLo = residualA;
-      double mid = a;
-      for (int step = 0; step < BISECTION_STEPS; ++step) {
-        mid = (hi + lo) * 0.5;
-        const double residualMid = atLongitude(mid);
-        if (residualMid == 0.0) {
-          break;
-        }
-        if (residualMid * residualLo < 0.0) {
-          hi = mid;
-        } else {
-          lo = mid;
-          residualLo = residualMid;
-        }
-      }
-      crossings[found] = mid;
+      Bisection& bisection = bisections[found];
+      bisection.pending = true;
+      bisection.running = true;
+      bisection.lo = a;
+      bisection.hi = b;
+      bisection.residualLo = residualA;
+      bisection.mid = a;
       ++found;
     }
     if (found == 2) {
@@ -255,19 +306,43 @@ PointList FastScanLine(const Residual& residual, const SearchBox& window, double
   const GridEvaluation<Residual> evaluation{residual, GridRowResidualOf(residual),
                                             SelectGridRowKernel()};
   double lat = window.latMin;
-  do {
-    double crossings[2] = {NO_CROSSING, NO_CROSSING};
-    if (onGrid) {
-      FindLongitudeCrossingsOnGrid(evaluation, bound, grid, lat, crossings);
-    } else if (searched) {
-      FindLongitudeCrossings(residual, window.lonMin, window.lonMax, lat, lonStep, crossings);
+  if (!onGrid) {
+    do {
+      double crossings[2] = {NO_CROSSING, NO_CROSSING};
+      if (searched) {
+        FindLongitudeCrossings(residual, window.lonMin, window.lonMax, lat, lonStep, crossings);
+      }
+      LinePoint sample;
+      if (MakeLinePoint(lat, crossings, sample)) {
+        samples.push_back(sample);
+      }
+      lat = lat + latStep;
+    } while (lat <= window.latMax);
+    return samples;
+  }
+  // The same latitudes as above, ROWS_PER_BATCH at a time.
+  bool more = true;
+  while (more) {
+    ScanRow rows[ROWS_PER_BATCH];
+    int rowCount = 0;
+    do {
+      ScanRow& row = rows[rowCount];
+      row.lat = lat;
+      row.parallel = MakeParallel(lat);
+      FindLongitudeCrossingsOnGrid(evaluation, bound, grid, row.parallel, row.crossings,
+                                   row.bisections);
+      ++rowCount;
+      lat = lat + latStep;
+      more = lat <= window.latMax;
+    } while (more && rowCount < ROWS_PER_BATCH);
+    FinishBisections(residual, rows, rowCount);
+    for (int r = 0; r < rowCount; ++r) {
+      LinePoint sample;
+      if (MakeLinePoint(rows[r].lat, rows[r].crossings, sample)) {
+        samples.push_back(sample);
+      }
     }
-    LinePoint sample;
-    if (MakeLinePoint(lat, crossings, sample)) {
-      samples.push_back(sample);
-    }
-    lat = lat + latStep;
-  } while (lat <= window.latMax);
+  }
   return samples;
 }
 
