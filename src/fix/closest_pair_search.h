@@ -1,5 +1,6 @@
-// The exhaustive closest-pair search over two traced lines that both coarse
-// intersections share; they differ only in which pairings they admit.
+// The closest-pair search over two traced lines that both coarse
+// intersections share, exhaustive and pruned; they differ only in which
+// pairings they admit.
 #pragma once
 
 #include <cmath>
@@ -54,6 +55,114 @@ double SearchClosestPair(const LinePoint* lineA, std::int32_t countA, const Line
     }
   }
   return best;
+}
+
+// Whether every pairing of two samples whose latitudes differ by dLat (as
+// latA - latB is computed) is at least `best` apart, so that none can replace
+// it. The pair distance is sqrt(fl(dLat^2) + fl(dLon^2)) rounded; rounding is
+// monotonic, so it is at least fl(sqrt(fl(dLat^2))), which is exactly |dLat|
+// for binary floating point when dLat^2 neither underflows nor overflows
+// (an overflowing square gives an infinite distance, also not below best).
+// A NaN dLat is never far apart; its pairings are computed and lose.
+inline bool LatitudesFarApart(double dLat, double best) {
+  const double apart = std::fabs(dLat);
+  return apart >= best && apart >= 1.0e-150;
+}
+
+// Whether latitudes never decrease along the line (false on NaN).
+inline bool AscendingLatitudes(const LinePoint* line, std::int32_t count) {
+  for (std::int32_t k = 1; k < count; ++k) {
+    if (!(line[k - 1].lat <= line[k].lat)) return false;
+  }
+  return count == 0 || line[0].lat == line[0].lat;
+}
+
+// SearchClosestPair with the same result, best distance and candidate, bit
+// for bit, visiting far fewer pairs. A sample pair whose latitude difference
+// alone is at least the best distance so far cannot replace it (see
+// LatitudesFarApart), nor change the order of ties, so it is passed over.
+// When both lines ascend in latitude, as traced lines do, line B is cut to
+// the samples near A's latitude: a B passed over because it lies best or more
+// south of A lies so of every later A too (A's latitude only grows, best only
+// shrinks, and fl(latA - latB) grows with latA), and once a B lies best or
+// more north of A, every later B does too.
+//
+// Started from `start` instead of START_DISTANCE, it finds only pairings
+// closer than that: the same candidate and distance when the closest admitted
+// pairing is closer than `start`, and `start` otherwise.
+template <class Admits>
+double SearchClosestPairPruned(const LinePoint* lineA, std::int32_t countA, const LinePoint* lineB,
+                               std::int32_t countB, const Admits& admits, GeoPoint& candidate,
+                               double start = START_DISTANCE) {
+  double best = start;
+  const auto consider = [&](const LinePoint& a, double lonA, const LinePoint& b, double lonB) {
+    const double distance = PairDistance(a.lat, lonA, b.lat, lonB);
+    if (distance < best) {
+      best = distance;
+      candidate.lon = lonA;
+      candidate.lat = a.lat;
+    }
+  };
+  const bool ascending = AscendingLatitudes(lineA, countA) && AscendingLatitudes(lineB, countB);
+  std::int32_t firstB = 0;
+  for (std::int32_t ia = 0; ia < countA; ++ia) {
+    const LinePoint& a = lineA[ia];
+    if (ascending) {
+      while (firstB < countB && a.lat - lineB[firstB].lat >= 0.0 &&
+             LatitudesFarApart(a.lat - lineB[firstB].lat, best)) {
+        ++firstB;
+      }
+    }
+    for (std::int32_t ib = firstB; ib < countB; ++ib) {
+      const LinePoint& b = lineB[ib];
+      const double dLat = a.lat - b.lat;
+      if (LatitudesFarApart(dLat, best)) {
+        if (ascending && dLat < 0.0) break;
+        continue;
+      }
+      if (admits(Pairing::Lon1Lon1, a, b)) consider(a, a.lon1, b, b.lon1);
+      if (admits(Pairing::Lon2Lon1, a, b)) consider(a, a.lon2, b, b.lon1);
+      if (admits(Pairing::Lon2Lon2, a, b)) consider(a, a.lon2, b, b.lon2);
+      if (admits(Pairing::Lon1Lon2, a, b)) consider(a, a.lon1, b, b.lon2);
+    }
+  }
+  return best;
+}
+
+// A starting distance for SearchClosestPairPruned that gives the result of a
+// start at START_DISTANCE: the smallest distance among the admitted pairings
+// of each A with the B nearest to it in latitude (a cheap sample of pairs, B
+// found with a pointer that only moves forward when both lines ascend),
+// raised to the next double. The closest admitted distance m is at most that
+// sample's minimum U, so a search started just above U finds every pairing
+// at distance m or less, in the same order, and ends with the same candidate
+// and distance m; pairings no closer than next(U) could not have won anyway.
+// START_DISTANCE when the sample gives nothing below it.
+template <class Admits>
+double PrunedSearchStart(const LinePoint* lineA, std::int32_t countA, const LinePoint* lineB,
+                         std::int32_t countB, const Admits& admits) {
+  if (countB == 0 || !AscendingLatitudes(lineA, countA) || !AscendingLatitudes(lineB, countB)) {
+    return START_DISTANCE;
+  }
+  double sampleBest = START_DISTANCE;
+  const auto consider = [&](const LinePoint& a, double lonA, const LinePoint& b, double lonB) {
+    const double distance = PairDistance(a.lat, lonA, b.lat, lonB);
+    if (distance < sampleBest) sampleBest = distance;
+  };
+  std::int32_t ib = 0;
+  for (std::int32_t ia = 0; ia < countA; ++ia) {
+    const LinePoint& a = lineA[ia];
+    while (ib + 1 < countB && lineB[ib + 1].lat <= a.lat) ++ib;
+    const LinePoint& b = lineB[ib];
+    if (admits(Pairing::Lon1Lon1, a, b)) consider(a, a.lon1, b, b.lon1);
+    if (admits(Pairing::Lon2Lon1, a, b)) consider(a, a.lon2, b, b.lon1);
+    if (admits(Pairing::Lon2Lon2, a, b)) consider(a, a.lon2, b, b.lon2);
+    if (admits(Pairing::Lon1Lon2, a, b)) consider(a, a.lon1, b, b.lon2);
+  }
+  if (!(sampleBest < START_DISTANCE)) {
+    return START_DISTANCE;
+  }
+  return std::fmin(START_DISTANCE, std::nextafter(sampleBest, START_DISTANCE));
 }
 
 }  // namespace tuka

@@ -23,6 +23,18 @@ double CoarseIntersectionOutside(const LinePoint* lineA, std::int32_t countA,
                                  const LinePoint* lineB, std::int32_t countB, double centreLon,
                                  double centreLat, GeoPoint& candidate);
 
+// CoarseIntersectionOutside for the fix frame, which refines the second
+// candidate only when the best distance is at most SECOND_FIX_LIMIT: the same
+// candidate and distance whenever that distance is at most the limit, and a
+// distance above the limit exactly when CoarseIntersectionOutside gives one.
+// It looks only for pairings closer than SECOND_CANDIDATE_SEARCH_START, which
+// is above the limit; a search that finds none returns that start and leaves
+// the candidate as it was or where a closer pairing put it, as the frame then
+// fills it with NO_FIX anyway.
+double SecondCandidateSearch(const LinePoint* lineA, std::int32_t countA, const LinePoint* lineB,
+                             std::int32_t countB, double centreLon, double centreLat,
+                             GeoPoint& candidate);
+
 // Whether (lat, lon) lies strictly inside the open square of half width
 // EXCLUSION_HALF_WIDTH around the centre; a point on the border is outside.
 bool InsideExclusionWindow(double centreLon, double centreLat, double lat, double lon);

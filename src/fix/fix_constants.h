@@ -12,6 +12,9 @@ inline constexpr double EXCLUSION_HALF_WIDTH = 1.5;
 // The second candidate is refined only when its closest pair is at most this
 // far apart.
 inline constexpr double SECOND_FIX_LIMIT = 1.2;
+// Where the search for the second candidate starts: any distance above
+// SECOND_FIX_LIMIT serves.
+inline constexpr double SECOND_CANDIDATE_SEARCH_START = 1.25;
 // Written into all three fields of a candidate that does not exist.
 inline constexpr double NO_FIX = 999.0;
 // Gauss-Newton passes of a refinement; there is no convergence test.

@@ -21,12 +21,23 @@ struct LineReleaser {
 };
 using OwnedLine = std::unique_ptr<LinePoint, LineReleaser>;
 
+// The two coarse intersections a fix frame runs.
+struct CoarseSearches {
+  double (*closest)(const LinePoint* lineA, std::int32_t countA, const LinePoint* lineB,
+                    std::int32_t countB, GeoPoint& candidate);
+  double (*closestOutside)(const LinePoint* lineA, std::int32_t countA, const LinePoint* lineB,
+                           std::int32_t countB, double centreLon, double centreLat,
+                           GeoPoint& candidate);
+};
+
+inline constexpr CoarseSearches SHIPPED_SEARCHES = {CoarseIntersection, SecondCandidateSearch};
+
 // `traceA(points, count)` and `traceB(points, count)` deliver the two lines
 // as a line export does; `refine(candidate)` refines one candidate in place.
 // Line A's points become the candidates.
 template <class TraceA, class TraceB, class Refine>
 void RunFixFrame(const TraceA& traceA, const TraceB& traceB, const Refine& refine,
-                 FixResult& result) {
+                 FixResult& result, const CoarseSearches& searches = SHIPPED_SEARCHES) {
   result = {{0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}};
 
   LinePoint* pointsA = nullptr;
@@ -45,15 +56,15 @@ void RunFixFrame(const TraceA& traceA, const TraceB& traceB, const Refine& refin
     return;
   }
 
-  CoarseIntersection(lineA.get(), countA, lineB.get(), countB, result.fix1);
+  searches.closest(lineA.get(), countA, lineB.get(), countB, result.fix1);
   // The exclusion window surrounds the coarse first candidate, not the
   // refined one.
   const double centreLon = result.fix1.lon;
   const double centreLat = result.fix1.lat;
   refine(result.fix1);
 
-  const double best2 = CoarseIntersectionOutside(lineA.get(), countA, lineB.get(), countB,
-                                                 centreLon, centreLat, result.fix2);
+  const double best2 = searches.closestOutside(lineA.get(), countA, lineB.get(), countB, centreLon,
+                                               centreLat, result.fix2);
   lineA.reset();
   lineB.reset();
 

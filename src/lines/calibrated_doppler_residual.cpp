@@ -19,10 +19,7 @@ CalibratedDopplerResidual MakeCalibratedDopplerResidual(const SatState& sat1, co
 }
 
 double EvaluateResidual(const CalibratedDopplerResidual& residual, double lon, double lat) {
-  const EcefPoint x = GeodeticToEcef(GeoPoint{lon, lat, 0.0});
-  return (DopplerDifference(x, residual.sat1, residual.sat2, residual.freqTarget) -
-          residual.referenceTerm) -
-         residual.measured;
+  return ResidualAt(residual, GeodeticToEcef(GeoPoint{lon, lat, 0.0}));
 }
 
 }  // namespace tuka

@@ -2,8 +2,12 @@
 // (TwoStar_PCX).
 #pragma once
 
+#include <cmath>
+
 #include "DLL_TUKA.h"
 #include "earth_model.h"
+#include "measurement_models.h"
+#include "residual_variation_bound.h"
 
 namespace tuka {
 
@@ -21,8 +25,20 @@ CalibratedDopplerResidual MakeCalibratedDopplerResidual(const SatState& sat1, co
                                                         double fdoaTarget, double fdoaRef,
                                                         double freqTarget, double freqRef);
 
-// (DopplerDifference(X, sat1, sat2, freqTarget) - referenceTerm) - K, hertz,
-// for X on the ellipsoid at (lon, lat) degrees and height 0.
+// (DopplerDifference(X, sat1, sat2, freqTarget) - referenceTerm) - K, hertz.
+inline double ResidualAt(const CalibratedDopplerResidual& residual, const EcefPoint& x) {
+  return (DopplerDifference(x, residual.sat1, residual.sat2, residual.freqTarget) -
+          residual.referenceTerm) -
+         residual.measured;
+}
+
+// ResidualAt the point of the ellipsoid at (lon, lat) degrees and height 0.
 double EvaluateResidual(const CalibratedDopplerResidual& residual, double lon, double lat);
+
+inline ResidualVariationBound VariationBound(const CalibratedDopplerResidual& residual) {
+  // Both fixed terms enter; a bound on their sum's rounding covers each.
+  const double fixedTerms = std::fabs(residual.referenceTerm) + std::fabs(residual.measured);
+  return DopplerVariationBound(residual.sat1, residual.sat2, residual.freqTarget, fixedTerms);
+}
 
 }  // namespace tuka

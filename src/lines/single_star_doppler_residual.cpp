@@ -6,8 +6,7 @@
 namespace tuka {
 
 double EvaluateResidual(const SingleStarDopplerResidual& residual, double lon, double lat) {
-  const EcefPoint x = GeodeticToEcef(GeoPoint{lon, lat, 0.0});
-  return DopplerDifference(x, residual.satA, residual.satB, residual.freq) - residual.measured;
+  return ResidualAt(residual, GeodeticToEcef(GeoPoint{lon, lat, 0.0}));
 }
 
 }  // namespace tuka

@@ -3,6 +3,8 @@
 
 #include "DLL_TUKA.h"
 #include "earth_model.h"
+#include "measurement_models.h"
+#include "residual_variation_bound.h"
 
 namespace tuka {
 
@@ -18,8 +20,15 @@ TimeDifferenceResidual MakeTimeDifferenceResidual(const SatState& sat1, const Sa
                                                   const EcefPoint& reference, double tdoaTarget,
                                                   double tdoaRef);
 
-// (RangeDifference(X, sat1, sat2) - referenceTerm) - K, metres, for X on the
-// ellipsoid at (lon, lat) degrees and height 0.
+// (RangeDifference(X, sat1, sat2) - referenceTerm) - K, metres.
+inline double ResidualAt(const TimeDifferenceResidual& residual, const EcefPoint& x) {
+  return (RangeDifference(x, residual.sat1, residual.sat2) - residual.referenceTerm) -
+         residual.measured;
+}
+
+// ResidualAt the point of the ellipsoid at (lon, lat) degrees and height 0.
 double EvaluateResidual(const TimeDifferenceResidual& residual, double lon, double lat);
+
+ResidualVariationBound VariationBound(const TimeDifferenceResidual& residual);
 
 }  // namespace tuka

@@ -1,0 +1,75 @@
+// Residuals of consecutive grid points of one parallel, several at a time in
+// SIMD registers, with the bits that ResidualAt gives point by point.
+#pragma once
+
+#include "calibrated_doppler_residual.h"
+#include "point_on_parallel.h"
+#include "single_star_doppler_residual.h"
+#include "time_difference_residual.h"
+
+namespace tuka {
+
+// One residual in the plain terms the row kernels read.
+struct GridRowResidual {
+  enum Kind { TimeDifference, CalibratedDoppler, SingleStarDoppler } kind;
+  double a[3];  // position of the first satellite
+  double b[3];  // position of the second satellite
+  double velocityA[3];
+  double velocityB[3];
+  double f;              // carrier, Doppler kinds
+  double referenceTerm;  // subtracted first, time difference and calibrated Doppler
+  double measured;       // subtracted last
+};
+
+inline GridRowResidual GridRowResidualOf(const TimeDifferenceResidual& r) {
+  return {GridRowResidual::TimeDifference,
+          {r.sat1.x, r.sat1.y, r.sat1.z},
+          {r.sat2.x, r.sat2.y, r.sat2.z},
+          {0.0, 0.0, 0.0},
+          {0.0, 0.0, 0.0},
+          0.0,
+          r.referenceTerm,
+          r.measured};
+}
+
+inline GridRowResidual GridRowResidualOf(const CalibratedDopplerResidual& r) {
+  return {GridRowResidual::CalibratedDoppler,
+          {r.sat1.x, r.sat1.y, r.sat1.z},
+          {r.sat2.x, r.sat2.y, r.sat2.z},
+          {r.sat1.vx, r.sat1.vy, r.sat1.vz},
+          {r.sat2.vx, r.sat2.vy, r.sat2.vz},
+          r.freqTarget,
+          r.referenceTerm,
+          r.measured};
+}
+
+inline GridRowResidual GridRowResidualOf(const SingleStarDopplerResidual& r) {
+  return {GridRowResidual::SingleStarDoppler,
+          {r.satA.x, r.satA.y, r.satA.z},
+          {r.satB.x, r.satB.y, r.satB.z},
+          {r.satA.vx, r.satA.vy, r.satA.vz},
+          {r.satB.vx, r.satB.vy, r.satB.vz},
+          r.freq,
+          0.0,
+          r.measured};
+}
+
+// Writes to out[i] the residual at the point of `parallel` whose longitude
+// has cosine cosLambda[i] and sine sinLambda[i], for i < count, rounding each
+// operation as ResidualAt does. Returns how many it wrote: whole SIMD
+// registers only; the caller evaluates the rest one by one.
+using GridRowKernel = int (*)(const GridRowResidual& residual, const Parallel& parallel,
+                              const double* cosLambda, const double* sinLambda, int count,
+                              double* out);
+
+// The widest kernel this processor runs (AVX2 where it has it, SSE2 on every
+// x86-64), chosen when asked; nullptr where there is none.
+GridRowKernel SelectGridRowKernel();
+
+// The kernels themselves, for the tests.
+int GridRowSse2(const GridRowResidual& residual, const Parallel& parallel, const double* cosLambda,
+                const double* sinLambda, int count, double* out);
+int GridRowAvx2(const GridRowResidual& residual, const Parallel& parallel, const double* cosLambda,
+                const double* sinLambda, int count, double* out);
+
+}  // namespace tuka

@@ -1,0 +1,36 @@
+// The AVX2 grid row kernel, four lanes. This file alone is compiled for AVX2
+// (never FMA), and it is entered only on processors that report AVX2. It
+// uses nothing inline from elsewhere, so no code built for AVX2 can be picked
+// up by the rest of the library.
+#include "grid_row.h"
+
+#if defined(__x86_64__) || defined(_M_X64)
+#  include <immintrin.h>
+
+namespace tuka {
+namespace {
+
+using Vec = __m256d;
+constexpr int LANES = 4;
+Vec Set(double value) { return _mm256_set1_pd(value); }
+Vec Load(const double* p) { return _mm256_loadu_pd(p); }
+void Store(double* p, Vec v) { _mm256_storeu_pd(p, v); }
+Vec Add(Vec a, Vec b) { return _mm256_add_pd(a, b); }
+Vec Sub(Vec a, Vec b) { return _mm256_sub_pd(a, b); }
+Vec Mul(Vec a, Vec b) { return _mm256_mul_pd(a, b); }
+Vec Div(Vec a, Vec b) { return _mm256_div_pd(a, b); }
+Vec Sqrt(Vec a) { return _mm256_sqrt_pd(a); }
+
+#  define KERNEL_NAME GridRowAvx2Kernel
+#  include "grid_row_kernel.inc"
+#  undef KERNEL_NAME
+
+}  // namespace
+
+int GridRowAvx2(const GridRowResidual& residual, const Parallel& parallel, const double* cosLambda,
+                const double* sinLambda, int count, double* out) {
+  return GridRowAvx2Kernel(residual, parallel, cosLambda, sinLambda, count, out);
+}
+
+}  // namespace tuka
+#endif

@@ -1,0 +1,33 @@
+// The SSE2 grid row kernel, two lanes; SSE2 is part of every x86-64.
+#include "grid_row.h"
+
+#if defined(__x86_64__) || defined(_M_X64)
+#  include <emmintrin.h>
+
+namespace tuka {
+namespace {
+
+using Vec = __m128d;
+constexpr int LANES = 2;
+Vec Set(double value) { return _mm_set1_pd(value); }
+Vec Load(const double* p) { return _mm_loadu_pd(p); }
+void Store(double* p, Vec v) { _mm_storeu_pd(p, v); }
+Vec Add(Vec a, Vec b) { return _mm_add_pd(a, b); }
+Vec Sub(Vec a, Vec b) { return _mm_sub_pd(a, b); }
+Vec Mul(Vec a, Vec b) { return _mm_mul_pd(a, b); }
+Vec Div(Vec a, Vec b) { return _mm_div_pd(a, b); }
+Vec Sqrt(Vec a) { return _mm_sqrt_pd(a); }
+
+#  define KERNEL_NAME GridRowSse2Kernel
+#  include "grid_row_kernel.inc"
+#  undef KERNEL_NAME
+
+}  // namespace
+
+int GridRowSse2(const GridRowResidual& residual, const Parallel& parallel, const double* cosLambda,
+                const double* sinLambda, int count, double* out) {
+  return GridRowSse2Kernel(residual, parallel, cosLambda, sinLambda, count, out);
+}
+
+}  // namespace tuka
+#endif

@@ -1,0 +1,23 @@
+#include "grid_row.h"
+
+namespace tuka {
+
+GridRowKernel SelectGridRowKernel() {
+#if defined(__x86_64__) || defined(_M_X64)
+  // Not on Windows: GCC there keeps the stack 16-byte aligned while AVX code
+  // may spill 32-byte registers with aligned moves; SSE2 is safe everywhere.
+#  if defined(__GNUC__) && !defined(_WIN32)
+  // Asked at run time, on every trace: no loader tricks (mingw has no ifunc)
+  // and nothing kept between calls.
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) {
+    return GridRowAvx2;
+  }
+#  endif
+  return GridRowSse2;
+#else
+  return nullptr;
+#endif
+}
+
+}  // namespace tuka

@@ -1,0 +1,600 @@
+// Runs the shipped exports and their plain reference form on a seeded corpus
+// and requires every output to match bit for bit: the window, the count, every
+// double of every line point and of every fix (NaN equal to NaN, -0 told from
+// +0). Standard C++ only, so that it runs wherever the library is built.
+//
+//   dll_tuka_differential [--seed S] [--first I] [--cases N] [--seconds T]
+//
+// Cases I, I+1, ... are generated from the seed alone, so a failing case can
+// be rerun with --first and --cases 1. --seconds stops after that many
+// seconds instead (at the latest after --cases cases). Exits 1 and prints the
+// case at the first mismatch.
+#include <chrono>
+#include <cinttypes>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "DLL_TUKA.h"
+#include "bit_pattern.h"
+#include "circular_orbit.h"
+#include "geodetic_conversion.h"
+#include "grid_row.h"
+#include "line_window.h"
+#include "measurement_models.h"
+#include "reference_exports.h"
+#include "satellite_above.h"
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kGeostationaryRadius = 42164000.0;
+
+// splitmix64: the same sequence on every platform and standard library.
+struct Random {
+  std::uint64_t state;
+
+  std::uint64_t Next() {
+    std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+  }
+  // Uniform in [lo, hi).
+  double Uniform(double lo, double hi) {
+    const double unit = static_cast<double>(Next() >> 11) * 0x1.0p-53;
+    return lo + (hi - lo) * unit;
+  }
+  int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
+  bool Chance(double p) { return Uniform(0.0, 1.0) < p; }
+};
+
+enum class Export { TwoStarScx, TwoStarPcx, SingleStarPcx, TwoStarDtfoDw, SingleStarDfoDw };
+
+const char* NameOf(Export which) {
+  switch (which) {
+    case Export::TwoStarScx:
+      return "TwoStar_SCX";
+    case Export::TwoStarPcx:
+      return "TwoStar_PCX";
+    case Export::SingleStarPcx:
+      return "SingleStar_PCX";
+    case Export::TwoStarDtfoDw:
+      return "TwoStar_DTFO_DW";
+    case Export::SingleStarDfoDw:
+      return "SingleStar_DFO_DW";
+  }
+  return "?";
+}
+
+// Every input of every export. Two-satellite cases use sat[0], sat[1] and
+// the station; single-satellite cases use sat[0..2] as the three epochs.
+struct Case {
+  const char* kind;
+  Export which;
+  SatState sat[3];
+  GeoPoint station;
+  double tdoaTarget, fdoaTarget, tdoaRef, fdoaRef, freqTarget, freqRef;  // two satellites
+  double fdoa01, fdoa02, freq;                                           // one satellite
+};
+
+double WrapLon(double lon) {
+  while (lon > 180.0) lon -= 360.0;
+  while (lon <= -180.0) lon += 360.0;
+  return lon;
+}
+
+// Target measurements that `emitter` satisfies exactly, with a chance of an
+// offset that moves or empties the lines.
+void MeasureTwoStar(Random& random, const GeoPoint& emitter, Case& c) {
+  using namespace tuka;
+  const EcefPoint x = GeodeticToEcef(emitter);
+  const EcefPoint r = GeodeticToEcef(c.station);
+  const EcefPoint p1 = PositionOf(c.sat[0]);
+  const EcefPoint p2 = PositionOf(c.sat[1]);
+  c.tdoaTarget =
+      (RangeDifference(x, p1, p2) - RangeDifference(r, p1, p2)) / LIGHT_SPEED + c.tdoaRef;
+  c.fdoaTarget = DopplerDifference(x, c.sat[0], c.sat[1], c.freqTarget) -
+                 DopplerDifference(r, c.sat[0], c.sat[1], c.freqRef) + c.fdoaRef;
+  if (random.Chance(0.15)) c.tdoaTarget += random.Uniform(-0.02, 0.02);
+  if (random.Chance(0.15)) c.fdoaTarget += random.Uniform(-500.0, 500.0);
+}
+
+void MeasureSingleStar(Random& random, const GeoPoint& emitter, Case& c) {
+  const tuka::EcefPoint x = tuka::GeodeticToEcef(emitter);
+  c.fdoa01 = tuka::DopplerDifference(x, c.sat[0], c.sat[1], c.freq);
+  c.fdoa02 = tuka::DopplerDifference(x, c.sat[0], c.sat[2], c.freq);
+  if (random.Chance(0.15)) c.fdoa01 += random.Uniform(-2000.0, 2000.0);
+  if (random.Chance(0.15)) c.fdoa02 += random.Uniform(-2000.0, 2000.0);
+}
+
+Export TwoStarExport(Random& random) {
+  const Export choices[] = {Export::TwoStarScx, Export::TwoStarPcx, Export::TwoStarDtfoDw};
+  return choices[random.Below(3)];
+}
+
+Export SingleStarExport(Random& random) {
+  return random.Chance(0.5) ? Export::SingleStarPcx : Export::SingleStarDfoDw;
+}
+
+void CommonTwoStarMeasurements(Random& random, Case& c) {
+  c.freqTarget = random.Uniform(1.0e9, 1.4e10);
+  c.freqRef = c.freqTarget + random.Uniform(-1.0e8, 1.0e8);
+  c.tdoaRef = random.Uniform(-0.01, 0.01);
+  c.fdoaRef = random.Uniform(-1000.0, 1000.0);
+}
+
+// Two drifting geostationary satellites anywhere around the equator, the
+// pair straddling +-180 now and then.
+Case GeostationaryPair(Random& random) {
+  Case c{};
+  c.kind = "geostationary pair";
+  c.which = TwoStarExport(random);
+  const double lon1 =
+      random.Chance(0.2) ? 180.0 + random.Uniform(-4.0, 4.0) : random.Uniform(-180.0, 180.0);
+  const double lon2 = lon1 + (random.Chance(0.5) ? 1.0 : -1.0) * random.Uniform(0.3, 8.0);
+  const double height = kGeostationaryRadius - tuka::EARTH_A;
+  c.sat[0] =
+      SatelliteAbove(WrapLon(lon1), random.Uniform(-0.1, 0.1), height, random.Uniform(-3.0, 3.0),
+                     random.Uniform(-3.0, 3.0), random.Uniform(-3.0, 3.0));
+  c.sat[1] =
+      SatelliteAbove(WrapLon(lon2), random.Uniform(-0.1, 0.1), height, random.Uniform(-3.0, 3.0),
+                     random.Uniform(-3.0, 3.0), random.Uniform(-3.0, 3.0));
+  c.station = GeoPoint{WrapLon(lon1 + random.Uniform(-20.0, 20.0)), random.Uniform(-50.0, 50.0),
+                       random.Uniform(0.0, 2000.0)};
+  CommonTwoStarMeasurements(random, c);
+  const GeoPoint emitter{WrapLon(lon1 + random.Uniform(-25.0, 25.0)), random.Uniform(-28.0, 28.0),
+                         0.0};
+  MeasureTwoStar(random, emitter, c);
+  return c;
+}
+
+CircularOrbit RandomOrbit(Random& random) {
+  double radius;
+  switch (random.Below(4)) {
+    case 0:
+      radius = tuka::EARTH_A + random.Uniform(4.0e5, 2.0e6);
+      break;
+    case 1:
+      radius = tuka::EARTH_A + random.Uniform(1.0e7, 2.5e7);
+      break;
+    default:
+      radius = kGeostationaryRadius + random.Uniform(-1.0e5, 1.0e5);
+      break;
+  }
+  return CircularOrbit{radius, random.Uniform(0.0, 180.0), random.Uniform(-180.0, 180.0),
+                       random.Uniform(0.0, 360.0)};
+}
+
+// A point within 25 degrees of the point beneath `satellite`.
+GeoPoint EmitterNear(Random& random, const SatState& satellite) {
+  const GeoPoint below = tuka::SubSatellitePoint(satellite);
+  return GeoPoint{WrapLon(below.lon + random.Uniform(-25.0, 25.0)),
+                  below.lat + random.Uniform(-25.0, 25.0), 0.0};
+}
+
+// One inclined or low satellite at three epochs; high inclinations give
+// windows reaching past a pole.
+Case InclinedSatellite(Random& random) {
+  Case c{};
+  c.kind = "inclined satellite";
+  c.which = SingleStarExport(random);
+  const CircularOrbit orbit = RandomOrbit(random);
+  const double scale = orbit.radius > 3.0e7 ? 30.0 : 1.0;
+  const double t1 = random.Uniform(30.0, 600.0) * scale;
+  const double t2 = t1 + random.Uniform(30.0, 600.0) * scale;
+  c.sat[0] = OrbitState(orbit, 0.0);
+  c.sat[1] = OrbitState(orbit, t1);
+  c.sat[2] = OrbitState(orbit, t2);
+  c.freq = random.Uniform(1.0e8, 1.2e10);
+  MeasureSingleStar(random, EmitterNear(random, c.sat[0]), c);
+  return c;
+}
+
+// Two satellites on nearby inclined orbits: lines of many shapes, some with
+// two crossings per latitude, some past a pole.
+Case InclinedPair(Random& random) {
+  Case c{};
+  c.kind = "inclined pair";
+  c.which = TwoStarExport(random);
+  CircularOrbit orbit = RandomOrbit(random);
+  c.sat[0] = OrbitState(orbit, 0.0);
+  orbit.latitudeArgDeg += random.Uniform(-6.0, 6.0);
+  orbit.nodeLonDeg += random.Uniform(-4.0, 4.0);
+  c.sat[1] = OrbitState(orbit, random.Uniform(-60.0, 60.0));
+  const GeoPoint below = tuka::SubSatellitePoint(c.sat[0]);
+  c.station = GeoPoint{WrapLon(below.lon + random.Uniform(-20.0, 20.0)),
+                       below.lat + random.Uniform(-20.0, 20.0), random.Uniform(0.0, 500.0)};
+  CommonTwoStarMeasurements(random, c);
+  MeasureTwoStar(random, EmitterNear(random, c.sat[0]), c);
+  return c;
+}
+
+// Residuals that are exactly 0 everywhere: the same satellite twice with equal
+// time differences, or zero carriers, or satellites at rest.
+Case ExactZeros(Random& random) {
+  Case c = random.Chance(0.5) ? GeostationaryPair(random) : InclinedSatellite(random);
+  c.kind = "exact zeros";
+  switch (random.Below(4)) {
+    case 0:
+      c.sat[1] = c.sat[0];
+      c.tdoaTarget = c.tdoaRef;
+      break;
+    case 1:
+      c.freqTarget = 0.0;
+      c.freqRef = random.Chance(0.5) ? 0.0 : -0.0;
+      c.fdoaTarget = c.fdoaRef;
+      c.freq = 0.0;
+      c.fdoa01 = 0.0;
+      c.fdoa02 = random.Chance(0.5) ? 0.0 : -0.0;
+      break;
+    case 2:
+      for (SatState& s : c.sat) s.vx = s.vy = s.vz = 0.0;
+      c.fdoaTarget = c.fdoaRef;
+      c.fdoa01 = 0.0;
+      c.fdoa02 = 0.0;
+      break;
+    default:
+      c.sat[1] = c.sat[0];
+      c.sat[2] = c.sat[0];
+      c.fdoa01 = 0.0;
+      c.fdoa02 = 0.0;
+      c.fdoaTarget = c.fdoaRef;
+      break;
+  }
+  return c;
+}
+
+// Cases aimed at the shortcuts of the shipped scan: a measurement that makes
+// the residual exactly 0 at one grid point (the point is built as the scan
+// builds it, from the running sums of the window), and satellites so low,
+// or below the surface, that the bound on the residual's slope is weak or
+// void.
+Case Adversarial(Random& random) {
+  Case c = InclinedSatellite(random);
+  c.kind = "adversarial";
+  if (random.Chance(0.5)) {
+    c.which = Export::SingleStarPcx;
+    const SearchBox window = tuka::LineWindow(tuka::SubSatellitePoint(c.sat[0]),
+                                              tuka::SubSatellitePoint(c.sat[1]), 30.0);
+    double lon = window.lonMin;
+    for (int k = random.Below(200); k > 0; --k) lon = lon + 0.3;
+    double lat = window.latMin;
+    for (int k = random.Below(200); k > 0; --k) lat = lat + 0.3;
+    const tuka::EcefPoint x = tuka::GeodeticToEcef(GeoPoint{lon, lat, 0.0});
+    c.fdoa01 = tuka::DopplerDifference(x, c.sat[0], c.sat[1], c.freq);
+    if (c.fdoa02 < c.fdoa01) c.fdoa02 = c.fdoa01;  // keep the epochs 0 and 1
+    return c;
+  }
+  const double radius = random.Chance(0.5) ? tuka::EARTH_A + random.Uniform(1.0e5, 3.0e5)
+                                           : random.Uniform(1.0e3, 7.0e6);
+  CircularOrbit orbit{radius, random.Uniform(0.0, 180.0), random.Uniform(-180.0, 180.0),
+                      random.Uniform(0.0, 360.0)};
+  c.sat[0] = OrbitState(orbit, 0.0);
+  c.sat[1] = OrbitState(orbit, random.Uniform(20.0, 200.0));
+  c.sat[2] = OrbitState(orbit, random.Uniform(200.0, 400.0));
+  c.which = random.Chance(0.5) ? SingleStarExport(random) : TwoStarExport(random);
+  c.station = GeoPoint{random.Uniform(-180.0, 180.0), random.Uniform(-80.0, 80.0), 0.0};
+  CommonTwoStarMeasurements(random, c);
+  const GeoPoint emitter = EmitterNear(random, c.sat[0]);
+  MeasureTwoStar(random, emitter, c);
+  MeasureSingleStar(random, emitter, c);
+  return c;
+}
+
+double HostileValue(Random& random) {
+  const double values[] = {kNaN,   kInf,   -kInf, 0.0,    -0.0,     1.0e300, -1.0e300,
+                           1e-300, 5e-324, 1e154, -1e154, 1e-154,   1e30,    -7.5e20,
+                           90.0,   -90.0,  180.0, -180.0, 6378137.4};
+  if (random.Chance(0.1)) {
+    const std::uint64_t bits = random.Next();
+    double any;
+    std::memcpy(&any, &bits, sizeof any);
+    return any;
+  }
+  return values[random.Below(static_cast<int>(sizeof values / sizeof values[0]))];
+}
+
+// A realistic case with one to three inputs replaced by hostile values, or a
+// satellite at the Earth's centre.
+Case Hostile(Random& random) {
+  Case c;
+  switch (random.Below(3)) {
+    case 0:
+      c = GeostationaryPair(random);
+      break;
+    case 1:
+      c = InclinedSatellite(random);
+      break;
+    default:
+      c = InclinedPair(random);
+      break;
+  }
+  c.kind = "hostile";
+  if (random.Chance(0.2)) {
+    SatState& s = c.sat[random.Below(3)];
+    s.x = s.y = s.z = 0.0;
+    return c;
+  }
+  double* fields[] = {
+      &c.sat[0].x,    &c.sat[0].y,    &c.sat[0].z,       &c.sat[0].vx,  &c.sat[0].vy,  &c.sat[0].vz,
+      &c.sat[1].x,    &c.sat[1].y,    &c.sat[1].z,       &c.sat[1].vx,  &c.sat[1].vy,  &c.sat[1].vz,
+      &c.sat[2].x,    &c.sat[2].y,    &c.sat[2].z,       &c.sat[2].vx,  &c.sat[2].vy,  &c.sat[2].vz,
+      &c.station.lon, &c.station.lat, &c.station.height, &c.tdoaTarget, &c.fdoaTarget, &c.tdoaRef,
+      &c.fdoaRef,     &c.freqTarget,  &c.freqRef,        &c.fdoa01,     &c.fdoa02,     &c.freq};
+  const int fieldCount = static_cast<int>(sizeof fields / sizeof fields[0]);
+  const int replaced = 1 + random.Below(3);
+  for (int k = 0; k < replaced; ++k) {
+    *fields[random.Below(fieldCount)] = HostileValue(random);
+  }
+  return c;
+}
+
+Case MakeCase(std::uint64_t seed, std::uint64_t index) {
+  Random random{seed ^ (index * 0xd1342543de82ef95ULL)};
+  random.Next();
+  const int kind = random.Below(100);
+  if (kind < 30) return GeostationaryPair(random);
+  if (kind < 55) return InclinedSatellite(random);
+  if (kind < 65) return InclinedPair(random);
+  if (kind < 72) return ExactZeros(random);
+  if (kind < 80) return Adversarial(random);
+  return Hostile(random);
+}
+
+// The outputs of one call.
+struct Outputs {
+  SearchBox box;
+  std::int32_t count = 0;
+  LinePoint* points = nullptr;
+  FixResult result;
+};
+
+// Fills what the call writes with a pattern the call must overwrite or leave.
+void Prefill(Outputs& out) {
+  out.box = {123.25, -456.5, 789.75, -1011.125};
+  out.result = {{11.0, 12.0, 13.0}, {14.0, 15.0, 16.0}};
+}
+
+template <bool kShipped>
+void Run(const Case& c, Outputs& out) {
+  Prefill(out);
+  const SatState* s = c.sat;
+  switch (c.which) {
+    case Export::TwoStarScx:
+      if (kShipped) {
+        TwoStar_SCX(&s[0], &s[1], &c.station, &out.box, c.tdoaTarget, c.tdoaRef, &out.points,
+                    &out.count);
+      } else {
+        tuka::reference::TwoStar_SCX(&s[0], &s[1], &c.station, &out.box, c.tdoaTarget, c.tdoaRef,
+                                     &out.points, &out.count);
+      }
+      break;
+    case Export::TwoStarPcx:
+      if (kShipped) {
+        TwoStar_PCX(&s[0], &s[1], &c.station, &out.box, c.fdoaTarget, c.fdoaRef, c.freqTarget,
+                    c.freqRef, &out.points, &out.count);
+      } else {
+        tuka::reference::TwoStar_PCX(&s[0], &s[1], &c.station, &out.box, c.fdoaTarget, c.fdoaRef,
+                                     c.freqTarget, c.freqRef, &out.points, &out.count);
+      }
+      break;
+    case Export::SingleStarPcx: {
+      // The first or the second pair of epochs.
+      const SatState* later = c.fdoa02 < c.fdoa01 ? &s[2] : &s[1];
+      if (kShipped) {
+        SingleStar_PCX(&s[0], later, &out.box, c.fdoa01, c.freq, &out.points, &out.count);
+      } else {
+        tuka::reference::SingleStar_PCX(&s[0], later, &out.box, c.fdoa01, c.freq, &out.points,
+                                        &out.count);
+      }
+      break;
+    }
+    case Export::TwoStarDtfoDw:
+      if (kShipped) {
+        TwoStar_DTFO_DW(&s[0], &s[1], &c.station, &out.box, c.tdoaTarget, c.fdoaTarget, c.tdoaRef,
+                        c.fdoaRef, c.freqTarget, c.freqRef, &out.result);
+      } else {
+        tuka::reference::TwoStar_DTFO_DW(&s[0], &s[1], &c.station, &out.box, c.tdoaTarget,
+                                         c.fdoaTarget, c.tdoaRef, c.fdoaRef, c.freqTarget,
+                                         c.freqRef, &out.result);
+      }
+      break;
+    case Export::SingleStarDfoDw:
+      if (kShipped) {
+        SingleStar_DFO_DW(&s[0], &s[1], &s[2], &out.box, c.fdoa01, c.fdoa02, c.freq, &out.result);
+      } else {
+        tuka::reference::SingleStar_DFO_DW(&s[0], &s[1], &s[2], &out.box, c.fdoa01, c.fdoa02,
+                                           c.freq, &out.result);
+      }
+      break;
+  }
+}
+
+void PrintDouble(const char* name, double value) {
+  std::printf("  %-12s %.17g (0x%016" PRIx64 ")\n", name, value, Bits(value));
+}
+
+void PrintCase(std::uint64_t seed, std::uint64_t index, const Case& c) {
+  std::printf("case %" PRIu64 " of seed %" PRIu64 " (%s), %s\n", index, seed, c.kind,
+              NameOf(c.which));
+  for (int k = 0; k < 3; ++k) {
+    const SatState& s = c.sat[k];
+    std::printf(" sat[%d]\n", k);
+    PrintDouble("x", s.x);
+    PrintDouble("y", s.y);
+    PrintDouble("z", s.z);
+    PrintDouble("vx", s.vx);
+    PrintDouble("vy", s.vy);
+    PrintDouble("vz", s.vz);
+  }
+  std::printf(" station and measurements\n");
+  PrintDouble("lon", c.station.lon);
+  PrintDouble("lat", c.station.lat);
+  PrintDouble("height", c.station.height);
+  PrintDouble("tdoaTarget", c.tdoaTarget);
+  PrintDouble("fdoaTarget", c.fdoaTarget);
+  PrintDouble("tdoaRef", c.tdoaRef);
+  PrintDouble("fdoaRef", c.fdoaRef);
+  PrintDouble("freqTarget", c.freqTarget);
+  PrintDouble("freqRef", c.freqRef);
+  PrintDouble("fdoa01", c.fdoa01);
+  PrintDouble("fdoa02", c.fdoa02);
+  PrintDouble("freq", c.freq);
+}
+
+// The SIMD row kernels against ResidualAt, lane by lane, on one parallel of
+// the case's window: every kernel the processor can run, not only the one a
+// trace would choose. Returns the first mismatch, or an empty string.
+std::string CheckRowKernels(const Case& c, Random& random) {
+  using namespace tuka;
+  const TimeDifferenceResidual timeDifference = MakeTimeDifferenceResidual(
+      c.sat[0], c.sat[1], GeodeticToEcef(c.station), c.tdoaTarget, c.tdoaRef);
+  const CalibratedDopplerResidual calibrated =
+      MakeCalibratedDopplerResidual(c.sat[0], c.sat[1], GeodeticToEcef(c.station), c.fdoaTarget,
+                                    c.fdoaRef, c.freqTarget, c.freqRef);
+  const SingleStarDopplerResidual single{c.sat[0], c.sat[1], c.freq, c.fdoa01};
+  const Parallel parallel = MakeParallel(random.Uniform(-120.0, 120.0));
+  constexpr int kPoints = 13;
+  double cosLambda[kPoints];
+  double sinLambda[kPoints];
+  double lon = random.Uniform(-210.0, 150.0);
+  for (int k = 0; k < kPoints; ++k) {
+    cosLambda[k] = std::cos(DEG2RAD * lon);
+    sinLambda[k] = std::sin(DEG2RAD * lon);
+    lon = lon + 0.1;
+  }
+  GridRowKernel kernels[2] = {nullptr, nullptr};
+  const char* names[2] = {"SSE2", "AVX2"};
+#if defined(__x86_64__) || defined(_M_X64)
+  kernels[0] = GridRowSse2;
+#  if defined(__GNUC__)
+  if (__builtin_cpu_supports("avx2")) kernels[1] = GridRowAvx2;
+#  endif
+#endif
+  const GridRowResidual rows[3] = {GridRowResidualOf(timeDifference), GridRowResidualOf(calibrated),
+                                   GridRowResidualOf(single)};
+  for (int kernel = 0; kernel < 2; ++kernel) {
+    if (kernels[kernel] == nullptr) continue;
+    for (int row = 0; row < 3; ++row) {
+      double out[kPoints];
+      const int done = kernels[kernel](rows[row], parallel, cosLambda, sinLambda, kPoints, out);
+      for (int k = 0; k < done; ++k) {
+        const EcefPoint x = PointOnParallel(parallel, cosLambda[k], sinLambda[k]);
+        const double want = row == 0   ? ResidualAt(timeDifference, x)
+                            : row == 1 ? ResidualAt(calibrated, x)
+                                       : ResidualAt(single, x);
+        if (Bits(out[k]) != Bits(want)) {
+          return std::string(names[kernel]) + " row kernel, residual " + std::to_string(row) +
+                 ", lane " + std::to_string(k);
+        }
+      }
+    }
+  }
+  return "";
+}
+
+// The first field in which the two outputs differ, or an empty string.
+std::string FirstDifference(const Outputs& shipped, const Outputs& reference, double& got,
+                            double& want) {
+  const auto differs = [&](double a, double b) {
+    got = a;
+    want = b;
+    return Bits(a) != Bits(b);
+  };
+  if (differs(shipped.box.latMin, reference.box.latMin)) return "box.latMin";
+  if (differs(shipped.box.latMax, reference.box.latMax)) return "box.latMax";
+  if (differs(shipped.box.lonMin, reference.box.lonMin)) return "box.lonMin";
+  if (differs(shipped.box.lonMax, reference.box.lonMax)) return "box.lonMax";
+  if (differs(shipped.count, reference.count)) return "count";
+  if ((shipped.points == nullptr) != (reference.points == nullptr)) return "points (null or not)";
+  for (std::int32_t k = 0; k < shipped.count; ++k) {
+    const LinePoint& a = shipped.points[k];
+    const LinePoint& b = reference.points[k];
+    const std::string at = "points[" + std::to_string(k) + "].";
+    if (differs(a.lat, b.lat)) return at + "lat";
+    if (differs(a.lon1, b.lon1)) return at + "lon1";
+    if (differs(a.lon2, b.lon2)) return at + "lon2";
+  }
+  const GeoPoint* fixes[2][2] = {{&shipped.result.fix1, &reference.result.fix1},
+                                 {&shipped.result.fix2, &reference.result.fix2}};
+  for (int k = 0; k < 2; ++k) {
+    const std::string at = k == 0 ? "fix1." : "fix2.";
+    if (differs(fixes[k][0]->lon, fixes[k][1]->lon)) return at + "lon";
+    if (differs(fixes[k][0]->lat, fixes[k][1]->lat)) return at + "lat";
+    if (differs(fixes[k][0]->height, fixes[k][1]->height)) return at + "height";
+  }
+  return "";
+}
+
+bool ParseNumber(const char* text, double& value) {
+  char* end = nullptr;
+  value = std::strtod(text, &end);
+  return end != text && *end == '\0' && value >= 0.0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  double seed = 20261222.0;
+  double first = 0.0;
+  double cases = 3000.0;
+  double seconds = 0.0;
+  for (int k = 1; k < argc; ++k) {
+    const std::string option = argv[k];
+    double* target = option == "--seed"      ? &seed
+                     : option == "--first"   ? &first
+                     : option == "--cases"   ? &cases
+                     : option == "--seconds" ? &seconds
+                                             : nullptr;
+    if (target == nullptr || k + 1 == argc || !ParseNumber(argv[k + 1], *target)) {
+      std::fprintf(stderr, "usage: %s [--seed S] [--first I] [--cases N] [--seconds T]\n", argv[0]);
+      return 2;
+    }
+    ++k;
+  }
+
+  const auto start = std::chrono::steady_clock::now();
+  const auto seedBits = static_cast<std::uint64_t>(seed);
+  const auto begin = static_cast<std::uint64_t>(first);
+  const auto end = begin + static_cast<std::uint64_t>(cases);
+  std::uint64_t index = begin;
+  for (; index < end; ++index) {
+    if (seconds > 0.0) {
+      const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+      if (elapsed.count() >= seconds) break;
+    }
+    const Case c = MakeCase(seedBits, index);
+    Random kernelRandom{seedBits + index};
+    const std::string kernelMismatch = CheckRowKernels(c, kernelRandom);
+    if (!kernelMismatch.empty()) {
+      std::printf("MISMATCH in the %s\n", kernelMismatch.c_str());
+      PrintCase(seedBits, index, c);
+      return 1;
+    }
+    Outputs shipped;
+    Outputs reference;
+    Run<true>(c, shipped);
+    Run<false>(c, reference);
+    double got = 0.0;
+    double want = 0.0;
+    const std::string field = FirstDifference(shipped, reference, got, want);
+    freeBuff(shipped.points);
+    freeBuff(reference.points);
+    if (!field.empty()) {
+      std::printf("MISMATCH in %s: shipped %.17g (0x%016" PRIx64 "), reference %.17g (0x%016" PRIx64
+                  ")\n",
+                  field.c_str(), got, Bits(got), want, Bits(want));
+      PrintCase(seedBits, index, c);
+      return 1;
+    }
+  }
+  std::printf("%" PRIu64 " cases (from %" PRIu64 ", seed %" PRIu64 ") bit-identical\n",
+              index - begin, begin, seedBits);
+  return 0;
+}
