@@ -251,6 +251,28 @@ void FindLongitudeCrossingsOnGrid(const GridEvaluation<Residual>& evaluation,
         block[i] = atGridPoint(blockStart + i);
       }
       blockEnd = blockStart + wanted;
+      // An interval whose ends have one strict sign has no zero end and no
+      // negative product, so the plain search does nothing in it. When every
+      // point of the block has the strict sign of residualA, the scan passes
+      // over the block's intervals at once.
+      bool oneSign = residualA > 0.0 || residualA < 0.0;
+      if (residualA > 0.0) {
+        for (int i = 0; i < wanted; ++i) {
+          oneSign = oneSign && block[i] > 0.0;
+        }
+      } else {
+        for (int i = 0; i < wanted; ++i) {
+          oneSign = oneSign && block[i] < 0.0;
+        }
+      }
+      if (oneSign) {
+        k += wanted;
+        if (k == last) {
+          return;
+        }
+        residualA = block[wanted - 1];
+        continue;
+      }
     }
 
     const double a = grid.lon[k];
