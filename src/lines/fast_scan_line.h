@@ -78,8 +78,8 @@ void FinishBisections(const Residual& residual, ScanRow* rows, int rowCount) {
   }
 }
 
-// Latitudes scanned before their bisections run together.
-inline constexpr int ROWS_PER_BATCH = 2;
+// Latitudes whose searches, and then bisections, run together.
+inline constexpr int ROWS_PER_BATCH = 4;
 
 // How a trace evaluates residuals at grid points.
 template <class Residual>
@@ -164,13 +164,58 @@ inline int EventFreeIntervals(double r, double inverseStepVariation, double twic
   return static_cast<int>(count);
 }
 
-// FindLongitudeCrossings at `lat` over `grid`, with the same crossings bit for
-// bit: each residual is ResidualAt the point that GeodeticToEcef(lon, lat, 0)
-// gives, built from the parallel's shared factors and the grid's sine and
-// cosine; intervals that EventFreeIntervals clears are passed over, since the
-// plain search does nothing in them; the grid points, the bisection and its
-// midpoints, the zero tests and the order of the stores are those of
-// FindLongitudeCrossings.
+// The search of one latitude between two rounds of evaluation: what the loop
+// of AdvanceGridSearch carries from one round to the next.
+struct GridSearch {
+  ScanRow* row;
+  double inverseStepVariation;
+  double twiceMargin;
+  double block[GRID_BLOCK];
+  int blockStart;  // block[i] is the residual at grid point blockStart + i
+  int blockEnd;
+  int k;
+  int previousSkipped;
+  int found;
+  double residualA;
+  bool finished;
+};
+
+template <class Residual>
+double ResidualAtGridPoint(const Residual& residual, const LongitudeGrid& grid,
+                           const Parallel& parallel, int k) {
+  return ResidualAt(residual, PointOnParallel(parallel, grid.cosLambda[k], grid.sinLambda[k]));
+}
+
+template <class Residual>
+void StartGridSearch(const GridEvaluation<Residual>& evaluation,
+                     const ResidualVariationBound& bound, const LongitudeGrid& grid, ScanRow& row,
+                     GridSearch& search) {
+  row.crossings[0] = NO_CROSSING;
+  row.crossings[1] = NO_CROSSING;
+  row.bisections[0].pending = false;
+  row.bisections[1].pending = false;
+  const double stepVariation = SlopeOnParallel(bound, row.parallel) * RadiusOf(row.parallel) *
+                               grid.largestStep * (1.0 + VARIATION_SLACK);
+  search.row = &row;
+  search.inverseStepVariation = 1.0 / stepVariation;
+  search.twiceMargin = 2.0 * bound.margin;
+  search.blockStart = 0;
+  search.blockEnd = 0;
+  search.k = 0;
+  search.previousSkipped = 0;
+  search.found = 0;
+  search.residualA = ResidualAtGridPoint(evaluation.residual, grid, row.parallel, 0);
+  search.finished = false;
+}
+
+// Together, StartGridSearch and AdvanceGridSearch until the search is finished
+// are FindLongitudeCrossings at the row's latitude over `grid`, with the same
+// crossings bit for bit: each residual is ResidualAt the point that
+// GeodeticToEcef(lon, lat, 0) gives, built from the parallel's shared factors
+// and the grid's sine and cosine; intervals that EventFreeIntervals clears are
+// passed over, since the plain search does nothing in them; the grid points,
+// the bisection and its midpoints, the zero tests and the order of the stores
+// are those of FindLongitudeCrossings.
 //
 // Where fewer than GRID_BLOCK intervals can be passed over, the next
 // GRID_BLOCK grid points are evaluated together by the row kernel, whose
@@ -181,34 +226,36 @@ inline int EventFreeIntervals(double r, double inverseStepVariation, double twic
 // Bisection for FinishBisections, which runs the bisections of several
 // latitudes side by side. The bisection never moves the sweep, so the slots
 // and their order are those of FindLongitudeCrossings.
+//
+// AdvanceGridSearch runs the search on until it has made one round of
+// evaluation (one or two residuals, or a block) and would begin the next, or
+// until it ends; pausing there changes none of its steps.
 template <class Residual>
-void FindLongitudeCrossingsOnGrid(const GridEvaluation<Residual>& evaluation,
-                                  const ResidualVariationBound& bound, const LongitudeGrid& grid,
-                                  const Parallel& parallel, double crossings[2],
-                                  Bisection bisections[2]) {
-  const Residual& residual = evaluation.residual;
-  crossings[0] = NO_CROSSING;
-  crossings[1] = NO_CROSSING;
-  bisections[0].pending = false;
-  bisections[1].pending = false;
-  int found = 0;
-  const double stepVariation = SlopeOnParallel(bound, parallel) * RadiusOf(parallel) *
-                               grid.largestStep * (1.0 + VARIATION_SLACK);
-  const double inverseStepVariation = 1.0 / stepVariation;
-  const double twiceMargin = 2.0 * bound.margin;
+void AdvanceGridSearch(const GridEvaluation<Residual>& evaluation, const LongitudeGrid& grid,
+                       GridSearch& search) {
+  const Parallel& parallel = search.row->parallel;
+  double* crossings = search.row->crossings;
+  Bisection* bisections = search.row->bisections;
+  const double inverseStepVariation = search.inverseStepVariation;
+  const double twiceMargin = search.twiceMargin;
   const auto atGridPoint = [&](int k) {
-    return ResidualAt(residual, PointOnParallel(parallel, grid.cosLambda[k], grid.sinLambda[k]));
+    return ResidualAtGridPoint(evaluation.residual, grid, parallel, k);
   };
-
   const int last = grid.intervals;
-  double block[GRID_BLOCK];
-  int blockStart = 0;  // block[i] is the residual at grid point blockStart + i
-  int blockEnd = 0;
-  int k = 0;
-  int previousSkipped = 0;
-  double residualA = atGridPoint(0);
+  double* block = search.block;
+  int& blockStart = search.blockStart;
+  int& blockEnd = search.blockEnd;
+  int& k = search.k;
+  int& previousSkipped = search.previousSkipped;
+  int& found = search.found;
+  double& residualA = search.residualA;
+  bool evaluated = false;
   for (;;) {
     if (k + 1 >= blockEnd) {
+      if (evaluated) {
+        return;
+      }
+      evaluated = true;
       const int skipped =
           EventFreeIntervals(residualA, inverseStepVariation, twiceMargin, last - k);
       if (skipped >= GRID_BLOCK || (skipped > 0 && evaluation.kernel == nullptr)) {
@@ -225,6 +272,7 @@ void FindLongitudeCrossingsOnGrid(const GridEvaluation<Residual>& evaluation,
             previousSkipped = skipped;
             k = probe;
             if (k == last) {
+              search.finished = true;
               return;
             }
             residualA = residualProbe;
@@ -234,6 +282,7 @@ void FindLongitudeCrossingsOnGrid(const GridEvaluation<Residual>& evaluation,
         previousSkipped = skipped;
         k += skipped;
         if (k == last) {
+          search.finished = true;
           return;
         }
         residualA = atGridPoint(k);
@@ -251,6 +300,29 @@ void FindLongitudeCrossingsOnGrid(const GridEvaluation<Residual>& evaluation,
         block[i] = atGridPoint(blockStart + i);
       }
       blockEnd = blockStart + wanted;
+      // An interval whose ends have one strict sign has no zero end and no
+      // negative product, so the plain search does nothing in it. When every
+      // point of the block has the strict sign of residualA, the scan passes
+      // over the block's intervals at once.
+      bool oneSign = residualA > 0.0 || residualA < 0.0;
+      if (residualA > 0.0) {
+        for (int i = 0; i < wanted; ++i) {
+          oneSign = oneSign && block[i] > 0.0;
+        }
+      } else {
+        for (int i = 0; i < wanted; ++i) {
+          oneSign = oneSign && block[i] < 0.0;
+        }
+      }
+      if (oneSign) {
+        k += wanted;
+        if (k == last) {
+          search.finished = true;
+          return;
+        }
+        residualA = block[wanted - 1];
+        continue;
+      }
     }
 
     const double a = grid.lon[k];
@@ -275,19 +347,45 @@ void FindLongitudeCrossingsOnGrid(const GridEvaluation<Residual>& evaluation,
       ++found;
     }
     if (found == 2) {
+      search.finished = true;
       return;
     }
     ++k;
     // The plain search goes on while lonMax > b, that is up to the last point.
     if (k == last) {
+      search.finished = true;
       return;
     }
     residualA = residualB;
   }
 }
 
+// The search of each of `rows`, advanced in turn, one round of evaluation each, so that their
+// independent chains of residuals overlap. No search reads another's state, and each makes its own
+// steps in its own order, so each ends with the crossings and brackets it
+// would have found alone.
+template <class Residual>
+void FindLongitudeCrossingsOfRows(const GridEvaluation<Residual>& evaluation,
+                                  const ResidualVariationBound& bound, const LongitudeGrid& grid,
+                                  ScanRow* rows, int rowCount) {
+  GridSearch searches[ROWS_PER_BATCH];
+  for (int r = 0; r < rowCount; ++r) {
+    StartGridSearch(evaluation, bound, grid, rows[r], searches[r]);
+  }
+  bool running = true;
+  while (running) {
+    running = false;
+    for (int r = 0; r < rowCount; ++r) {
+      if (!searches[r].finished) {
+        AdvanceGridSearch(evaluation, grid, searches[r]);
+        running = running || !searches[r].finished;
+      }
+    }
+  }
+}
+
 // ScanLine, with the same samples bit for bit: the same latitude running sum
-// and the same per-latitude crossings, from FindLongitudeCrossingsOnGrid
+// and the same per-latitude crossings, from FindLongitudeCrossingsOfRows
 // where the grid fits and from FindLongitudeCrossings otherwise. Residual must
 // provide ResidualAt and VariationBound. Allocates nothing beyond the
 // PointList.
@@ -329,12 +427,11 @@ PointList FastScanLine(const Residual& residual, const SearchBox& window, double
       ScanRow& row = rows[rowCount];
       row.lat = lat;
       row.parallel = MakeParallel(lat);
-      FindLongitudeCrossingsOnGrid(evaluation, bound, grid, row.parallel, row.crossings,
-                                   row.bisections);
       ++rowCount;
       lat = lat + latStep;
       more = lat <= window.latMax;
     } while (more && rowCount < ROWS_PER_BATCH);
+    FindLongitudeCrossingsOfRows(evaluation, bound, grid, rows, rowCount);
     FinishBisections(residual, rows, rowCount);
     for (int r = 0; r < rowCount; ++r) {
       LinePoint sample;
