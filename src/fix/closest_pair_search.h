@@ -25,18 +25,14 @@ inline double PairDistance(double latA, double lonA, double latB, double lonB) {
   return std::sqrt(dLat * dLat + dLon * dLon);
 }
 
-// Visits every sample of line A in array order and, for each, every sample of
-// line B in array order, trying the pairings in enum order. `admits(pairing,
-// a, b)` says whether a pairing counts. A distance strictly below the best
-// replaces it and moves the candidate to the line-A point of the pairing, so
-// the first of equal distances wins and a NaN distance never wins. Only lon
-// and lat of `candidate` are written. Returns the best distance, which stays
-// START_DISTANCE when nothing was admitted.
+// Tries the pairings of a and b that `admits` counts, in enum order: a
+// distance strictly below `best` replaces it and moves `candidate` (lon and
+// lat only) to the line-A point of the pairing, so the first of equal
+// distances wins and a NaN distance never wins.
 template <class Admits>
-double SearchClosestPair(const LinePoint* lineA, std::int32_t countA, const LinePoint* lineB,
-                         std::int32_t countB, const Admits& admits, GeoPoint& candidate) {
-  double best = START_DISTANCE;
-  const auto consider = [&](const LinePoint& a, double lonA, const LinePoint& b, double lonB) {
+void OfferPairings(const LinePoint& a, const LinePoint& b, const Admits& admits, double& best,
+                   GeoPoint& candidate) {
+  const auto offer = [&](double lonA, double lonB) {
     const double distance = PairDistance(a.lat, lonA, b.lat, lonB);
     if (distance < best) {
       best = distance;
@@ -44,14 +40,25 @@ double SearchClosestPair(const LinePoint* lineA, std::int32_t countA, const Line
       candidate.lat = a.lat;
     }
   };
+  if (admits(Pairing::Lon1Lon1, a, b)) offer(a.lon1, b.lon1);
+  if (admits(Pairing::Lon2Lon1, a, b)) offer(a.lon2, b.lon1);
+  if (admits(Pairing::Lon2Lon2, a, b)) offer(a.lon2, b.lon2);
+  if (admits(Pairing::Lon1Lon2, a, b)) offer(a.lon1, b.lon2);
+}
+
+// Visits every sample of line A in array order and, for each, every sample of
+// line B in array order, offering their pairings with OfferPairings;
+// `admits(pairing, a, b)` says whether a pairing counts. Returns the best
+// distance, which stays START_DISTANCE when nothing was admitted.
+template <class Admits>
+double SearchClosestPair(const LinePoint* lineA, std::int32_t countA, const LinePoint* lineB,
+                         std::int32_t countB, const Admits& admits, GeoPoint& candidate) {
+  double best = START_DISTANCE;
   for (std::int32_t ia = 0; ia < countA; ++ia) {
     const LinePoint& a = lineA[ia];
     for (std::int32_t ib = 0; ib < countB; ++ib) {
       const LinePoint& b = lineB[ib];
-      if (admits(Pairing::Lon1Lon1, a, b)) consider(a, a.lon1, b, b.lon1);
-      if (admits(Pairing::Lon2Lon1, a, b)) consider(a, a.lon2, b, b.lon1);
-      if (admits(Pairing::Lon2Lon2, a, b)) consider(a, a.lon2, b, b.lon2);
-      if (admits(Pairing::Lon1Lon2, a, b)) consider(a, a.lon1, b, b.lon2);
+      OfferPairings(a, b, admits, best, candidate);
     }
   }
   return best;
@@ -95,14 +102,6 @@ double SearchClosestPairPruned(const LinePoint* lineA, std::int32_t countA, cons
                                std::int32_t countB, const Admits& admits, GeoPoint& candidate,
                                double start = START_DISTANCE) {
   double best = start;
-  const auto consider = [&](const LinePoint& a, double lonA, const LinePoint& b, double lonB) {
-    const double distance = PairDistance(a.lat, lonA, b.lat, lonB);
-    if (distance < best) {
-      best = distance;
-      candidate.lon = lonA;
-      candidate.lat = a.lat;
-    }
-  };
   const bool ascending = AscendingLatitudes(lineA, countA) && AscendingLatitudes(lineB, countB);
   std::int32_t firstB = 0;
   for (std::int32_t ia = 0; ia < countA; ++ia) {
@@ -120,10 +119,7 @@ double SearchClosestPairPruned(const LinePoint* lineA, std::int32_t countA, cons
         if (ascending && dLat < 0.0) break;
         continue;
       }
-      if (admits(Pairing::Lon1Lon1, a, b)) consider(a, a.lon1, b, b.lon1);
-      if (admits(Pairing::Lon2Lon1, a, b)) consider(a, a.lon2, b, b.lon1);
-      if (admits(Pairing::Lon2Lon2, a, b)) consider(a, a.lon2, b, b.lon2);
-      if (admits(Pairing::Lon1Lon2, a, b)) consider(a, a.lon1, b, b.lon2);
+      OfferPairings(a, b, admits, best, candidate);
     }
   }
   return best;
@@ -145,19 +141,13 @@ double PrunedSearchStart(const LinePoint* lineA, std::int32_t countA, const Line
     return START_DISTANCE;
   }
   double sampleBest = START_DISTANCE;
-  const auto consider = [&](const LinePoint& a, double lonA, const LinePoint& b, double lonB) {
-    const double distance = PairDistance(a.lat, lonA, b.lat, lonB);
-    if (distance < sampleBest) sampleBest = distance;
-  };
+  GeoPoint unused{};
   std::int32_t ib = 0;
   for (std::int32_t ia = 0; ia < countA; ++ia) {
     const LinePoint& a = lineA[ia];
     while (ib + 1 < countB && lineB[ib + 1].lat <= a.lat) ++ib;
     const LinePoint& b = lineB[ib];
-    if (admits(Pairing::Lon1Lon1, a, b)) consider(a, a.lon1, b, b.lon1);
-    if (admits(Pairing::Lon2Lon1, a, b)) consider(a, a.lon2, b, b.lon1);
-    if (admits(Pairing::Lon2Lon2, a, b)) consider(a, a.lon2, b, b.lon2);
-    if (admits(Pairing::Lon1Lon2, a, b)) consider(a, a.lon1, b, b.lon2);
+    OfferPairings(a, b, admits, sampleBest, unused);
   }
   if (!(sampleBest < START_DISTANCE)) {
     return START_DISTANCE;

@@ -386,38 +386,26 @@ void FindLongitudeCrossingsOfRows(const GridEvaluation<Residual>& evaluation,
 
 // ScanLine, with the same samples bit for bit: the same latitude running sum
 // and the same per-latitude crossings, from FindLongitudeCrossingsOfRows
-// where the grid fits and from FindLongitudeCrossings otherwise. Residual must
+// where the grid fits; ScanLine itself where it does not. Residual must
 // provide ResidualAt and VariationBound. Allocates nothing beyond the
 // PointList.
 template <class Residual>
 PointList FastScanLine(const Residual& residual, const SearchBox& window, double latStep,
                        double lonStep) {
-  PointList samples = CreatePointList();
   if (!(window.latMin <= window.latMax)) {
-    return samples;
+    return CreatePointList();
   }
   LongitudeGrid grid;
-  const bool searched = window.lonMax > window.lonMin;
-  const bool onGrid =
-      searched && lonStep > 0.0 && MakeLongitudeGrid(window.lonMin, window.lonMax, lonStep, grid);
+  const bool onGrid = window.lonMax > window.lonMin && lonStep > 0.0 &&
+                      MakeLongitudeGrid(window.lonMin, window.lonMax, lonStep, grid);
+  if (!onGrid) {
+    return ScanLine(residual, window, latStep, lonStep);
+  }
+  PointList samples = CreatePointList();
   const ResidualVariationBound bound = VariationBound(residual);
   const GridEvaluation<Residual> evaluation{residual, GridRowResidualOf(residual),
                                             SelectGridRowKernel()};
   double lat = window.latMin;
-  if (!onGrid) {
-    do {
-      double crossings[2] = {NO_CROSSING, NO_CROSSING};
-      if (searched) {
-        FindLongitudeCrossings(residual, window.lonMin, window.lonMax, lat, lonStep, crossings);
-      }
-      LinePoint sample;
-      if (MakeLinePoint(lat, crossings, sample)) {
-        samples.push_back(sample);
-      }
-      lat = lat + latStep;
-    } while (lat <= window.latMax);
-    return samples;
-  }
   // The same latitudes as above, ROWS_PER_BATCH at a time.
   bool more = true;
   while (more) {
