@@ -90,22 +90,30 @@ struct GridEvaluation {
 };
 
 // The grid longitudes of the per-latitude search and the cosine and sine of
-// each. The grid is the same running sum at every latitude, and sine and
-// cosine of the same argument DEG2RAD * lon give the same bits wherever they
-// are called, so computing them once per trace changes no residual.
-struct LongitudeGrid {
+// each, for up to Capacity points. The grid is the same running sum at every
+// latitude, and sine and cosine of the same argument DEG2RAD * lon give the
+// same bits wherever they are called, so computing them once per trace
+// changes no residual. The capacity decides only whether a grid fits, never
+// a value on it.
+template <int Capacity>
+struct LongitudeGridOf {
+  static constexpr int CAPACITY = Capacity;
   int intervals;       // points 0 .. intervals; interval k is [lon[k], lon[k + 1]]
   double largestStep;  // an upper bound on DEG2RAD * lon[k + 1] - DEG2RAD * lon[k], radians
-  double lon[LONGITUDE_GRID_CAPACITY];
-  double cosLambda[LONGITUDE_GRID_CAPACITY];
-  double sinLambda[LONGITUDE_GRID_CAPACITY];
+  double lon[Capacity];
+  double cosLambda[Capacity];
+  double sinLambda[Capacity];
 };
+
+// The grid of the line exports, on the stack of the trace.
+using LongitudeGrid = LongitudeGridOf<LONGITUDE_GRID_CAPACITY>;
 
 // Lays the grid exactly as the per-latitude search walks it: from lonMin,
 // each point the previous plus lonStep, until a point is no longer below
 // lonMax. Requires lonMax > lonMin and lonStep > 0. False when the grid does
 // not fit.
-inline bool MakeLongitudeGrid(double lonMin, double lonMax, double lonStep, LongitudeGrid& grid) {
+template <class Grid>
+bool MakeLongitudeGrid(double lonMin, double lonMax, double lonStep, Grid& grid) {
   int k = 0;
   double a = lonMin;
   double thetaA = DEG2RAD * a;
@@ -114,7 +122,7 @@ inline bool MakeLongitudeGrid(double lonMin, double lonMax, double lonStep, Long
   grid.sinLambda[0] = std::sin(thetaA);
   double largest = 0.0;
   for (;;) {
-    if (k + 1 >= LONGITUDE_GRID_CAPACITY) {
+    if (k + 1 >= Grid::CAPACITY) {
       return false;
     }
     const double b = a + lonStep;
@@ -180,15 +188,15 @@ struct GridSearch {
   bool finished;
 };
 
-template <class Residual>
-double ResidualAtGridPoint(const Residual& residual, const LongitudeGrid& grid,
+template <class Residual, class Grid>
+double ResidualAtGridPoint(const Residual& residual, const Grid& grid,
                            const Parallel& parallel, int k) {
   return ResidualAt(residual, PointOnParallel(parallel, grid.cosLambda[k], grid.sinLambda[k]));
 }
 
-template <class Residual>
+template <class Residual, class Grid>
 void StartGridSearch(const GridEvaluation<Residual>& evaluation,
-                     const ResidualVariationBound& bound, const LongitudeGrid& grid, ScanRow& row,
+                     const ResidualVariationBound& bound, const Grid& grid, ScanRow& row,
                      GridSearch& search) {
   row.crossings[0] = NO_CROSSING;
   row.crossings[1] = NO_CROSSING;
@@ -230,8 +238,8 @@ void StartGridSearch(const GridEvaluation<Residual>& evaluation,
 // AdvanceGridSearch runs the search on until it has made one round of
 // evaluation (one or two residuals, or a block) and would begin the next, or
 // until it ends; pausing there changes none of its steps.
-template <class Residual>
-void AdvanceGridSearch(const GridEvaluation<Residual>& evaluation, const LongitudeGrid& grid,
+template <class Residual, class Grid>
+void AdvanceGridSearch(const GridEvaluation<Residual>& evaluation, const Grid& grid,
                        GridSearch& search) {
   const Parallel& parallel = search.row->parallel;
   double* crossings = search.row->crossings;
@@ -364,9 +372,9 @@ void AdvanceGridSearch(const GridEvaluation<Residual>& evaluation, const Longitu
 // independent chains of residuals overlap. No search reads another's state, and each makes its own
 // steps in its own order, so each ends with the crossings and brackets it
 // would have found alone.
-template <class Residual>
+template <class Residual, class Grid>
 void FindLongitudeCrossingsOfRows(const GridEvaluation<Residual>& evaluation,
-                                  const ResidualVariationBound& bound, const LongitudeGrid& grid,
+                                  const ResidualVariationBound& bound, const Grid& grid,
                                   ScanRow* rows, int rowCount) {
   GridSearch searches[ROWS_PER_BATCH];
   for (int r = 0; r < rowCount; ++r) {
@@ -386,16 +394,15 @@ void FindLongitudeCrossingsOfRows(const GridEvaluation<Residual>& evaluation,
 
 // ScanLine, with the same samples bit for bit: the same latitude running sum
 // and the same per-latitude crossings, from FindLongitudeCrossingsOfRows
-// where the grid fits; ScanLine itself where it does not. Residual must
-// provide ResidualAt and VariationBound. Allocates nothing beyond the
-// PointList.
-template <class Residual>
-PointList FastScanLine(const Residual& residual, const SearchBox& window, double latStep,
-                       double lonStep) {
+// where the grid fits into `grid`, the caller's storage; ScanLine itself
+// where it does not. Residual must provide ResidualAt and VariationBound.
+// Allocates nothing beyond the PointList.
+template <class Residual, class Grid>
+PointList FastScanLineOnGrid(const Residual& residual, const SearchBox& window, double latStep,
+                             double lonStep, Grid& grid) {
   if (!(window.latMin <= window.latMax)) {
     return CreatePointList();
   }
-  LongitudeGrid grid;
   const bool onGrid = window.lonMax > window.lonMin && lonStep > 0.0 &&
                       MakeLongitudeGrid(window.lonMin, window.lonMax, lonStep, grid);
   if (!onGrid) {
@@ -429,6 +436,16 @@ PointList FastScanLine(const Residual& residual, const SearchBox& window, double
     }
   }
   return samples;
+}
+
+// FastScanLineOnGrid with the grid of the line exports on the stack: windows
+// wider than about 100 degrees of longitude at 0.1 degree do not fit and are
+// scanned by ScanLine.
+template <class Residual>
+PointList FastScanLine(const Residual& residual, const SearchBox& window, double latStep,
+                       double lonStep) {
+  LongitudeGrid grid;
+  return FastScanLineOnGrid(residual, window, latStep, lonStep, grid);
 }
 
 }  // namespace tuka
