@@ -189,8 +189,8 @@ struct GridSearch {
 };
 
 template <class Residual, class Grid>
-double ResidualAtGridPoint(const Residual& residual, const Grid& grid,
-                           const Parallel& parallel, int k) {
+double ResidualAtGridPoint(const Residual& residual, const Grid& grid, const Parallel& parallel,
+                           int k) {
   return ResidualAt(residual, PointOnParallel(parallel, grid.cosLambda[k], grid.sinLambda[k]));
 }
 

@@ -4,12 +4,14 @@
 #include "lines_report.h"
 #include "parse_scenario.h"
 #include "trace_scenario_lines.h"
+#include "windowed_lines.h"
 
 namespace tuka_tool {
 
-int RunLinesCommand(const std::string& file, bool json, const MapOutputs& maps) {
+int RunLinesCommand(const std::string& file, bool json, const MapOutputs& maps,
+                    const WindowChoice& window) {
   const Scenario scenario = ReadScenario(file, ScenarioUse::Measured);
-  const std::vector<TracedLine> lines = TraceScenarioLines(scenario);
+  const std::vector<TracedLine> lines = TraceScenarioLinesFor(scenario, window);
   WriteMapOutputs(BuildMapScene(scenario, lines, nullptr), maps);
   std::cout << (json ? LinesJson(lines) : LinesTable(lines));
   return 0;

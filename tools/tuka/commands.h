@@ -5,14 +5,17 @@
 #include <string>
 
 #include "map_outputs.h"
+#include "window_choice.h"
 
 namespace tuka_tool {
 
-// tuka fix FILE [--json] [--geojson F] [--kml F] [--svg F]
-int RunFixCommand(const std::string& file, bool json, const MapOutputs& maps);
+// tuka fix FILE [--json] [--geojson F] [--kml F] [--svg F] [--window W]
+int RunFixCommand(const std::string& file, bool json, const MapOutputs& maps,
+                  const WindowChoice& window = {});
 
-// tuka lines FILE [--json] [--geojson F] [--kml F] [--svg F]
-int RunLinesCommand(const std::string& file, bool json, const MapOutputs& maps);
+// tuka lines FILE [--json] [--geojson F] [--kml F] [--svg F] [--window W]
+int RunLinesCommand(const std::string& file, bool json, const MapOutputs& maps,
+                    const WindowChoice& window = {});
 
 // tuka simulate FILE [--output F]; an empty `output` means standard output.
 int RunSimulateCommand(const std::string& file, const std::string& output);

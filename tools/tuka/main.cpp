@@ -4,12 +4,31 @@
 #include <CLI/CLI.hpp>
 #include <exception>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 
 #include "commands.h"
 #include "input_error.h"
 
 namespace {
+
+// --window auto|specified|DEG, checked as it is parsed (a bad value is a
+// usage error).
+void AddWindowOption(CLI::App& command, tuka_tool::WindowChoice& window) {
+  command
+      .add_option_function<std::string>(
+          "--window",
+          [&window](const std::string& text) {
+            try {
+              window = tuka_tool::ParseWindowChoice(text);
+            } catch (const std::invalid_argument& e) {
+              throw CLI::ValidationError(e.what());
+            }
+          },
+          "Window to scan: specified (the exports' +-30 degrees, the default), auto (the region "
+          "the satellites see above the horizon) or a half-width in degrees")
+      ->type_name("auto|specified|DEG");
+}
 
 void AddMapOptions(CLI::App& command, tuka_tool::MapOutputs& maps) {
   command.add_option("--geojson", maps.geojson, "Write the map as GeoJSON (RFC 7946)")
@@ -39,12 +58,14 @@ int main(int argc, char** argv) {
   tuka_tool::MapOutputs maps;
   std::string output;
   std::string directory = "tuka-demo";
+  tuka_tool::WindowChoice window;
 
   CLI::App* fix = app.add_subcommand(
       "fix", "Fix the emitter: run the fix that fits the file and print the candidates");
   fix->add_option("FILE", file, "Scenario file with measured differences")->required();
   fix->add_flag("--json", json, "Print the result as JSON instead of a table");
   AddMapOptions(*fix, maps);
+  AddWindowOption(*fix, window);
   fix->footer(
       "Example:\n"
       "  tuka fix examples/scenarios/two_satellites_measured.json --geojson fix.geojson");
@@ -54,6 +75,7 @@ int main(int argc, char** argv) {
   lines->add_option("FILE", file, "Scenario file with measured differences")->required();
   lines->add_flag("--json", json, "Print every sample as JSON instead of a summary");
   AddMapOptions(*lines, maps);
+  AddWindowOption(*lines, window);
   lines->footer(
       "Example:\n"
       "  tuka lines examples/scenarios/one_satellite_measured.json --svg lines.svg");
@@ -92,8 +114,8 @@ int main(int argc, char** argv) {
   }
 
   try {
-    if (fix->parsed()) return tuka_tool::RunFixCommand(file, json, maps);
-    if (lines->parsed()) return tuka_tool::RunLinesCommand(file, json, maps);
+    if (fix->parsed()) return tuka_tool::RunFixCommand(file, json, maps, window);
+    if (lines->parsed()) return tuka_tool::RunLinesCommand(file, json, maps, window);
     if (simulate->parsed()) return tuka_tool::RunSimulateCommand(file, output);
     return tuka_tool::RunDemoCommand(directory);
   } catch (const tuka_tool::InputError& e) {

@@ -9,8 +9,9 @@
 namespace tuka_tool {
 
 // What the scenario is read for: a fix or a line trace needs the measured
-// differences; a simulation needs the true emitter instead.
-enum class ScenarioUse { Measured, Simulation };
+// differences; a simulation needs the true emitter instead; a study of the
+// geometry (coverage) needs neither.
+enum class ScenarioUse { Measured, Simulation, Geometry };
 
 // Parses and checks `text`, read from the file `source` (used in messages).
 // Throws InputError with one line naming the file and the offending field:

@@ -1,0 +1,50 @@
+#include "scenario_windows.h"
+
+#include "geodetic_conversion.h"
+#include "input_error.h"
+#include "line_scan_settings.h"
+#include "line_window.h"
+#include "visible_region.h"
+
+namespace tuka_tool {
+namespace {
+
+// Both scan settings share the exports' half-width.
+static_assert(tuka::TIME_DIFFERENCE_SCAN.halfWidth == tuka::FREQUENCY_DIFFERENCE_SCAN.halfWidth,
+              "one specified half-width");
+
+SearchBox CentredWindow(const SatState& a, const SatState& b, double halfWidth) {
+  return tuka::LineWindow(tuka::SubSatellitePoint(a), tuka::SubSatellitePoint(b), halfWidth);
+}
+
+}  // namespace
+
+std::vector<tuka::EcefPoint> ObservingPositions(const Scenario& scenario) {
+  if (scenario.setup == Setup::TwoSatellites) {
+    return {tuka::PositionOf(scenario.two.sat1), tuka::PositionOf(scenario.two.sat2)};
+  }
+  return {tuka::PositionOf(scenario.one.s0), tuka::PositionOf(scenario.one.s1),
+          tuka::PositionOf(scenario.one.s2)};
+}
+
+ScenarioWindows WindowsFor(const Scenario& scenario, const WindowChoice& choice) {
+  if (choice.mode == WindowMode::Auto) {
+    const std::optional<SearchBox> region = VisibleRegionBox(ObservingPositions(scenario));
+    if (!region) {
+      throw InputError(
+          "--window auto: the satellites see no point of the Earth in common above the horizon");
+    }
+    return {*region, *region};
+  }
+  const double halfWidth = choice.mode == WindowMode::Specified
+                               ? tuka::TIME_DIFFERENCE_SCAN.halfWidth
+                               : choice.halfWidth;
+  if (scenario.setup == Setup::TwoSatellites) {
+    const SearchBox box = CentredWindow(scenario.two.sat1, scenario.two.sat2, halfWidth);
+    return {box, box};
+  }
+  const OneSatelliteMeasurements& m = scenario.one;
+  return {CentredWindow(m.s0, m.s1, halfWidth), CentredWindow(m.s0, m.s2, halfWidth)};
+}
+
+}  // namespace tuka_tool
