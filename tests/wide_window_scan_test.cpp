@@ -26,7 +26,8 @@ void ExpectFastEqualsPlain(const Residual& residual, const SearchBox& window,
   const auto grid = std::make_unique<WideGrid>();
   const tuka::PointList fast =
       tuka::FastScanLineOnGrid(residual, window, settings.latStep, settings.lonStep, *grid);
-  const tuka::PointList plain = tuka::ScanLine(residual, window, settings.latStep, settings.lonStep);
+  const tuka::PointList plain =
+      tuka::ScanLine(residual, window, settings.latStep, settings.lonStep);
   // The fast path ran: its grid spans the window.
   EXPECT_GE(grid->intervals * settings.lonStep, window.lonMax - window.lonMin);
   EXPECT_GE(fast.size(), leastSamples);
@@ -40,9 +41,9 @@ void ExpectFastEqualsPlain(const Residual& residual, const SearchBox& window,
 
 struct TwoStarCase {
   std::string name;
-  double lon1, lon2;       // sub-satellite longitudes of the geostationary pair
-  GeoPoint emitter;        // whose exact measurements the lines pass through
-  SearchBox timeWindow;    // latMin, latMax, lonMin, lonMax
+  double lon1, lon2;     // sub-satellite longitudes of the geostationary pair
+  GeoPoint emitter;      // whose exact measurements the lines pass through
+  SearchBox timeWindow;  // latMin, latMax, lonMin, lonMax
   SearchBox frequencyWindow;
   std::size_t leastTimeSamples;
 };
@@ -76,12 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The region a pair over 100 E sees: a time-difference line of more
         // than 1000 samples, beyond the list's initial room.
         TwoStarCase{"SeenRegion", 99.0, 101.5, GeoPoint{101.0, 45.0, 0.0},
-                    SearchBox{-82.0, 82.0, 60.0, 170.0}, SearchBox{-82.3, 82.3, 18.0, 182.5},
-                    1001},
+                    SearchBox{-82.0, 82.0, 60.0, 170.0}, SearchBox{-82.3, 82.3, 18.0, 182.5}, 1001},
         // A pair straddling +-180, scanned as one range past 180.
         TwoStarCase{"AcrossTheAntimeridian", 179.0, -178.6, GeoPoint{-170.0, 40.0, 0.0},
-                    SearchBox{25.0, 55.0, 100.0, 260.0}, SearchBox{-60.0, 80.0, 100.0, 260.0},
-                    1},
+                    SearchBox{25.0, 55.0, 100.0, 260.0}, SearchBox{-60.0, 80.0, 100.0, 260.0}, 1},
         // All longitudes up to the north pole.
         TwoStarCase{"UpToThePole", 99.0, 101.5, GeoPoint{100.0, 75.0, 0.0},
                     SearchBox{62.0, 90.0, -80.0, 280.0}, SearchBox{0.0, 90.0, -80.0, 280.0}, 1}),
