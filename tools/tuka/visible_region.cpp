@@ -12,12 +12,11 @@ namespace {
 constexpr double kDegree = 3.14159265358979323846 / 180.0;
 
 // Border points sampled around each satellite's footprint, and the
-// bisection steps that place each one (to 1e-5 degree).
+// bisection steps that place each one (to 1e-4 degree) inside a bracket of
+// kBracket around the spherical footprint's radius.
 constexpr int kBorderSamples = 720;
-constexpr int kBisectionSteps = 24;
-// Farther than any footprint reaches from its centre: a footprint is less
-// than a hemisphere.
-constexpr double kBeyondFootprint = 95.0 * kDegree;
+constexpr int kBisectionSteps = 16;
+constexpr double kBracket = 3.0 * kDegree;
 
 struct Direction {
   double x, y, z;
@@ -29,41 +28,83 @@ Direction UnitVector(double lonDeg, double latDeg) {
   return {std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon), std::sin(lat)};
 }
 
-GeoPoint PointOf(const Direction& d) {
-  const double horizontal = std::sqrt(d.x * d.x + d.y * d.y);
-  return {std::atan2(d.y, d.x) / kDegree, std::atan2(d.z, horizontal) / kDegree, 0.0};
+// The point of the ellipsoid in the direction d from the centre.
+tuka::EcefPoint OnEllipsoid(const Direction& d) {
+  const double a2 = tuka::EARTH_A * tuka::EARTH_A;
+  const double b2 = a2 * tuka::ONE_MINUS_E2;
+  const double s = 1.0 / std::sqrt((d.x * d.x + d.y * d.y) / a2 + d.z * d.z / b2);
+  return {s * d.x, s * d.y, s * d.z};
 }
 
-// The point at angle psi from the centre of a footprint, towards azimuth
-// alpha, on the sphere of directions (read back as geodetic coordinates:
-// only a parametrisation of the ground, along which the elevation falls).
-GeoPoint AlongAzimuth(const GeoPoint& centre, double alpha, double psi) {
-  const Direction c = UnitVector(centre.lon, centre.lat);
-  const double lon = centre.lon * kDegree;
-  const double lat = centre.lat * kDegree;
-  const Direction north = {-std::sin(lat) * std::cos(lon), -std::sin(lat) * std::sin(lon),
-                           std::cos(lat)};
-  const Direction east = {-std::sin(lon), std::cos(lon), 0.0};
+// The geodetic elevation test of SeesAboveHorizon at a point of the
+// ellipsoid, whose normal is (x / a^2, y / a^2, z / b^2) up to a factor.
+bool SeesPointOnEllipsoid(const tuka::EcefPoint& satellite, const tuka::EcefPoint& x) {
+  const double a2 = tuka::EARTH_A * tuka::EARTH_A;
+  const double b2 = a2 * tuka::ONE_MINUS_E2;
+  return (satellite.x - x.x) * (x.x / a2) + (satellite.y - x.y) * (x.y / a2) +
+             (satellite.z - x.z) * (x.z / b2) >=
+         0.0;
+}
+
+GeoPoint GeodeticOf(const tuka::EcefPoint& x) {
+  const double horizontal = std::sqrt(x.x * x.x + x.y * x.y);
+  return {std::atan2(x.y, x.x) / kDegree,
+          std::atan2(x.z / tuka::ONE_MINUS_E2, horizontal) / kDegree, 0.0};
+}
+
+// A satellite's footprint seen from the centre of the Earth: the direction
+// below it and two directions across, north and east.
+struct Footprint {
+  tuka::EcefPoint satellite;
+  Direction centre, north, east;
+  double sphericalRadius;  // radians: acos(a / |satellite|), the footprint on a sphere of radius a
+};
+
+Footprint FootprintOf(const tuka::EcefPoint& satellite) {
+  const double r = tuka::Norm(satellite);
+  const double lon = std::atan2(satellite.y, satellite.x);
+  const double lat = std::asin(satellite.z / r);
+  Footprint f;
+  f.satellite = satellite;
+  f.centre = UnitVector(lon / kDegree, lat / kDegree);
+  f.north = {-std::sin(lat) * std::cos(lon), -std::sin(lat) * std::sin(lon), std::cos(lat)};
+  f.east = {-std::sin(lon), std::cos(lon), 0.0};
+  f.sphericalRadius = std::acos(std::fmin(1.0, tuka::EARTH_A / r));
+  return f;
+}
+
+tuka::EcefPoint AlongAzimuth(const Footprint& f, double cosAlpha, double sinAlpha, double psi) {
   const double cp = std::cos(psi), sp = std::sin(psi);
-  const double ca = std::cos(alpha), sa = std::sin(alpha);
-  return PointOf({cp * c.x + sp * (ca * north.x + sa * east.x),
-                  cp * c.y + sp * (ca * north.y + sa * east.y),
-                  cp * c.z + sp * (ca * north.z + sa * east.z)});
+  return OnEllipsoid({cp * f.centre.x + sp * (cosAlpha * f.north.x + sinAlpha * f.east.x),
+                      cp * f.centre.y + sp * (cosAlpha * f.north.y + sinAlpha * f.east.y),
+                      cp * f.centre.z + sp * (cosAlpha * f.north.z + sinAlpha * f.east.z)});
 }
 
-// The last point seen along one azimuth from the sub-satellite point.
-GeoPoint BorderPoint(const tuka::EcefPoint& satellite, const GeoPoint& centre, double alpha) {
-  double seen = 0.0;
-  double unseen = kBeyondFootprint;
+// The last point seen along one azimuth from below the satellite, by
+// bisection of the angle from the Earth's centre: the elevation falls along
+// the way. The ellipsoid moves the border by well under kBracket from the
+// sphere's.
+tuka::EcefPoint BorderPoint(const Footprint& f, double alpha) {
+  const double cosAlpha = std::cos(alpha), sinAlpha = std::sin(alpha);
+  double seen = std::fmax(0.0, f.sphericalRadius - kBracket);
+  double unseen = f.sphericalRadius + kBracket;
   for (int step = 0; step < kBisectionSteps; ++step) {
     const double mid = 0.5 * (seen + unseen);
-    if (SeesAboveHorizon(satellite, AlongAzimuth(centre, alpha, mid))) {
+    if (SeesPointOnEllipsoid(f.satellite, AlongAzimuth(f, cosAlpha, sinAlpha, mid))) {
       seen = mid;
     } else {
       unseen = mid;
     }
   }
-  return AlongAzimuth(centre, alpha, seen);
+  return AlongAzimuth(f, cosAlpha, sinAlpha, seen);
+}
+
+bool SeenByAllOnEllipsoid(const std::vector<tuka::EcefPoint>& satellites,
+                          const tuka::EcefPoint& x) {
+  for (const tuka::EcefPoint& s : satellites) {
+    if (!SeesPointOnEllipsoid(s, x)) return false;
+  }
+  return true;
 }
 
 // The longitude of the mean of the satellites' directions: the meridian the
@@ -112,11 +153,12 @@ std::optional<SearchBox> VisibleRegionBox(const std::vector<tuka::EcefPoint>& sa
   bool any = false;
   SearchBox box{};
   for (std::size_t i = 0; i < satellites.size(); ++i) {
-    const GeoPoint centre = tuka::EcefToGeodetic(satellites[i]);
+    const Footprint footprint = FootprintOf(satellites[i]);
     for (int k = 0; k < kBorderSamples; ++k) {
       const double alpha = 360.0 * kDegree * k / kBorderSamples;
-      const GeoPoint p = BorderPoint(satellites[i], {centre.lon, centre.lat, 0.0}, alpha);
-      if (!SeenByAll(satellites, p)) continue;
+      const tuka::EcefPoint x = BorderPoint(footprint, alpha);
+      if (!SeenByAllOnEllipsoid(satellites, x)) continue;
+      const GeoPoint p = GeodeticOf(x);
       const double lon = Unwrapped(p.lon, meridian);
       if (!any) {
         box = {p.lat, p.lat, lon, lon};  // latMin, latMax, lonMin, lonMax
