@@ -17,6 +17,16 @@ int RunFixCommand(const std::string& file, bool json, const MapOutputs& maps,
 int RunLinesCommand(const std::string& file, bool json, const MapOutputs& maps,
                     const WindowChoice& window = {});
 
+// What `tuka coverage` was asked for.
+struct CoverageOptions {
+  double step = 3.0;     // degrees between emitters of the grid
+  unsigned threads = 0;  // 0: one per core
+  std::string svg;       // empty: no map
+};
+
+// tuka coverage FILE [--step DEG] [--threads N] [--svg F]
+int RunCoverageCommand(const std::string& file, const CoverageOptions& options);
+
 // tuka simulate FILE [--output F]; an empty `output` means standard output.
 int RunSimulateCommand(const std::string& file, const std::string& output);
 

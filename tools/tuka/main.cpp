@@ -93,6 +93,27 @@ int main(int argc, char** argv) {
       "  tuka simulate examples/scenarios/two_satellites.json -o measured.json\n"
       "  tuka fix measured.json");
 
+  tuka_tool::CoverageOptions coverageOptions;
+  CLI::App* coverage = app.add_subcommand(
+      "coverage",
+      "Fix emitters all over the region the satellites see, with exact measurements, in the "
+      "specified and the auto window; print the share recovered by latitude band");
+  coverage->add_option("FILE", file, "Scenario file with satellites, station and carriers")
+      ->required();
+  coverage->add_option("--step", coverageOptions.step, "Degrees between the emitters of the grid")
+      ->type_name("DEG")
+      ->check(CLI::Range(0.25, 30.0))
+      ->capture_default_str();
+  coverage->add_option("--threads", coverageOptions.threads, "Threads to fix on (0: one per core)")
+      ->type_name("N")
+      ->check(CLI::Range(0u, 1024u))
+      ->capture_default_str();
+  coverage->add_option("--svg", coverageOptions.svg, "Draw the coverage as an SVG map")
+      ->type_name("FILE");
+  coverage->footer(
+      "Example:\n"
+      "  tuka coverage examples/scenarios/two_satellites.json --svg coverage.svg");
+
   CLI::App* demo = app.add_subcommand(
       "demo", "Simulate, fix and draw the two embedded scenarios; print both tables");
   demo->add_option("--out", directory, "Directory for the files it writes")
@@ -117,6 +138,7 @@ int main(int argc, char** argv) {
     if (fix->parsed()) return tuka_tool::RunFixCommand(file, json, maps, window);
     if (lines->parsed()) return tuka_tool::RunLinesCommand(file, json, maps, window);
     if (simulate->parsed()) return tuka_tool::RunSimulateCommand(file, output);
+    if (coverage->parsed()) return tuka_tool::RunCoverageCommand(file, coverageOptions);
     return tuka_tool::RunDemoCommand(directory);
   } catch (const tuka_tool::InputError& e) {
     std::cout.flush();
