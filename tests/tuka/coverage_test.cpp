@@ -1,0 +1,114 @@
+// The coverage study: how a fix is classified, and that the grid's results
+// do not depend on the number of threads.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "coverage_grid.h"
+#include "coverage_report.h"
+#include "demo_scenarios.h"
+#include "parse_scenario.h"
+#include "progress_bar.h"
+#include "scenario_windows.h"
+#include "visible_region.h"
+
+namespace tuka_tool {
+namespace {
+
+constexpr double kNone = 999.0;
+const GeoPoint kEmitter{100.0, 0.0, 0.0};
+
+// Longitude offsets from kEmitter on the equator: 0.005 degree is 557 m,
+// 4.5 degrees about 500 km, 30 degrees about 3340 km.
+GeoPoint East(double degrees, double height = 0.0) {
+  return {kEmitter.lon + degrees, kEmitter.lat, height};
+}
+
+struct ClassifyCase {
+  const char* name;
+  GeoPoint fix1;
+  GeoPoint fix2;
+  Recovery expected;
+};
+
+class Classify : public ::testing::TestWithParam<ClassifyCase> {};
+
+TEST_P(Classify, NamesWhatTheOperatorGets) {
+  const ClassifyCase& c = GetParam();
+  FixOutcome fix;
+  fix.result = {c.fix1, c.fix2};
+  EXPECT_EQ(ClassifyFix(fix, kEmitter), c.expected);
+}
+
+const GeoPoint kNoFix{kNone, kNone, kNone};
+const GeoPoint kNaN{std::nan(""), std::nan(""), std::nan("")};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Classify,
+    ::testing::Values(
+        ClassifyCase{"OnlyCandidateOnIt", East(0.0), kNoFix, Recovery::Recovered},
+        ClassifyCase{"WithinOneKm", East(0.005), kNoFix, Recovery::Recovered},
+        ClassifyCase{"SecondCandidateOnIt", East(10.0), East(0.0), Recovery::Recovered},
+        ClassifyCase{"BothOnIt", East(0.0), East(0.001), Recovery::Recovered},
+        ClassifyCase{"OtherFitsNearby", East(0.0), East(4.5), Recovery::Ambiguous},
+        ClassifyCase{"OtherFitsNearbyAsFix1", East(-4.5), East(0.0), Recovery::Ambiguous},
+        ClassifyCase{"OtherFarAway", East(0.0), East(30.0), Recovery::Recovered},
+        ClassifyCase{"OtherOffTheSurface", East(0.0), East(4.5, 5000.0), Recovery::Recovered},
+        ClassifyCase{"OffByMoreThanOneKm", East(0.01), kNoFix, Recovery::NotRecovered},
+        ClassifyCase{"NoCandidates", kNoFix, kNoFix, Recovery::NotRecovered},
+        ClassifyCase{"NotANumber", kNaN, kNaN, Recovery::NotRecovered}),
+    [](const ::testing::TestParamInfo<ClassifyCase>& info) {
+      return std::string(info.param.name);
+    });
+
+Scenario DemoGeometry(int index) {
+  const EmbeddedScenario embedded = DemoScenarios().at(index);
+  return ParseScenario(embedded.text, embedded.stem, ScenarioUse::Geometry);
+}
+
+TEST(CoverageGrid, EmittersAreTheGridPointsEverySatelliteSees) {
+  const Scenario s = DemoGeometry(0);
+  const std::vector<GeoPoint> emitters = CoverageEmitters(s, 10.0);
+  ASSERT_FALSE(emitters.empty());
+  for (const GeoPoint& p : emitters) {
+    EXPECT_TRUE(SeenByAll(ObservingPositions(s), p));
+    EXPECT_EQ(std::fmod(p.lat + 90.0, 10.0), 5.0);
+    EXPECT_EQ(std::fmod(p.lon + 180.0, 10.0), 5.0);
+  }
+  // The footprints of a pair over 111 E reach 81 degrees out: not 180 W
+  // to 0, nor the poles.
+  for (const GeoPoint& p : emitters) {
+    EXPECT_LT(std::fabs(p.lat), 82.0);
+    EXPECT_FALSE(p.lon < 0.0 && p.lon > -160.0) << p.lon;
+  }
+}
+
+TEST(CoverageGrid, SameSitesOnAnyNumberOfThreadsAndAutoFindsMore) {
+  const Scenario s = DemoGeometry(0);
+  const std::vector<CoverageSite> one = RunCoverage(s, 30.0, 1);
+  const std::vector<CoverageSite> three = RunCoverage(s, 30.0, 3);
+  ASSERT_EQ(one.size(), three.size());
+  ASSERT_EQ(one.size(), CoverageEmitters(s, 30.0).size());
+  for (std::size_t i = 0; i < one.size(); ++i) {
+    EXPECT_EQ(one[i].emitter.lon, three[i].emitter.lon);
+    EXPECT_EQ(one[i].emitter.lat, three[i].emitter.lat);
+    EXPECT_EQ(one[i].specified, three[i].specified);
+    EXPECT_EQ(one[i].automatic, three[i].automatic);
+  }
+  const CoverageShares specified = SharesOf(one, false);
+  const CoverageShares automatic = SharesOf(one, true);
+  EXPECT_LT(specified.recovered * 2, specified.emitters);
+  EXPECT_GT(automatic.recovered * 10, automatic.emitters * 9);
+  const std::string table = CoverageTable(s, 30.0, one);
+  EXPECT_NE(table.find("\n  all "), std::string::npos) << table;
+}
+
+TEST(ProgressBar, ShowsTheShareDone) {
+  EXPECT_EQ(ProgressBarText("fixing", 1, 4, 8), "fixing [##......]  25 % (1/4)");
+  EXPECT_EQ(ProgressBarText("fixing", 4, 4, 8), "fixing [########] 100 % (4/4)");
+  EXPECT_EQ(ProgressBarText("fixing", 0, 0, 4), "fixing [####] 100 % (0/0)");
+}
+
+}  // namespace
+}  // namespace tuka_tool
