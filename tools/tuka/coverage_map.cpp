@@ -103,16 +103,23 @@ const char* ColourOf(Recovery recovery) {
   return kNotRecoveredColour;
 }
 
+// One path per colour, a square subpath per emitter.
 std::string Cells(const Panel& p, double step, const std::vector<CoverageSite>& sites,
                   bool automatic) {
-  std::string text;
   const double size = step * p.scale;
-  for (const CoverageSite& site : sites) {
-    const double x = p.X(p.Unwrapped(site.emitter.lon)) - 0.5 * size;
-    const double y = p.Y(site.emitter.lat) - 0.5 * size;
-    text += "    <rect x=\"" + Px(x) + "\" y=\"" + Px(y) + "\" width=\"" + Px(size) +
-            "\" height=\"" + Px(size) + "\" fill=\"" +
-            ColourOf(automatic ? site.automatic : site.specified) + "\"/>\n";
+  const std::string side = Px(size);
+  std::string text;
+  for (const Recovery kind : {Recovery::Recovered, Recovery::Ambiguous, Recovery::NotRecovered}) {
+    std::string d;
+    for (const CoverageSite& site : sites) {
+      if ((automatic ? site.automatic : site.specified) != kind) continue;
+      const double x = p.X(p.Unwrapped(site.emitter.lon)) - 0.5 * size;
+      const double y = p.Y(site.emitter.lat) - 0.5 * size;
+      d += "M" + Px(x) + " " + Px(y) + "h" + side + "v" + side + "h-" + side + "z";
+    }
+    if (!d.empty()) {
+      text += "    <path d=\"" + d + "\" fill=\"" + ColourOf(kind) + "\"/>\n";
+    }
   }
   return text;
 }
@@ -196,16 +203,17 @@ std::string PanelText(const Panel& p, const std::string& id, const std::string& 
                       bool automatic, const ScenarioWindows& specified) {
   const std::string rect = "x=\"" + Px(p.left) + "\" y=\"" + Px(kTop) + "\" width=\"" +
                            Px(p.Width()) + "\" height=\"" + Px(p.Height()) + "\"";
-  const std::string land = LandPath(p);
+  // The land of the first panel, moved across to this one.
+  const std::string land =
+      "xlink:href=\"#land\" transform=\"translate(" + Px(p.left - kMarginLeft) + " 0)\"";
   std::string text = "  <clipPath id=\"" + id + "\"><rect " + rect + "/></clipPath>\n";
   text += "  <text x=\"" + Px(p.left) + "\" y=\"" + Px(kTop - 10.0) +
           "\" font-size=\"13\" font-weight=\"bold\">" + XmlEscaped(title) + "</text>\n";
   text += "  <rect " + rect + " fill=\"#e4eef7\"/>\n";
   text += "  <g clip-path=\"url(#" + id + ")\">\n";
-  text += "    <path d=\"" + land + "\" fill=\"#e9e4d4\" fill-rule=\"evenodd\"/>\n";
+  text += "    <use " + land + " fill=\"#e9e4d4\" fill-rule=\"evenodd\"/>\n";
   text += "    <g opacity=\"0.8\">\n" + Cells(p, step, sites, automatic) + "    </g>\n";
-  text += "    <path d=\"" + land +
-          "\" fill=\"none\" stroke=\"#3d3a33\" stroke-width=\"0.6\" fill-rule=\"evenodd\"/>\n";
+  text += "    <use " + land + " fill=\"none\" stroke=\"#3d3a33\" stroke-width=\"0.6\"/>\n";
   text += WindowRect(p, specified.lineB);
   if (scenario.setup == Setup::OneSatellite) text += WindowRect(p, specified.lineA);
   text += Markers(p, scenario);
@@ -239,10 +247,13 @@ std::string CoverageSvg(const Scenario& scenario, double step,
       (scenario.name.empty() ? SetupDescription(scenario.setup) : scenario.name) +
       ": where a fix recovers the emitter";
   std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Px(width) + "\" height=\"" +
-         Px(height) + "\" viewBox=\"0 0 " + Px(width) + " " + Px(height) +
-         "\" font-family=\"DejaVu Sans, Arial, Helvetica, sans-serif\">\n";
+  svg +=
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+      "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"" +
+      Px(width) + "\" height=\"" + Px(height) + "\" viewBox=\"0 0 " + Px(width) + " " + Px(height) +
+      "\" font-family=\"DejaVu Sans, Arial, Helvetica, sans-serif\">\n";
   svg += "  <title>" + XmlEscaped(title) + "</title>\n";
+  svg += "  <defs><path id=\"land\" d=\"" + LandPath(left) + "\"/></defs>\n";
   svg += "  <rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
   svg += "  <text x=\"" + Px(kMarginLeft) + "\" y=\"24\" font-size=\"15\" font-weight=\"bold\">" +
          XmlEscaped(title) + "</text>\n";
