@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ struct TwoStarCase {
   SearchBox frequencyWindow;
   std::size_t leastTimeSamples;
 };
+
+void PrintTo(const TwoStarCase& c, std::ostream* os) { *os << c.name; }
 
 TwoStarScenario PairOver(double lon1, double lon2) {
   TwoStarScenario s = GeostationaryPair();

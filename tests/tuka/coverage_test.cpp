@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "coverage_grid.h"
@@ -31,6 +32,8 @@ struct ClassifyCase {
   GeoPoint fix2;
   Recovery expected;
 };
+
+void PrintTo(const ClassifyCase& c, std::ostream* os) { *os << c.name; }
 
 class Classify : public ::testing::TestWithParam<ClassifyCase> {};
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -87,6 +88,8 @@ struct WideCase {
   double autoWithinKm;     // auto recovers the emitter this close
   bool specifiedRecovers;  // whether the specified window does, within 1 km
 };
+
+void PrintTo(const WideCase& c, std::ostream* os) { *os << c.name; }
 
 class AutoWindow : public ::testing::TestWithParam<WideCase> {};
 
