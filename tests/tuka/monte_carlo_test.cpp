@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -23,6 +24,9 @@ struct CoverageCase {
   bool twoSatellites;
   NoiseSettings noise;
 };
+
+// CTest shows the case's name, not its bytes.
+void PrintTo(const CoverageCase& c, std::ostream* out) { *out << c.name; }
 
 // 4000 trials give the share to +-0.015 at about four binomial standard
 // deviations (sqrt(0.95 * 0.05 / 4000) = 0.0034).
