@@ -19,9 +19,9 @@ struct Case {
 };
 
 Case Load(const std::string& stem) {
-  const tuka_tool::Scenario file = tuka_tool::ReadScenario(
-      std::string(TUKA_EXAMPLES_DIR) + "/" + stem + "_measured.json",
-      tuka_tool::ScenarioUse::Simulation);
+  const tuka_tool::Scenario file =
+      tuka_tool::ReadScenario(std::string(TUKA_EXAMPLES_DIR) + "/" + stem + "_measured.json",
+                              tuka_tool::ScenarioUse::Simulation);
   tuka_tool::Scenario noiseFree = file;
   noiseFree.noise.reset();
   return {tuka_tool::Simulate(noiseFree), *file.noise};
