@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "circular_error.h"
+#include "error_ellipse.h"
 #include "fix_jacobian.h"
 #include "fix_model.h"
 #include "geodetic_conversion.h"
@@ -146,6 +147,28 @@ TEST(PredictedError, SharedEphemerisErrorsCancelAsTheStationNearsTheEmitter) {
   }
   EXPECT_GT(far, 100.0);
   EXPECT_LT(previous, 1e-3 * far);
+}
+
+// Covariances built from known axes and directions come back as those.
+TEST(ErrorEllipse, AxesAndDirectionFromNorthTowardEast) {
+  const struct {
+    double a, b, degrees;
+  } cases[] = {
+      {3.0, 1.0, 0.0}, {3.0, 1.0, 30.0}, {5.0, 2.0, 90.0}, {2.0, 0.5, 135.0}, {1.0, 1e-4, 179.0}};
+  for (const auto& c : cases) {
+    const double t = c.degrees * M_PI / 180.0;
+    const double e = std::sin(t), n = std::cos(t);  // the major axis, (east, north)
+    const EastNorthCovariance cov{c.a * c.a * e * e + c.b * c.b * n * n,
+                                  (c.a * c.a - c.b * c.b) * e * n,
+                                  c.a * c.a * n * n + c.b * c.b * e * e};
+    const ErrorEllipse ellipse = EllipseOf(cov);
+    EXPECT_NEAR(ellipse.semiMajor, c.a, 1e-12 * c.a) << c.degrees;
+    EXPECT_NEAR(ellipse.semiMinor, c.b, 1e-9 * c.a) << c.degrees;
+    EXPECT_NEAR(ellipse.orientation, c.degrees, 1e-9) << c.degrees;
+    // The ends of the axes lie on the one-sigma ellipse.
+    EXPECT_NEAR(MahalanobisSquared(cov, c.a * e, c.a * n), 1.0, 1e-6) << c.degrees;
+    EXPECT_NEAR(MahalanobisSquared(cov, c.b * n, -c.b * e), 1.0, 1e-6) << c.degrees;
+  }
 }
 
 TEST(CircularError, KnownRadiiOfCircularAndFlatErrors) {

@@ -1,5 +1,6 @@
 #include "monte_carlo.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
