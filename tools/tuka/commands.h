@@ -2,6 +2,7 @@
 // the exit status; bad input surfaces as InputError.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "map_outputs.h"
@@ -16,6 +17,15 @@ int RunLinesCommand(const std::string& file, bool json, const MapOutputs& maps);
 
 // tuka simulate FILE [--output F]; an empty `output` means standard output.
 int RunSimulateCommand(const std::string& file, const std::string& output);
+
+struct MonteCarloOptions {
+  std::uint64_t trials = 1000;
+  unsigned threads = 1;
+  std::string svg;  // empty: no map
+};
+
+// tuka montecarlo FILE [--trials N] [--threads N] [--svg F]
+int RunMonteCarloCommand(const std::string& file, const MonteCarloOptions& options);
 
 // tuka demo [--out DIR]
 int RunDemoCommand(const std::string& directory);

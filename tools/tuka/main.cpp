@@ -2,9 +2,12 @@
 // of position and maps out. Exit status 0 on success, 1 for bad input (or an
 // output that cannot be written), 2 for a usage error.
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <iostream>
 #include <string>
+#include <thread>
 
 #include "commands.h"
 #include "input_error.h"
@@ -71,6 +74,26 @@ int main(int argc, char** argv) {
       "  tuka simulate examples/scenarios/two_satellites.json -o measured.json\n"
       "  tuka fix measured.json");
 
+  tuka_tool::MonteCarloOptions monteCarlo;
+  monteCarlo.threads = std::max(1u, std::thread::hardware_concurrency());
+  CLI::App* montecarlo = app.add_subcommand(
+      "montecarlo",
+      "Fix many noisy draws of the scenario's measurements and compare the errors with the "
+      "predicted ellipse");
+  montecarlo->add_option("FILE", file, "Scenario file with satellites, carriers, truth and noise")
+      ->required();
+  montecarlo->add_option("--trials", monteCarlo.trials, "Number of trials")
+      ->check(CLI::Range(std::uint64_t{1}, std::uint64_t{100000000}))
+      ->capture_default_str();
+  montecarlo->add_option("--threads", monteCarlo.threads, "Worker threads (default: all cores)")
+      ->check(CLI::Range(1u, 1024u))
+      ->capture_default_str();
+  montecarlo->add_option("--svg", monteCarlo.svg, "Draw the trial fixes and the ellipse as SVG")
+      ->type_name("FILE");
+  montecarlo->footer(
+      "Example:\n"
+      "  tuka montecarlo examples/scenarios/two_satellites_measured.json --trials 4000");
+
   CLI::App* demo = app.add_subcommand(
       "demo", "Simulate, fix and draw the two embedded scenarios; print both tables");
   demo->add_option("--out", directory, "Directory for the files it writes")
@@ -95,6 +118,7 @@ int main(int argc, char** argv) {
     if (fix->parsed()) return tuka_tool::RunFixCommand(file, json, maps);
     if (lines->parsed()) return tuka_tool::RunLinesCommand(file, json, maps);
     if (simulate->parsed()) return tuka_tool::RunSimulateCommand(file, output);
+    if (montecarlo->parsed()) return tuka_tool::RunMonteCarloCommand(file, monteCarlo);
     return tuka_tool::RunDemoCommand(directory);
   } catch (const tuka_tool::InputError& e) {
     std::cout.flush();
