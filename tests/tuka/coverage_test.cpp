@@ -108,9 +108,9 @@ TEST(CoverageGrid, SameSitesOnAnyNumberOfThreadsAndAutoFindsMore) {
 }
 
 TEST(ProgressBar, ShowsTheShareDone) {
-  EXPECT_EQ(ProgressBarText("fixing", 1, 4, 8), "fixing [##......]  25 % (1/4)");
-  EXPECT_EQ(ProgressBarText("fixing", 4, 4, 8), "fixing [########] 100 % (4/4)");
-  EXPECT_EQ(ProgressBarText("fixing", 0, 0, 4), "fixing [####] 100 % (0/0)");
+  EXPECT_EQ(ProgressBarText(1, 4, "emitters", 8), "[##......] 1/4 emitters");
+  EXPECT_EQ(ProgressBarText(4, 4, "emitters", 8), "[########] 4/4 emitters");
+  EXPECT_EQ(ProgressBarText(0, 0, "trials", 4), "[####] 0/0 trials");
 }
 
 }  // namespace

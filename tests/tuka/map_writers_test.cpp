@@ -7,9 +7,12 @@
 #include <set>
 #include <string>
 
+#include "error_ellipse.h"
+#include "fix_report.h"
 #include "geojson_writer.h"
 #include "kml_writer.h"
 #include "map_scene.h"
+#include "predicted_error.h"
 #include "run_fix.h"
 #include "simulate.h"
 #include "svg_writer.h"
@@ -102,6 +105,40 @@ TEST(GeoJson, FeatureCollectionOfWindowLinesAndPointsWithinRange) {
   EXPECT_EQ(kinds.count("truth"), 1u);
   EXPECT_GE(kinds.count("candidate"), 1u);
   EXPECT_EQ(lineGeometries.count("MultiLineString"), 1u) << "a line is cut at the antimeridian";
+}
+
+// An emitter on the antimeridian with noise enough for an ellipse some tens
+// of kilometres across: the outline is cut there, and every point of it lies
+// between the minor and the major semi-axis from the candidate.
+TEST(GeoJson, ErrorEllipseIsCutAtTheAntimeridianAndHasThePredictedAxes) {
+  Scenario scenario = AcrossTheAntimeridian();
+  scenario.truth = GeoPoint{179.98, 20.0, 0.0};
+  scenario.noise = NoiseSettings{1e-6, 0.05, 4};
+  scenario = Simulate(scenario);
+  const FixOutcome fix = RunFix(scenario);
+  const MapScene scene = BuildMapScene(scenario, TraceScenarioLines(scenario), &fix);
+  ASSERT_FALSE(scene.ellipses.empty());
+  const PredictedError error = PredictError(scenario, *scenario.noise, fix.result.fix1);
+  const double a = EllipseScale(0.95) * error.sigma.semiMajor;
+  const double b = EllipseScale(0.95) * error.sigma.semiMinor;
+  ASSERT_GT(a, 20000.0);
+  for (const LonLat& p : scene.ellipses[0].outline) {
+    const double d = DistanceBetween(fix.result.fix1, GeoPoint{p.lon, p.lat, 0.0});
+    EXPECT_GT(d, 0.99 * b);
+    EXPECT_LT(d, 1.01 * a);
+  }
+  const json document = json::parse(GeoJsonText(scene));
+  int ellipses = 0;
+  for (const json& feature : document.at("features")) {
+    if (feature.at("properties").at("kind") != "errorEllipse") continue;
+    ++ellipses;
+    const json& geometry = feature.at("geometry");
+    ASSERT_EQ(geometry.at("type"), "MultiLineString") << "crosses 180";
+    for (const json& line : geometry.at("coordinates")) ExpectLineString(line);
+  }
+  EXPECT_EQ(ellipses, static_cast<int>(scene.ellipses.size()));
+  EXPECT_NE(KmlText(scene).find("<name>fix1 95%</name>"), std::string::npos);
+  EXPECT_NE(SvgText(scene).find("predicted 95% error ellipse"), std::string::npos);
 }
 
 TEST(XmlText, EscapesWhatMarkupWouldTakeForItsOwn) {

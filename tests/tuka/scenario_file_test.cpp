@@ -36,6 +36,24 @@ TEST(ScenarioFile, WrittenScenarioReadsBackToTheSameDoubles) {
   EXPECT_EQ(back.noise->seed, 18446744073709551615u);
 }
 
+TEST(ScenarioFile, NoiseDeviationsReadBackAndDefaultToZero) {
+  Scenario original = Simulate(AcrossTheAntimeridian());
+  original.noise = NoiseSettings{1e-7, 0.01, 3, 2e-8, 0.004, 25.0, 0.02};
+  const Scenario back = ParseScenario(ScenarioJson(original), "test", ScenarioUse::Measured);
+  ASSERT_TRUE(back.noise.has_value());
+  EXPECT_EQ(back.noise->tdoaRef, 2e-8);
+  EXPECT_EQ(back.noise->fdoaRef, 0.004);
+  EXPECT_EQ(back.noise->position, 25.0);
+  EXPECT_EQ(back.noise->velocity, 0.02);
+  // An older block: what it gave is all there is.
+  original.noise = NoiseSettings{1e-7, 0.01, 3};
+  const std::string text = ScenarioJson(original);
+  EXPECT_EQ(text.find("position"), std::string::npos);
+  const Scenario older = ParseScenario(text, "test", ScenarioUse::Measured);
+  EXPECT_EQ(older.noise->tdoaRef, 0.0);
+  EXPECT_EQ(older.noise->position, 0.0);
+}
+
 TEST(ScenarioFile, OneSatelliteNeedsNoStation) {
   const std::string text = R"({
     "s0": {"x": 7e6, "y": 0, "z": 0, "vx": 0, "vy": 7000, "vz": 0},

@@ -66,5 +66,41 @@ TEST(Simulate, NoiseMovesOnlyTheEmittersMeasurements) {
   EXPECT_EQ(repeated.two.tdoaTarget, b.two.tdoaTarget);
 }
 
+// The later deviations of the noise block draw after the emitter's, so the
+// emitter's numbers stay those of a block without them.
+TEST(Simulate, StationAndEphemerisNoiseComeAfterTheEmittersDraws) {
+  Scenario base = AcrossTheAntimeridian();
+  base.noise = NoiseSettings{1e-7, 0.01, 5};
+  const Scenario old = Simulate(base);
+  const struct {
+    const char* name;
+    NoiseSettings noise;
+    bool stationGiven;
+    bool stationMoves;
+    bool statesMove;
+  } cases[] = {
+      {"station modelled", {1e-7, 0.01, 5, 1e-7, 0.005}, false, true, false},
+      {"station given", {1e-7, 0.01, 5, 1e-7, 0.005}, true, false, false},
+      {"ephemerides", {1e-7, 0.01, 5, 0.0, 0.0, 30.0, 0.01}, false, false, true},
+  };
+  for (const auto& c : cases) {
+    Scenario s = base;
+    s.noise = c.noise;
+    if (c.stationGiven) {
+      s.hasReferenceMeasurements = true;
+      s.two.tdoaRef = old.two.tdoaRef;
+      s.two.fdoaRef = old.two.fdoaRef;
+    }
+    const Scenario out = Simulate(s);
+    EXPECT_EQ(out.two.tdoaTarget, old.two.tdoaTarget) << c.name;
+    EXPECT_EQ(out.two.fdoaTarget, old.two.fdoaTarget) << c.name;
+    EXPECT_EQ(out.two.tdoaRef != old.two.tdoaRef, c.stationMoves) << c.name;
+    EXPECT_EQ(out.two.fdoaRef != old.two.fdoaRef, c.stationMoves) << c.name;
+    EXPECT_EQ(out.two.sat1.x != base.two.sat1.x, c.statesMove) << c.name;
+    EXPECT_EQ(out.two.sat2.vz != base.two.sat2.vz, c.statesMove) << c.name;
+    EXPECT_LT(std::fabs(out.two.sat1.y - base.two.sat1.y), 300.0) << c.name;  // 10 sigma
+  }
+}
+
 }  // namespace
 }  // namespace tuka_tool

@@ -28,4 +28,21 @@ inline Scenario AcrossTheAntimeridian() {
   return s;
 }
 
+// One satellite 1000 km up on an inclined orbit at 0, 120 and 240 s (the
+// example file's states); an emitter at 115 E 25 N.
+inline Scenario LowSatelliteThreeEpochs() {
+  Scenario s;
+  s.name = "low satellite, three epochs";
+  s.setup = Setup::OneSatellite;
+  s.one.s0 =
+      SatState{-1261735.806, 6933181.270, 2185390.521, -3453.435422, -2513.895399, 5981.525612};
+  s.one.s1 =
+      SatState{-1666156.758, 6582750.043, 2885868.158, -3278.884727, -3319.667866, 5679.194939};
+  s.one.s2 =
+      SatState{-2046795.148, 6138357.270, 3545153.189, -3057.531544, -4078.055710, 5295.799980};
+  s.one.freq = 2.2e9;
+  s.truth = GeoPoint{115.0, 25.0, 0.0};
+  return s;
+}
+
 }  // namespace tuka_tool

@@ -1,5 +1,4 @@
 #include <iostream>
-#include <thread>
 
 #include "atomic_file.h"
 #include "commands.h"
@@ -13,12 +12,16 @@ namespace tuka_tool {
 
 int RunCoverageCommand(const std::string& file, const CoverageOptions& options) {
   const Scenario scenario = ReadScenario(file, ScenarioUse::Geometry);
-  const unsigned threads =
-      options.threads > 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
-  const std::vector<CoverageSite> sites =
-      RunCoverage(scenario, options.step, threads, TerminalProgressBar("fixing"));
-  if (!options.svg.empty())
+  std::vector<CoverageSite> sites;
+  {
+    ProgressBar bar(CoverageEmitters(scenario, options.step).size(), "emitters");
+    CoverageProgress progress;
+    if (bar.Active()) progress = [&bar](std::size_t done, std::size_t) { bar.Show(done); };
+    sites = RunCoverage(scenario, options.step, options.threads, progress);
+  }
+  if (!options.svg.empty()) {
     WriteFileAtomically(options.svg, CoverageSvg(scenario, options.step, sites));
+  }
   std::cout << CoverageTable(scenario, options.step, sites);
   return 0;
 }

@@ -2,6 +2,7 @@
 // the exit status; bad input surfaces as InputError.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "map_outputs.h"
@@ -20,7 +21,7 @@ int RunLinesCommand(const std::string& file, bool json, const MapOutputs& maps,
 // What `tuka coverage` was asked for.
 struct CoverageOptions {
   double step = 3.0;     // degrees between emitters of the grid
-  unsigned threads = 0;  // 0: one per core
+  unsigned threads = 1;  // worker threads
   std::string svg;       // empty: no map
 };
 
@@ -29,6 +30,15 @@ int RunCoverageCommand(const std::string& file, const CoverageOptions& options);
 
 // tuka simulate FILE [--output F]; an empty `output` means standard output.
 int RunSimulateCommand(const std::string& file, const std::string& output);
+
+struct MonteCarloOptions {
+  std::uint64_t trials = 1000;
+  unsigned threads = 1;
+  std::string svg;  // empty: no map
+};
+
+// tuka montecarlo FILE [--trials N] [--threads N] [--svg F]
+int RunMonteCarloCommand(const std::string& file, const MonteCarloOptions& options);
 
 // tuka demo [--out DIR]
 int RunDemoCommand(const std::string& directory);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "error_report.h"
 #include "geodetic_conversion.h"
 #include "map_scene.h"
 #include "vector3.h"
@@ -75,6 +76,7 @@ std::string FixCandidates(const Scenario& scenario, const FixOutcome& fix) {
     const GeoPoint& t = *scenario.truth;
     text += Format("  %-9s%12.6f %12.6f %10.3f\n", "truth", t.lon, t.lat, t.height);
   }
+  if (scenario.noise) text += ErrorEllipseRows(scenario, fix);
   return text;
 }
 
@@ -90,6 +92,8 @@ std::string FixJson(const Scenario& scenario, const FixOutcome& fix) {
     }
     Json entry = PositionJson(c);
     if (scenario.truth) entry["toTruthKm"] = DistanceBetween(c, *scenario.truth) / 1000.0;
+    if (scenario.noise)
+      entry["error"] = ErrorEllipseJson(PredictError(scenario, *scenario.noise, c));
     candidates[names[i]] = entry;
   }
   const SearchBox& box = fix.box;

@@ -14,14 +14,16 @@ double DistanceBetween(const GeoPoint& a, const GeoPoint& b);
 
 // The set-up and export, the window, and one row per candidate: longitude,
 // latitude, height and, when the scenario has a truth, the distance to it in
-// km. A missing candidate is shown as "none". FixHeading and FixCandidates
-// are its first line and the rest.
+// km. A missing candidate is shown as "none". With scenario.noise, the
+// predicted error ellipses follow (ErrorEllipseRows). FixHeading and
+// FixCandidates are its first line and the rest.
 std::string FixTable(const Scenario& scenario, const FixOutcome& fix);
 std::string FixHeading(const Scenario& scenario);
 std::string FixCandidates(const Scenario& scenario, const FixOutcome& fix);
 
 // The same as one JSON object: "setup", "export", "window", "candidates"
-// (fix1, fix2; null where missing) and "truth" (null where not given).
+// (fix1, fix2; null where missing; each with "error", its predicted
+// ellipse, when the scenario gives noise) and "truth" (null where not given).
 std::string FixJson(const Scenario& scenario, const FixOutcome& fix);
 
 }  // namespace tuka_tool

@@ -70,6 +70,10 @@ std::string GeoJsonText(const MapScene& scene) {
           BranchGeometry(line.branches[b])));
     }
   }
+  for (const MapEllipse& ellipse : scene.ellipses) {
+    features.push_back(Feature({{"kind", "errorEllipse"}, {"name", ellipse.label}},
+                               BranchGeometry(ellipse.outline)));
+  }
   for (const MapMarker& marker : scene.markers) {
     const GeoPoint& p = marker.position;
     features.push_back(Feature(

@@ -59,7 +59,9 @@ std::string Styles() {
   }
   text +=
       "  <Style id=\"window\"><LineStyle><color>ff808080</color><width>1</width></LineStyle>"
-      "<PolyStyle><fill>0</fill></PolyStyle></Style>\n";
+      "<PolyStyle><fill>0</fill></PolyStyle></Style>\n"
+      "  <Style id=\"ellipse\"><LineStyle><color>ff0e7fff</color><width>2</width></LineStyle>"
+      "</Style>\n";
   const struct {
     const char* id;
     const char* colour;
@@ -111,6 +113,19 @@ std::string KmlText(const MapScene& scene) {
                     "</coordinates></LineString>";
       }
       kml += Placemark(name, style, geometry + "</MultiGeometry>");
+    }
+    kml += "  </Folder>\n";
+  }
+
+  if (!scene.ellipses.empty()) {
+    kml += "  <Folder><name>Error ellipses</name>\n";
+    for (const MapEllipse& ellipse : scene.ellipses) {
+      std::string geometry = "<MultiGeometry>";
+      for (const Polyline& piece : SplitAtAntimeridian(ellipse.outline)) {
+        geometry += "<LineString><tessellate>1</tessellate><coordinates>" + Coordinates(piece) +
+                    "</coordinates></LineString>";
+      }
+      kml += Placemark(ellipse.label, "ellipse", geometry + "</MultiGeometry>");
     }
     kml += "  </Folder>\n";
   }

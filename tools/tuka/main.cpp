@@ -2,10 +2,13 @@
 // of position and maps out. Exit status 0 on success, 1 for bad input (or an
 // output that cannot be written), 2 for a usage error.
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <iostream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "commands.h"
 #include "input_error.h"
@@ -93,7 +96,28 @@ int main(int argc, char** argv) {
       "  tuka simulate examples/scenarios/two_satellites.json -o measured.json\n"
       "  tuka fix measured.json");
 
+  tuka_tool::MonteCarloOptions monteCarlo;
+  monteCarlo.threads = std::max(1u, std::thread::hardware_concurrency());
+  CLI::App* montecarlo = app.add_subcommand(
+      "montecarlo",
+      "Fix many noisy draws of the scenario's measurements and compare the errors with the "
+      "predicted ellipse");
+  montecarlo->add_option("FILE", file, "Scenario file with satellites, carriers, truth and noise")
+      ->required();
+  montecarlo->add_option("--trials", monteCarlo.trials, "Number of trials")
+      ->check(CLI::Range(std::uint64_t{1}, std::uint64_t{100000000}))
+      ->capture_default_str();
+  montecarlo->add_option("--threads", monteCarlo.threads, "Worker threads (default: all cores)")
+      ->check(CLI::Range(1u, 1024u))
+      ->capture_default_str();
+  montecarlo->add_option("--svg", monteCarlo.svg, "Draw the trial fixes and the ellipse as SVG")
+      ->type_name("FILE");
+  montecarlo->footer(
+      "Example:\n"
+      "  tuka montecarlo examples/scenarios/two_satellites_measured.json --trials 4000");
+
   tuka_tool::CoverageOptions coverageOptions;
+  coverageOptions.threads = std::max(1u, std::thread::hardware_concurrency());
   CLI::App* coverage = app.add_subcommand(
       "coverage",
       "Fix emitters all over the region the satellites see, with exact measurements, in the "
@@ -104,9 +128,8 @@ int main(int argc, char** argv) {
       ->type_name("DEG")
       ->check(CLI::Range(0.25, 30.0))
       ->capture_default_str();
-  coverage->add_option("--threads", coverageOptions.threads, "Threads to fix on (0: one per core)")
-      ->type_name("N")
-      ->check(CLI::Range(0u, 1024u))
+  coverage->add_option("--threads", coverageOptions.threads, "Worker threads (default: all cores)")
+      ->check(CLI::Range(1u, 1024u))
       ->capture_default_str();
   coverage->add_option("--svg", coverageOptions.svg, "Draw the coverage as an SVG map")
       ->type_name("FILE");
@@ -138,6 +161,7 @@ int main(int argc, char** argv) {
     if (fix->parsed()) return tuka_tool::RunFixCommand(file, json, maps, window);
     if (lines->parsed()) return tuka_tool::RunLinesCommand(file, json, maps, window);
     if (simulate->parsed()) return tuka_tool::RunSimulateCommand(file, output);
+    if (montecarlo->parsed()) return tuka_tool::RunMonteCarloCommand(file, monteCarlo);
     if (coverage->parsed()) return tuka_tool::RunCoverageCommand(file, coverageOptions);
     return tuka_tool::RunDemoCommand(directory);
   } catch (const tuka_tool::InputError& e) {

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "ellipse_outline.h"
 #include "geodetic_conversion.h"
 #include "line_branches.h"
+#include "predicted_error.h"
 
 namespace tuka_tool {
 namespace {
@@ -72,6 +74,12 @@ MapScene BuildMapScene(const Scenario& scenario, const std::vector<TracedLine>& 
       const GeoPoint& c = *candidates[i];
       if (IsCandidate(c) && std::isfinite(c.lon) && std::isfinite(c.lat)) {
         scene.markers.push_back({MarkerKind::Candidate, names[i], c});
+        const PredictedError error =
+            scenario.noise ? PredictError(scenario, *scenario.noise, c) : PredictedError{};
+        if (scenario.noise && std::isfinite(error.sigma.semiMajor)) {
+          scene.ellipses.push_back(
+              {std::string(names[i]) + " 95%", EllipseOutline(c, error, 0.95)});
+        }
       }
     }
   }

@@ -2,6 +2,7 @@
 // and SVG writers share.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,14 +28,25 @@ struct MapMarker {
   GeoPoint position;  // lon in (-180, 180] except as given by the user
 };
 
+// A predicted error ellipse: a closed outline, longitudes unwrapped about
+// its centre.
+struct MapEllipse {
+  std::string label;  // "fix1 95%", ...
+  Polyline outline;
+};
+
 struct MapScene {
   std::string title;
   std::vector<SearchBox> windows;  // distinct windows of the lines
   std::vector<MapLine> lines;
   std::vector<MapMarker> markers;
+  std::vector<MapEllipse> ellipses;  // 95 % ellipses of the candidates
+  std::vector<LonLat> scatter;       // trial fixes of a Monte Carlo run (SVG only)
+  std::optional<SearchBox> focus;    // the SVG map shows this box instead of the windows
 };
 
-// The scene of a scenario's lines and, when `fix` is given, its candidates.
+// The scene of a scenario's lines and, when `fix` is given, its candidates
+// and, when the scenario gives noise, their predicted 95 % ellipses.
 MapScene BuildMapScene(const Scenario& scenario, const std::vector<TracedLine>& lines,
                        const FixOutcome* fix);
 

@@ -68,6 +68,12 @@ double NonNegative(const ObjectView& view, const char* key) {
   return value;
 }
 
+// Deviations added to the noise block later default to 0, so that older
+// files keep their meaning.
+double OptionalNonNegative(const ObjectView& view, const char* key) {
+  return Has(view, key) ? NonNegative(view, key) : 0.0;
+}
+
 ObjectView Object(const ObjectView& parent, const char* key) {
   if (!Has(parent, key)) FieldError(parent, key, "missing");
   const json& value = parent.object.at(key);
@@ -96,12 +102,17 @@ NoiseSettings Noise(const ObjectView& parent, Setup setup) {
   const ObjectView view = Object(parent, "noise");
   NoiseSettings noise;
   if (setup == Setup::TwoSatellites) {
-    RejectUnknownFields(view, {"tdoa", "fdoa", "seed"});
+    RejectUnknownFields(view,
+                        {"tdoa", "fdoa", "seed", "tdoaRef", "fdoaRef", "position", "velocity"});
     noise.tdoa = NonNegative(view, "tdoa");
+    noise.tdoaRef = OptionalNonNegative(view, "tdoaRef");
+    noise.fdoaRef = OptionalNonNegative(view, "fdoaRef");
   } else {
-    RejectUnknownFields(view, {"fdoa", "seed"});
+    RejectUnknownFields(view, {"fdoa", "seed", "position", "velocity"});
   }
   noise.fdoa = NonNegative(view, "fdoa");
+  noise.position = OptionalNonNegative(view, "position");
+  noise.velocity = OptionalNonNegative(view, "velocity");
   if (!Has(view, "seed")) FieldError(view, "seed", "missing");
   const json& seed = view.object.at("seed");
   if (!seed.is_number_unsigned()) {

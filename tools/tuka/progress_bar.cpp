@@ -6,24 +6,26 @@
 
 namespace tuka_tool {
 
-std::string ProgressBarText(const std::string& label, std::size_t done, std::size_t total,
-                            int width) {
-  const double share = total == 0 ? 1.0 : static_cast<double>(done) / static_cast<double>(total);
-  const int filled = static_cast<int>(share * width);
-  char counts[64];
-  std::snprintf(counts, sizeof counts, "] %3d %% (%zu/%zu)", static_cast<int>(share * 100.0), done,
-                total);
-  return label + " [" + std::string(static_cast<std::size_t>(filled), '#') +
-         std::string(static_cast<std::size_t>(width - filled), '.') + counts;
+std::string ProgressBarText(std::uint64_t done, std::uint64_t total, const char* unit, int width) {
+  const std::uint64_t shown = done < total ? done : total;
+  const int filled = total == 0 ? width : static_cast<int>(width * shown / total);
+  char counts[96];
+  std::snprintf(counts, sizeof counts, "] %llu/%llu %s", static_cast<unsigned long long>(done),
+                static_cast<unsigned long long>(total), unit);
+  return "[" + std::string(filled, '#') + std::string(width - filled, '.') + counts;
 }
 
-std::function<void(std::size_t, std::size_t)> TerminalProgressBar(const std::string& label) {
-  if (isatty(STDERR_FILENO) == 0) return {};
-  return [label](std::size_t done, std::size_t total) {
-    std::fprintf(stderr, "\r%s", ProgressBarText(label, done, total, 40).c_str());
-    if (done >= total) std::fputc('\n', stderr);
-    std::fflush(stderr);
-  };
+ProgressBar::ProgressBar(std::uint64_t total, const char* unit)
+    : total_(total), unit_(unit), active_(isatty(2) == 1) {}
+
+ProgressBar::~ProgressBar() {
+  if (active_) std::fprintf(stderr, "\r\033[K");
+}
+
+void ProgressBar::Show(std::uint64_t done) {
+  if (!active_ || total_ == 0) return;
+  std::fprintf(stderr, "\r%s", ProgressBarText(done, total_, unit_, 40).c_str());
+  std::fflush(stderr);
 }
 
 }  // namespace tuka_tool

@@ -1,21 +1,32 @@
-// A progress bar on standard error, for long runs of the tool; drawn only
-// when standard error is a terminal, so logs and pipes stay clean.
+// A progress bar on standard error, redrawn in place; only when standard
+// error is a terminal, so that logs and pipes get no control characters.
 #pragma once
 
-#include <cstddef>
-#include <functional>
+#include <cstdint>
 #include <string>
 
 namespace tuka_tool {
 
-// A function that redraws "label [#####.....]  45 % (1000/2209)" in place,
-// ending the line when done reaches total; an empty function when standard
-// error is not a terminal.
-std::function<void(std::size_t done, std::size_t total)> TerminalProgressBar(
-    const std::string& label);
+class ProgressBar {
+ public:
+  // `unit` names what is counted ("trials", "emitters"); it must outlive the
+  // bar.
+  explicit ProgressBar(std::uint64_t total, const char* unit = "trials");
+  ~ProgressBar();  // clears the bar
+  ProgressBar(const ProgressBar&) = delete;
+  ProgressBar& operator=(const ProgressBar&) = delete;
 
-// The bar's text for `done` of `total`, `width` characters of bar.
-std::string ProgressBarText(const std::string& label, std::size_t done, std::size_t total,
-                            int width);
+  void Show(std::uint64_t done);
+  bool Active() const { return active_; }
+
+ private:
+  std::uint64_t total_;
+  const char* unit_;
+  bool active_;
+};
+
+// What the bar shows: "[####....] 12/24 trials", `width` characters between
+// the brackets; full when there is nothing to do.
+std::string ProgressBarText(std::uint64_t done, std::uint64_t total, const char* unit, int width);
 
 }  // namespace tuka_tool

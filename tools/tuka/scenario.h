@@ -36,12 +36,17 @@ struct OneSatelliteMeasurements {
   double fdoa02 = 0.0;  // Hz
 };
 
-// Standard deviations of the Gaussian noise that `simulate` adds to the
-// emitter's measurements, and the seed of its generator.
+// Standard deviations of the Gaussian noise of the measurements and of the
+// satellite states, and the seed of its generator. `simulate` and
+// `montecarlo` draw from it; the predicted error ellipses follow from it.
 struct NoiseSettings {
-  double tdoa = 0.0;  // s
-  double fdoa = 0.0;  // Hz
+  double tdoa = 0.0;  // s, the emitter's time difference
+  double fdoa = 0.0;  // Hz, the emitter's frequency difference (fdoa01, fdoa02)
   std::uint64_t seed = 0;
+  double tdoaRef = 0.0;   // s, the station's time difference
+  double fdoaRef = 0.0;   // Hz, the station's frequency difference
+  double position = 0.0;  // m, each component of each satellite (epoch) position
+  double velocity = 0.0;  // m/s, each component of each satellite (epoch) velocity
 };
 
 struct Scenario {

@@ -49,9 +49,17 @@ std::string ScenarioJson(const Scenario& scenario) {
   if (scenario.truth) out["truth"] = PositionJson(*scenario.truth);
   if (scenario.noise) {
     Json noise = Json::object();
-    if (scenario.setup == Setup::TwoSatellites) noise["tdoa"] = scenario.noise->tdoa;
-    noise["fdoa"] = scenario.noise->fdoa;
-    noise["seed"] = scenario.noise->seed;
+    const NoiseSettings& n = *scenario.noise;
+    if (scenario.setup == Setup::TwoSatellites) noise["tdoa"] = n.tdoa;
+    noise["fdoa"] = n.fdoa;
+    noise["seed"] = n.seed;
+    // The later fields only when set, so that older files come back as given.
+    if (scenario.setup == Setup::TwoSatellites) {
+      if (n.tdoaRef != 0.0) noise["tdoaRef"] = n.tdoaRef;
+      if (n.fdoaRef != 0.0) noise["fdoaRef"] = n.fdoaRef;
+    }
+    if (n.position != 0.0) noise["position"] = n.position;
+    if (n.velocity != 0.0) noise["velocity"] = n.velocity;
     out["noise"] = noise;
   }
   return out.dump(2) + "\n";

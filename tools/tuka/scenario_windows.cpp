@@ -4,6 +4,7 @@
 #include "input_error.h"
 #include "line_scan_settings.h"
 #include "line_window.h"
+#include "scenario_satellites.h"
 #include "visible_region.h"
 
 namespace tuka_tool {
@@ -20,11 +21,11 @@ SearchBox CentredWindow(const SatState& a, const SatState& b, double halfWidth) 
 }  // namespace
 
 std::vector<tuka::EcefPoint> ObservingPositions(const Scenario& scenario) {
-  if (scenario.setup == Setup::TwoSatellites) {
-    return {tuka::PositionOf(scenario.two.sat1), tuka::PositionOf(scenario.two.sat2)};
+  std::vector<tuka::EcefPoint> positions;
+  for (int k = 0; k < SatelliteCount(scenario.setup); ++k) {
+    positions.push_back(tuka::PositionOf(SatelliteState(scenario, k)));
   }
-  return {tuka::PositionOf(scenario.one.s0), tuka::PositionOf(scenario.one.s1),
-          tuka::PositionOf(scenario.one.s2)};
+  return positions;
 }
 
 ScenarioWindows WindowsFor(const Scenario& scenario, const WindowChoice& choice) {

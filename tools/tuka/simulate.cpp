@@ -3,6 +3,7 @@
 #include "gaussian_noise.h"
 #include "geodetic_conversion.h"
 #include "measurement_models.h"
+#include "perturb_scenario.h"
 
 namespace tuka_tool {
 namespace {
@@ -15,7 +16,8 @@ void SimulateTwoSatellites(Scenario& s) {
   const tuka::EcefPoint p2 = tuka::PositionOf(m.sat2);
   const double stationRange = tuka::RangeDifference(r, p1, p2);
   const double stationDoppler = tuka::DopplerDifference(r, m.sat1, m.sat2, m.freqRef);
-  if (!s.hasReferenceMeasurements) {
+  const bool stationModelled = !s.hasReferenceMeasurements;
+  if (stationModelled) {
     m.tdoaRef = stationRange / tuka::LIGHT_SPEED;
     m.fdoaRef = stationDoppler;
     s.hasReferenceMeasurements = true;
@@ -25,10 +27,10 @@ void SimulateTwoSatellites(Scenario& s) {
       tuka::DopplerDifference(x, m.sat1, m.sat2, m.freqTarget) - stationDoppler;
   m.tdoaTarget = rangeDifference / tuka::LIGHT_SPEED + m.tdoaRef;
   m.fdoaTarget = dopplerDifference + m.fdoaRef;
+  // Station values given in the file were measured: they keep their noise.
   if (s.noise) {
     GaussianNoise noise = MakeGaussianNoise(s.noise->seed);
-    m.tdoaTarget += NextGaussian(noise, s.noise->tdoa);
-    m.fdoaTarget += NextGaussian(noise, s.noise->fdoa);
+    PerturbScenario(s, *s.noise, stationModelled, noise);
   }
 }
 
@@ -39,8 +41,7 @@ void SimulateOneSatellite(Scenario& s) {
   m.fdoa02 = tuka::DopplerDifference(x, m.s0, m.s2, m.freq);
   if (s.noise) {
     GaussianNoise noise = MakeGaussianNoise(s.noise->seed);
-    m.fdoa01 += NextGaussian(noise, s.noise->fdoa);
-    m.fdoa02 += NextGaussian(noise, s.noise->fdoa);
+    PerturbScenario(s, *s.noise, false, noise);
   }
 }
 

@@ -15,9 +15,9 @@ namespace tuka_tool {
 //   minus the station's, plus the station's measurements, which is what the
 //   calibrated fix compares;
 // - one satellite: fdoa01 and fdoa02 are DopplerDifference at the emitter.
-// With scenario.noise, Gaussian noise of the given standard deviations is
-// added to the emitter's measurements (tdoaTarget, fdoaTarget, or fdoa01 and
-// fdoa02, in that order).
+// With scenario.noise, PerturbScenario adds Gaussian noise of the given
+// standard deviations to the emitter's measurements, to the station's when
+// they were modelled here, and to the satellite states written out.
 Scenario Simulate(const Scenario& scenario);
 
 }  // namespace tuka_tool

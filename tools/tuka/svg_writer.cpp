@@ -13,6 +13,7 @@ namespace {
 const char* const kLineColours[] = {"#d62728", "#1f77b4"};
 const char* const kStationColour = "#2ca02c";
 const char* const kCandidateColour = "#ff7f0e";
+const char* const kScatterColour = "#6a3d9a";
 
 constexpr double kPlotWidth = 720.0;  // px
 constexpr double kLeft = 60.0;
@@ -50,6 +51,11 @@ Frame FrameOf(const MapScene& scene) {
     first = false;
   }
   if (first) f = {-180.0, 180.0, -90.0, 90.0, 1.0};
+  if (scene.focus) {
+    const SearchBox& box = *scene.focus;
+    f = {box.lonMin, box.lonMax, box.latMin, box.latMax, kPlotWidth / (box.lonMax - box.lonMin)};
+    return f;
+  }
   // Widened to show every marker (a reference station is often outside the
   // window), with a margin.
   const double margin = 2.0;
@@ -70,21 +76,27 @@ Frame FrameOf(const MapScene& scene) {
 
 std::string Px(double value) { return Fixed(value, 1); }
 
-std::string LonLabel(double lon) {
+// Decimals enough for the graticule's step.
+int LabelDecimals(double step) {
+  return step >= 1.0 ? 0 : (step >= 0.1 ? 1 : (step >= 0.01 ? 2 : 3));
+}
+
+std::string LonLabel(double lon, double step) {
   const double w = WrapLongitude(lon);
-  const std::string degrees = Fixed(std::fabs(w), 0) + "\u00b0";
+  const std::string degrees = Fixed(std::fabs(w), LabelDecimals(step)) + "\u00b0";
   if (w == 0.0 || w == 180.0) return degrees;
   return degrees + (w > 0.0 ? "E" : "W");
 }
 
-std::string LatLabel(double lat) {
-  const std::string degrees = Fixed(std::fabs(lat), 0) + "\u00b0";
+std::string LatLabel(double lat, double step) {
+  const std::string degrees = Fixed(std::fabs(lat), LabelDecimals(step)) + "\u00b0";
   if (lat == 0.0) return degrees;
   return degrees + (lat > 0.0 ? "N" : "S");
 }
 
 double GraticuleStep(double span) {
-  for (const double step : {1.0, 2.0, 5.0, 10.0, 15.0, 30.0}) {
+  for (const double step :
+       {0.001, 0.002, 0.005, 0.01, 0.02, 0.05, 0.1, 0.2, 0.5, 1.0, 2.0, 5.0, 10.0, 15.0, 30.0}) {
     if (span / step <= 8.0) return step;
   }
   return 45.0;
@@ -126,13 +138,13 @@ std::string Graticule(const Frame& f, const std::string& clip) {
     const std::string x = Px(f.X(lon));
     lines += "M" + x + " " + Px(f.Y(f.north)) + "V" + Px(f.Y(f.south));
     labels += "  <text x=\"" + x + "\" y=\"" + Px(f.Y(f.south) + 18.0) +
-              "\" text-anchor=\"middle\">" + LonLabel(lon) + "</text>\n";
+              "\" text-anchor=\"middle\">" + LonLabel(lon, step) + "</text>\n";
   }
   for (double lat = std::ceil(f.south / step) * step; lat <= f.north; lat += step) {
     const std::string y = Px(f.Y(lat));
     lines += "M" + Px(f.X(f.west)) + " " + y + "H" + Px(f.X(f.east));
     labels += "  <text x=\"" + Px(kLeft - 6.0) + "\" y=\"" + Px(f.Y(lat) + 4.0) +
-              "\" text-anchor=\"end\">" + LatLabel(lat) + "</text>\n";
+              "\" text-anchor=\"end\">" + LatLabel(lat, step) + "</text>\n";
   }
   return "  <path d=\"" + lines + "\" clip-path=\"url(#" + clip +
          ")\" fill=\"none\" stroke=\"#8a9bb0\" stroke-width=\"0.5\" stroke-dasharray=\"2 3\"/>\n"
@@ -240,6 +252,28 @@ std::string Lines(const Frame& f, const MapScene& scene) {
   return text;
 }
 
+std::string Ellipses(const Frame& f, const MapScene& scene) {
+  std::string text;
+  for (const MapEllipse& e : scene.ellipses) {
+    if (e.outline.empty()) continue;
+    const double shift = f.Unwrapped(e.outline[0].lon) - e.outline[0].lon;
+    text += "    <path d=\"" + PathData(f, e.outline, shift, true) + "\" fill=\"" +
+            kCandidateColour + "\" fill-opacity=\"0.15\" stroke=\"" + kCandidateColour +
+            "\" stroke-width=\"1.6\"/>\n";
+  }
+  return text;
+}
+
+std::string Scatter(const Frame& f, const MapScene& scene) {
+  if (scene.scatter.empty()) return "";
+  std::string text = "    <g fill=\"" + std::string(kScatterColour) + "\" fill-opacity=\"0.45\">\n";
+  for (const LonLat& p : scene.scatter) {
+    text += "      <circle cx=\"" + Px(f.X(f.Unwrapped(p.lon))) + "\" cy=\"" + Px(f.Y(p.lat)) +
+            "\" r=\"1.4\"/>\n";
+  }
+  return text + "    </g>\n";
+}
+
 std::string Windows(const Frame& f, const MapScene& scene) {
   std::string text;
   for (const SearchBox& box : scene.windows) {
@@ -255,7 +289,7 @@ std::string Windows(const Frame& f, const MapScene& scene) {
 
 // Room for the legend's longest text at 12 px (about 7 px a character).
 double LegendWidth(const MapScene& scene) {
-  std::size_t longest = 24;
+  std::size_t longest = scene.ellipses.empty() ? 24 : 28;
   for (const MapLine& line : scene.lines) {
     longest = std::max(longest, line.label.size() + line.exportName.size() + 3);
   }
@@ -303,6 +337,17 @@ std::string Legend(const Frame& f, const MapScene& scene) {
                                     ? "candidate (" + candidates + ")"
                                     : "candidates (" + candidates + ")");
   }
+  if (!scene.ellipses.empty()) {
+    add("<ellipse cx=\"" + Px(x0 + 26.0) + "\" cy=\"" + Px(y) + "\" rx=\"13\" ry=\"6\" fill=\"" +
+            kCandidateColour + "\" fill-opacity=\"0.15\" stroke=\"" + kCandidateColour +
+            "\" stroke-width=\"1.6\"/>",
+        "predicted 95% error ellipse");
+  }
+  if (!scene.scatter.empty()) {
+    add("<circle cx=\"" + Px(x0 + 26.0) + "\" cy=\"" + Px(y) + "\" r=\"2.5\" fill=\"" +
+            kScatterColour + "\"/>",
+        "trial fixes (" + std::to_string(scene.scatter.size()) + ")");
+  }
   if (has(MarkerKind::Truth)) add(CrossAt(x0 + 26.0, y), "true emitter");
   return "  <rect x=\"" + Px(x0) + "\" y=\"" + Px(kTop) + "\" width=\"" + Px(LegendWidth(scene)) +
          "\" height=\"" + Px(y - kTop) +
@@ -332,7 +377,7 @@ std::string SvgText(const MapScene& scene) {
   svg += "  <g clip-path=\"url(#" + clip + ")\">\n" + Land(f) + "  </g>\n";
   svg += Graticule(f, clip);
   svg += "  <g clip-path=\"url(#" + clip + ")\">\n" + Windows(f, scene) + Lines(f, scene) +
-         Markers(f, scene) + "  </g>\n";
+         Scatter(f, scene) + Ellipses(f, scene) + Markers(f, scene) + "  </g>\n";
   svg += "  <rect " + mapRect + " fill=\"none\" stroke=\"#333\" stroke-width=\"1\"/>\n";
   svg += Legend(f, scene);
   svg += "</svg>\n";

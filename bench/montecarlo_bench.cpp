@@ -1,0 +1,59 @@
+// Throughput of `tuka montecarlo`: fixes per second of the trial loop, on one
+// thread and on all cores, for the two example scenarios with their noise.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <thread>
+
+#include "monte_carlo.h"
+#include "parse_scenario.h"
+#include "simulate.h"
+
+namespace {
+
+struct Case {
+  tuka_tool::Scenario exact;
+  tuka_tool::NoiseSettings noise;
+};
+
+Case Load(const std::string& stem) {
+  const tuka_tool::Scenario file =
+      tuka_tool::ReadScenario(std::string(TUKA_EXAMPLES_DIR) + "/" + stem + "_measured.json",
+                              tuka_tool::ScenarioUse::Simulation);
+  tuka_tool::Scenario noiseFree = file;
+  noiseFree.noise.reset();
+  return {tuka_tool::Simulate(noiseFree), *file.noise};
+}
+
+void Register(const std::string& stem) {
+  const Case c = Load(stem);
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  for (const unsigned threads : {1u, cores}) {
+    benchmark::RegisterBenchmark(
+        ("montecarlo/" + stem + "/threads:" + std::to_string(threads)).c_str(),
+        [c, threads](benchmark::State& state) {
+          // Enough trials per batch that starting the threads does not count.
+          const std::uint64_t batch = 64u * threads;
+          for (auto _ : state) {
+            benchmark::DoNotOptimize(tuka_tool::RunTrials(c.exact, c.noise, batch, threads));
+          }
+          state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * batch));
+        })
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Register("two_satellites");
+  Register("one_satellite");
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
