@@ -7,11 +7,13 @@
 #include "coverage_report.h"
 #include "parse_scenario.h"
 #include "progress_bar.h"
+#include "scenario_windows.h"
 
 namespace tuka_tool {
 
 int RunCoverageCommand(const std::string& file, const CoverageOptions& options) {
   const Scenario scenario = ReadScenario(file, ScenarioUse::Geometry);
+  CheckWindowChoice(file, scenario, WindowChoice{WindowMode::Auto, 0.0});
   std::vector<CoverageSite> sites;
   {
     ProgressBar bar(CoverageEmitters(scenario, options.step).size(), "emitters");

@@ -13,6 +13,7 @@ namespace tuka_tool {
 int RunFixCommand(const std::string& file, bool json, const MapOutputs& maps,
                   const WindowChoice& window) {
   const Scenario scenario = ReadScenario(file, ScenarioUse::Measured);
+  CheckWindowChoice(file, scenario, window);
   const FixOutcome fix = RunFixFor(scenario, window);
   if (!maps.geojson.empty() || !maps.kml.empty() || !maps.svg.empty()) {
     WriteMapOutputs(BuildMapScene(scenario, TraceScenarioLinesFor(scenario, window), &fix), maps);

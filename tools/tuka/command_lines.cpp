@@ -11,6 +11,7 @@ namespace tuka_tool {
 int RunLinesCommand(const std::string& file, bool json, const MapOutputs& maps,
                     const WindowChoice& window) {
   const Scenario scenario = ReadScenario(file, ScenarioUse::Measured);
+  CheckWindowChoice(file, scenario, window);
   const std::vector<TracedLine> lines = TraceScenarioLinesFor(scenario, window);
   WriteMapOutputs(BuildMapScene(scenario, lines, nullptr), maps);
   std::cout << (json ? LinesJson(lines) : LinesTable(lines));

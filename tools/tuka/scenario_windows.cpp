@@ -14,6 +14,9 @@ namespace {
 static_assert(tuka::TIME_DIFFERENCE_SCAN.halfWidth == tuka::FREQUENCY_DIFFERENCE_SCAN.halfWidth,
               "one specified half-width");
 
+const char* const NO_COMMON_VIEW =
+    "--window auto: the satellites see no point of the Earth in common above the horizon";
+
 SearchBox CentredWindow(const SatState& a, const SatState& b, double halfWidth) {
   return tuka::LineWindow(tuka::SubSatellitePoint(a), tuka::SubSatellitePoint(b), halfWidth);
 }
@@ -28,12 +31,18 @@ std::vector<tuka::EcefPoint> ObservingPositions(const Scenario& scenario) {
   return positions;
 }
 
+void CheckWindowChoice(const std::string& file, const Scenario& scenario,
+                       const WindowChoice& choice) {
+  if (choice.mode == WindowMode::Auto && !VisibleRegionBox(ObservingPositions(scenario))) {
+    throw InputError(file + ": " + NO_COMMON_VIEW);
+  }
+}
+
 ScenarioWindows WindowsFor(const Scenario& scenario, const WindowChoice& choice) {
   if (choice.mode == WindowMode::Auto) {
     const std::optional<SearchBox> region = VisibleRegionBox(ObservingPositions(scenario));
     if (!region) {
-      throw InputError(
-          "--window auto: the satellites see no point of the Earth in common above the horizon");
+      throw InputError(NO_COMMON_VIEW);
     }
     return {*region, *region};
   }

@@ -2,6 +2,7 @@
 // window.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "DLL_TUKA.h"
@@ -28,5 +29,10 @@ std::vector<tuka::EcefPoint> ObservingPositions(const Scenario& scenario);
 // them home). Auto: VisibleRegionBox of ObservingPositions, one window for
 // both lines. Throws InputError when the satellites see no common region.
 ScenarioWindows WindowsFor(const Scenario& scenario, const WindowChoice& choice);
+
+// Throws InputError naming `file` when `choice` is auto and the scenario's
+// satellites see no common region, before any work is done.
+void CheckWindowChoice(const std::string& file, const Scenario& scenario,
+                       const WindowChoice& choice);
 
 }  // namespace tuka_tool
