@@ -9,9 +9,12 @@
 #include "coverage_grid.h"
 #include "coverage_report.h"
 #include "demo_scenarios.h"
+#include "fix_report.h"
+#include "measurement_fit.h"
 #include "parse_scenario.h"
 #include "progress_bar.h"
 #include "scenario_windows.h"
+#include "simulate.h"
 #include "visible_region.h"
 
 namespace tuka_tool {
@@ -31,6 +34,7 @@ struct ClassifyCase {
   GeoPoint fix1;
   GeoPoint fix2;
   Recovery expected;
+  bool solves = true;  // whether a candidate solves the measurements
 };
 
 void PrintTo(const ClassifyCase& c, std::ostream* os) { *os << c.name; }
@@ -41,7 +45,7 @@ TEST_P(Classify, NamesWhatTheOperatorGets) {
   const ClassifyCase& c = GetParam();
   FixOutcome fix;
   fix.result = {c.fix1, c.fix2};
-  EXPECT_EQ(ClassifyFix(fix, kEmitter), c.expected);
+  EXPECT_EQ(ClassifyFix(fix, kEmitter, [&c](const GeoPoint&) { return c.solves; }), c.expected);
 }
 
 const GeoPoint kNoFix{kNone, kNone, kNone};
@@ -57,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         ClassifyCase{"OtherFitsNearby", East(0.0), East(4.5), Recovery::Ambiguous},
         ClassifyCase{"OtherFitsNearbyAsFix1", East(-4.5), East(0.0), Recovery::Ambiguous},
         ClassifyCase{"OtherFarAway", East(0.0), East(30.0), Recovery::Recovered},
-        ClassifyCase{"OtherOffTheSurface", East(0.0), East(4.5, 5000.0), Recovery::Recovered},
+        ClassifyCase{"OtherSolvesNothing", East(0.0), East(4.5), Recovery::Recovered, false},
         ClassifyCase{"OffByMoreThanOneKm", East(0.01), kNoFix, Recovery::NotRecovered},
         ClassifyCase{"NoCandidates", kNoFix, kNoFix, Recovery::NotRecovered},
         ClassifyCase{"NotANumber", kNaN, kNaN, Recovery::NotRecovered}),
@@ -68,6 +72,22 @@ INSTANTIATE_TEST_SUITE_P(
 Scenario DemoGeometry(int index) {
   const EmbeddedScenario embedded = DemoScenarios().at(index);
   return ParseScenario(embedded.text, embedded.stem, ScenarioUse::Geometry);
+}
+
+TEST(MeasurementFit, BothSolutionsOfTheOneSatelliteDemoSolveItAndPointsOffItDoNot) {
+  const EmbeddedScenario embedded = DemoScenarios().at(1);
+  const Scenario s = Simulate(ParseScenario(embedded.text, embedded.stem, ScenarioUse::Simulation));
+  const FixOutcome fix = RunFix(s);
+  ASSERT_TRUE(IsCandidate(fix.result.fix2));
+  EXPECT_TRUE(FitsMeasurements(s, fix.result.fix1));
+  EXPECT_TRUE(FitsMeasurements(s, fix.result.fix2));
+  EXPECT_GT(DistanceBetween(fix.result.fix1, fix.result.fix2), 1000.0e3);
+  EXPECT_FALSE(FitsMeasurements(s, {s.truth->lon + 0.01, s.truth->lat, 0.0}));
+  EXPECT_FALSE(FitsMeasurements(s, {s.truth->lon, s.truth->lat, 2000.0}));
+  const EmbeddedScenario two = DemoScenarios().at(0);
+  const Scenario pair = Simulate(ParseScenario(two.text, two.stem, ScenarioUse::Simulation));
+  EXPECT_TRUE(FitsMeasurements(pair, *pair.truth));
+  EXPECT_FALSE(FitsMeasurements(pair, {pair.truth->lon, pair.truth->lat + 0.01, 0.0}));
 }
 
 TEST(CoverageGrid, EmittersAreTheGridPointsEverySatelliteSees) {

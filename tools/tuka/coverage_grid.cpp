@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "fix_report.h"
+#include "measurement_fit.h"
 #include "scenario_windows.h"
 #include "simulate.h"
 #include "visible_region.h"
@@ -25,11 +26,6 @@ double DistanceTo(const GeoPoint& candidate, const GeoPoint& emitter) {
   return DistanceBetween(candidate, emitter);
 }
 
-// The refinement pins a candidate that fits the measurements to the
-// ellipsoid; one that ran off (a coarse pair that was no crossing) does not
-// stay there.
-constexpr double kOnTheSurfaceM = 1000.0;
-
 CoverageSite FixSite(const Scenario& scenario, const ScenarioWindows& automatic,
                      const GeoPoint& emitter) {
   Scenario exact = scenario;
@@ -38,21 +34,22 @@ CoverageSite FixSite(const Scenario& scenario, const ScenarioWindows& automatic,
   const Scenario measured = Simulate(exact);
   CoverageSite site;
   site.emitter = emitter;
-  site.specified = ClassifyFix(RunFix(measured), emitter);
-  site.automatic = ClassifyFix(RunFixInWindows(measured, automatic), emitter);
+  const auto solves = [&measured](const GeoPoint& p) { return FitsMeasurements(measured, p); };
+  site.specified = ClassifyFix(RunFix(measured), emitter, solves);
+  site.automatic = ClassifyFix(RunFixInWindows(measured, automatic), emitter, solves);
   return site;
 }
 
 }  // namespace
 
-Recovery ClassifyFix(const FixOutcome& fix, const GeoPoint& emitter) {
+Recovery ClassifyFix(const FixOutcome& fix, const GeoPoint& emitter,
+                     const std::function<bool(const GeoPoint&)>& solves) {
   const double d1 = DistanceTo(fix.result.fix1, emitter);
   const double d2 = DistanceTo(fix.result.fix2, emitter);
   if (!(d1 <= RECOVERED_WITHIN_M) && !(d2 <= RECOVERED_WITHIN_M)) return Recovery::NotRecovered;
   const GeoPoint& other = d1 <= RECOVERED_WITHIN_M ? fix.result.fix2 : fix.result.fix1;
   const double otherDistance = d1 <= RECOVERED_WITHIN_M ? d2 : d1;
-  if (otherDistance > RECOVERED_WITHIN_M && otherDistance <= AMBIGUOUS_WITHIN_M &&
-      std::fabs(other.height) < kOnTheSurfaceM) {
+  if (otherDistance > RECOVERED_WITHIN_M && otherDistance <= AMBIGUOUS_WITHIN_M && solves(other)) {
     return Recovery::Ambiguous;
   }
   return Recovery::Recovered;

@@ -17,17 +17,19 @@ namespace tuka_tool {
 // A candidate this close to the emitter has recovered it.
 inline constexpr double RECOVERED_WITHIN_M = 1000.0;
 // A recovered emitter is ambiguous when the fix's other candidate is a
-// different point (beyond RECOVERED_WITHIN_M) that also fits the exact
-// measurements and lies within this distance of the emitter: about the
-// footprint of a spot beam, so that where the uplink must come from does not
-// rule it out. A second candidate farther away is reported, but an operator
-// can usually tell it from the emitter by where it lies.
+// different point (beyond RECOVERED_WITHIN_M) that solves the measurements
+// as well (FitsMeasurements) and lies within this distance of the emitter:
+// about the footprint of a spot beam, so that where the uplink must come
+// from does not rule it out. A second solution farther away is reported,
+// but an operator can usually tell it from the emitter by where it lies.
 inline constexpr double AMBIGUOUS_WITHIN_M = 1000.0e3;
 
 enum class Recovery { NotRecovered, Recovered, Ambiguous };
 
-// How `fix` fares for an emitter at `emitter`.
-Recovery ClassifyFix(const FixOutcome& fix, const GeoPoint& emitter);
+// How `fix` fares for an emitter at `emitter`; `solves(candidate)` says
+// whether a candidate solves the measurements.
+Recovery ClassifyFix(const FixOutcome& fix, const GeoPoint& emitter,
+                     const std::function<bool(const GeoPoint&)>& solves);
 
 struct CoverageSite {
   GeoPoint emitter{};

@@ -266,8 +266,7 @@ std::string CoverageSvg(const Scenario& scenario, double step,
   char recovered[96], ambiguous[160];
   std::snprintf(recovered, sizeof recovered, "recovered (a candidate within %.0f km)",
                 RECOVERED_WITHIN_M / 1000.0);
-  std::snprintf(ambiguous, sizeof ambiguous,
-                "ambiguous (the other candidate fits too, within %.0f km)",
+  std::snprintf(ambiguous, sizeof ambiguous, "ambiguous (another solution within %.0f km)",
                 AMBIGUOUS_WITHIN_M / 1000.0);
   const double y1 = legendTop + 10.0, y2 = legendTop + 34.0;
   const double x0 = kMarginLeft + 8.0, x1 = kMarginLeft + 330.0, x2 = kMarginLeft + 760.0;

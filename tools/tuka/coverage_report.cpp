@@ -58,8 +58,9 @@ std::string CoverageTable(const Scenario& scenario, double step,
                 "emitters   every %g degrees, wherever every satellite is above the horizon; "
                 "exact measurements\n"
                 "recovered  a candidate within %.0f km; ambiguous: recovered, and the other "
-                "candidate also fits,\n"
-                "           more than %.0f km and at most %.0f km from the emitter\n",
+                "candidate also solves\n"
+                "           the measurements, more than %.0f km and at most %.0f km from the "
+                "emitter\n",
                 scenario.name.empty() ? "scenario" : scenario.name.c_str(),
                 SetupDescription(scenario.setup).c_str(), step, RECOVERED_WITHIN_M / 1000.0,
                 RECOVERED_WITHIN_M / 1000.0, AMBIGUOUS_WITHIN_M / 1000.0);
