@@ -5,9 +5,9 @@
 
 #include "coverage_report.h"
 #include "geodetic_conversion.h"
-#include "land_outlines.h"
 #include "map_scene.h"
 #include "scenario_windows.h"
+#include "svg_map_frame.h"
 #include "xml_text.h"
 
 namespace tuka_tool {
@@ -23,28 +23,12 @@ constexpr double kGap = 56.0;  // between the panels
 constexpr double kTop = 78.0;
 constexpr double kLegendHeight = 64.0;
 
-std::string Px(double value) { return Fixed(value, 1); }
-
-// One panel's extent in degrees (west and east unwrapped) and placement.
-struct Panel {
-  double west, east, south, north;
-  double scale;  // px per degree
-  double left;   // px
-
-  double X(double lon) const { return left + (lon - west) * scale; }
-  double Y(double lat) const { return kTop + (north - lat) * scale; }
-  double Width() const { return (east - west) * scale; }
-  double Height() const { return (north - south) * scale; }
-  double Unwrapped(double lon) const {
-    const double middle = 0.5 * (west + east);
-    return lon + 360.0 * std::round((middle - lon) / 360.0);
-  }
-};
+using Panel = SvgMapFrame;
 
 // The emitters' cells, unwrapped around the middle of the auto window, with
 // a margin of one cell.
 Panel PanelOf(const std::vector<CoverageSite>& sites, double step, double middle) {
-  Panel p{middle - 90.0, middle + 90.0, -90.0, 90.0, 1.0, kMarginLeft};
+  Panel p{middle - 90.0, middle + 90.0, -90.0, 90.0, 1.0, kMarginLeft, kTop};
   bool first = true;
   for (const CoverageSite& site : sites) {
     const double lon = site.emitter.lon + 360.0 * std::round((middle - site.emitter.lon) / 360.0);
@@ -60,35 +44,6 @@ Panel PanelOf(const std::vector<CoverageSite>& sites, double step, double middle
   p.north = std::min(p.north, 90.0);
   p.scale = kPanelWidth / (p.east - p.west);
   return p;
-}
-
-std::string RingPath(const Panel& p, const Polyline& ring, double shift) {
-  std::string d;
-  for (std::size_t i = 0; i < ring.size(); ++i) {
-    d += (i == 0 ? "M" : "L") + Px(p.X(ring[i].lon + shift)) + " " + Px(p.Y(ring[i].lat));
-  }
-  return d + "Z";
-}
-
-// The land rings that reach into the panel, drawn at each of their copies
-// 360 degrees apart that the panel shows.
-std::string LandPath(const Panel& p) {
-  std::string d;
-  for (const Polyline& ring : LandRings()) {
-    double west = 1e9, east = -1e9, south = 90.0, north = -90.0;
-    for (const LonLat& q : ring) {
-      west = std::min(west, q.lon);
-      east = std::max(east, q.lon);
-      south = std::min(south, q.lat);
-      north = std::max(north, q.lat);
-    }
-    if (north < p.south || south > p.north) continue;
-    for (const double shift : {-360.0, 0.0, 360.0}) {
-      if (east + shift < p.west || west + shift > p.east) continue;
-      d += RingPath(p, ring, shift);
-    }
-  }
-  return d;
 }
 
 const char* ColourOf(Recovery recovery) {
@@ -129,20 +84,13 @@ std::string Graticule(const Panel& p) {
   const double step = 30.0;
   for (double lon = std::ceil(p.west / step) * step; lon <= p.east; lon += step) {
     lines += "M" + Px(p.X(lon)) + " " + Px(p.Y(p.north)) + "V" + Px(p.Y(p.south));
-    const double wrapped = lon - 360.0 * std::ceil((lon - 180.0) / 360.0);
-    const std::string name = Fixed(std::fabs(wrapped), 0) + "\u00b0" +
-                             (wrapped == 0.0 || wrapped == 180.0 ? ""
-                              : wrapped > 0                      ? "E"
-                                                                 : "W");
+    const std::string name = LonLabel(lon, step);
     labels += "    <text x=\"" + Px(p.X(lon)) + "\" y=\"" + Px(p.Y(p.south) + 16.0) +
               "\" text-anchor=\"middle\">" + name + "</text>\n";
   }
   for (double lat = std::ceil(p.south / step) * step; lat <= p.north; lat += step) {
     lines += "M" + Px(p.X(p.west)) + " " + Px(p.Y(lat)) + "H" + Px(p.X(p.east));
-    const std::string name = Fixed(std::fabs(lat), 0) + "\u00b0" +
-                             (lat == 0.0 ? ""
-                              : lat > 0  ? "N"
-                                         : "S");
+    const std::string name = LatLabel(lat, step);
     labels += "    <text x=\"" + Px(p.left - 5.0) + "\" y=\"" + Px(p.Y(lat) + 4.0) +
               "\" text-anchor=\"end\">" + name + "</text>\n";
   }
@@ -253,7 +201,7 @@ std::string CoverageSvg(const Scenario& scenario, double step,
       Px(width) + "\" height=\"" + Px(height) + "\" viewBox=\"0 0 " + Px(width) + " " + Px(height) +
       "\" font-family=\"DejaVu Sans, Arial, Helvetica, sans-serif\">\n";
   svg += "  <title>" + XmlEscaped(title) + "</title>\n";
-  svg += "  <defs><path id=\"land\" d=\"" + LandPath(left) + "\"/></defs>\n";
+  svg += "  <defs><path id=\"land\" d=\"" + LandPathData(left) + "\"/></defs>\n";
   svg += "  <rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
   svg += "  <text x=\"" + Px(kMarginLeft) + "\" y=\"24\" font-size=\"15\" font-weight=\"bold\">" +
          XmlEscaped(title) + "</text>\n";

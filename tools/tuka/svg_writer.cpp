@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "antimeridian.h"
-#include "land_outlines.h"
+#include "svg_map_frame.h"
 #include "xml_text.h"
 
 namespace tuka_tool {
 namespace {
+
+using Frame = SvgMapFrame;
 
 const char* const kLineColours[] = {"#d62728", "#1f77b4"};
 const char* const kStationColour = "#2ca02c";
@@ -20,24 +22,8 @@ constexpr double kLeft = 60.0;
 constexpr double kTop = 44.0;
 constexpr double kBottom = 40.0;
 
-// The map's extent in degrees and its placement on the page.
-struct Frame {
-  double west, east, south, north;  // degrees; west/east unwrapped
-  double scale;                     // px per degree
-
-  double X(double lon) const { return kLeft + (lon - west) * scale; }
-  double Y(double lat) const { return kTop + (north - lat) * scale; }
-  double Width() const { return (east - west) * scale; }
-  double Height() const { return (north - south) * scale; }
-  // The copy of a meridian nearest the middle of the map.
-  double Unwrapped(double lon) const {
-    const double middle = 0.5 * (west + east);
-    return lon + 360.0 * std::round((middle - lon) / 360.0);
-  }
-};
-
 Frame FrameOf(const MapScene& scene) {
-  Frame f{0.0, 0.0, 0.0, 0.0, 1.0};
+  Frame f{0.0, 0.0, 0.0, 0.0, 1.0, kLeft, kTop};
   bool first = true;
   for (const SearchBox& box : scene.windows) {
     if (!(std::isfinite(box.lonMin) && std::isfinite(box.lonMax) && std::isfinite(box.latMin) &&
@@ -50,10 +36,11 @@ Frame FrameOf(const MapScene& scene) {
     f.north = first ? box.latMax : std::max(f.north, box.latMax);
     first = false;
   }
-  if (first) f = {-180.0, 180.0, -90.0, 90.0, 1.0};
+  if (first) f = {-180.0, 180.0, -90.0, 90.0, 1.0, kLeft, kTop};
   if (scene.focus) {
     const SearchBox& box = *scene.focus;
-    f = {box.lonMin, box.lonMax, box.latMin, box.latMax, kPlotWidth / (box.lonMax - box.lonMin)};
+    f = {box.lonMin, box.lonMax, box.latMin, box.latMax, kPlotWidth / (box.lonMax - box.lonMin),
+         kLeft,      kTop};
     return f;
   }
   // Widened to show every marker (a reference station is often outside the
@@ -74,26 +61,6 @@ Frame FrameOf(const MapScene& scene) {
   return f;
 }
 
-std::string Px(double value) { return Fixed(value, 1); }
-
-// Decimals enough for the graticule's step.
-int LabelDecimals(double step) {
-  return step >= 1.0 ? 0 : (step >= 0.1 ? 1 : (step >= 0.01 ? 2 : 3));
-}
-
-std::string LonLabel(double lon, double step) {
-  const double w = WrapLongitude(lon);
-  const std::string degrees = Fixed(std::fabs(w), LabelDecimals(step)) + "\u00b0";
-  if (w == 0.0 || w == 180.0) return degrees;
-  return degrees + (w > 0.0 ? "E" : "W");
-}
-
-std::string LatLabel(double lat, double step) {
-  const std::string degrees = Fixed(std::fabs(lat), LabelDecimals(step)) + "\u00b0";
-  if (lat == 0.0) return degrees;
-  return degrees + (lat > 0.0 ? "N" : "S");
-}
-
 double GraticuleStep(double span) {
   for (const double step :
        {0.001, 0.002, 0.005, 0.01, 0.02, 0.05, 0.1, 0.2, 0.5, 1.0, 2.0, 5.0, 10.0, 15.0, 30.0}) {
@@ -102,31 +69,8 @@ double GraticuleStep(double span) {
   return 45.0;
 }
 
-std::string PathData(const Frame& f, const Polyline& line, double shift, bool close) {
-  std::string d;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    d += (i == 0 ? "M" : "L") + Px(f.X(line[i].lon + shift)) + " " + Px(f.Y(line[i].lat));
-  }
-  if (close) d += "Z";
-  return d;
-}
-
 std::string Land(const Frame& f) {
-  std::string d;
-  for (const Polyline& ring : LandRings()) {
-    double west = 180.0, east = -180.0, south = 90.0, north = -90.0;
-    for (const LonLat& p : ring) {
-      west = std::min(west, p.lon);
-      east = std::max(east, p.lon);
-      south = std::min(south, p.lat);
-      north = std::max(north, p.lat);
-    }
-    if (north < f.south || south > f.north) continue;
-    for (const double shift : {-360.0, 0.0, 360.0}) {
-      if (east + shift < f.west || west + shift > f.east) continue;
-      d += PathData(f, ring, shift, true);
-    }
-  }
+  const std::string d = LandPathData(f);
   return "  <path d=\"" + d +
          "\" fill=\"#f3eedf\" fill-rule=\"evenodd\" stroke=\"#a89f86\" stroke-width=\"0.6\"/>\n";
 }
