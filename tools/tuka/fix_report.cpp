@@ -1,11 +1,11 @@
 #include "fix_report.h"
 
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "error_report.h"
+#include "format_text.h"
 #include "geodetic_conversion.h"
 #include "map_scene.h"
 #include "vector3.h"
@@ -17,15 +17,6 @@ using Json = nlohmann::ordered_json;
 
 const char* ExportName(Setup setup) {
   return setup == Setup::TwoSatellites ? "TwoStar_DTFO_DW" : "SingleStar_DFO_DW";
-}
-
-std::string Format(const char* format, ...) {
-  char buffer[256];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
-  va_end(args);
-  return buffer;
 }
 
 // Rounding leftovers such as -1e-10 would print as "-0.000".

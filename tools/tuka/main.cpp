@@ -41,6 +41,14 @@ void AddMapOptions(CLI::App& command, tuka_tool::MapOutputs& maps) {
   command.add_option("--svg", maps.svg, "Draw the map as an SVG image")->type_name("FILE");
 }
 
+// Worker threads of a command that runs many fixes; all cores by default.
+void AddThreadsOption(CLI::App& command, unsigned& threads) {
+  threads = std::max(1u, std::thread::hardware_concurrency());
+  command.add_option("--threads", threads, "Worker threads (default: all cores)")
+      ->check(CLI::Range(1u, 1024u))
+      ->capture_default_str();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,7 +105,6 @@ int main(int argc, char** argv) {
       "  tuka fix measured.json");
 
   tuka_tool::MonteCarloOptions monteCarlo;
-  monteCarlo.threads = std::max(1u, std::thread::hardware_concurrency());
   CLI::App* montecarlo = app.add_subcommand(
       "montecarlo",
       "Fix many noisy draws of the scenario's measurements and compare the errors with the "
@@ -107,9 +114,7 @@ int main(int argc, char** argv) {
   montecarlo->add_option("--trials", monteCarlo.trials, "Number of trials")
       ->check(CLI::Range(std::uint64_t{1}, std::uint64_t{100000000}))
       ->capture_default_str();
-  montecarlo->add_option("--threads", monteCarlo.threads, "Worker threads (default: all cores)")
-      ->check(CLI::Range(1u, 1024u))
-      ->capture_default_str();
+  AddThreadsOption(*montecarlo, monteCarlo.threads);
   montecarlo->add_option("--svg", monteCarlo.svg, "Draw the trial fixes and the ellipse as SVG")
       ->type_name("FILE");
   montecarlo->footer(
@@ -117,7 +122,6 @@ int main(int argc, char** argv) {
       "  tuka montecarlo examples/scenarios/two_satellites_measured.json --trials 4000");
 
   tuka_tool::CoverageOptions coverageOptions;
-  coverageOptions.threads = std::max(1u, std::thread::hardware_concurrency());
   CLI::App* coverage = app.add_subcommand(
       "coverage",
       "Fix emitters all over the region the satellites see, with exact measurements, in the "
@@ -128,9 +132,7 @@ int main(int argc, char** argv) {
       ->type_name("DEG")
       ->check(CLI::Range(0.25, 30.0))
       ->capture_default_str();
-  coverage->add_option("--threads", coverageOptions.threads, "Worker threads (default: all cores)")
-      ->check(CLI::Range(1u, 1024u))
-      ->capture_default_str();
+  AddThreadsOption(*coverage, coverageOptions.threads);
   coverage->add_option("--svg", coverageOptions.svg, "Draw the coverage as an SVG map")
       ->type_name("FILE");
   coverage->footer(

@@ -1,22 +1,13 @@
 #include "monte_carlo_report.h"
 
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 
 #include "fix_report.h"
+#include "format_text.h"
 
 namespace tuka_tool {
 namespace {
-
-std::string Format(const char* format, ...) {
-  char buffer[256];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
-  va_end(args);
-  return buffer;
-}
 
 std::string NoiseLine(const Scenario& scenario, const NoiseSettings& n) {
   std::string text = "noise      ";
