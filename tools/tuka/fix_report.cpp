@@ -45,8 +45,11 @@ std::string FixTable(const Scenario& scenario, const FixOutcome& fix) {
 std::string FixCandidates(const Scenario& scenario, const FixOutcome& fix) {
   std::string text;
   const SearchBox& box = fix.box;
-  text += Format("window     lat %.2f to %.2f, lon %.2f to %.2f\n", box.latMin, box.latMax,
+  text += Format("window     lat %.2f to %.2f, lon %.2f to %.2f", box.latMin, box.latMax,
                  box.lonMin, box.lonMax);
+  // Any other window runs the export's frame in the tool, not the export.
+  if (fix.window.mode != WindowMode::Specified) text += " (" + WindowChoiceName(fix.window) + ")";
+  text += "\n";
   text += Format("%-11s%12s %12s %10s", "", "lon deg", "lat deg", "height m");
   if (scenario.truth) text += Format(" %13s", "to truth km");
   text += "\n";
@@ -90,6 +93,7 @@ std::string FixJson(const Scenario& scenario, const FixOutcome& fix) {
   const SearchBox& box = fix.box;
   Json out{{"setup", scenario.setup == Setup::TwoSatellites ? "twoSatellites" : "oneSatellite"},
            {"export", ExportName(scenario.setup)},
+           {"windowMode", WindowChoiceName(fix.window)},
            {"window",
             {{"latMin", box.latMin},
              {"latMax", box.latMax},

@@ -21,7 +21,8 @@ std::string FixTable(const Scenario& scenario, const FixOutcome& fix);
 std::string FixHeading(const Scenario& scenario);
 std::string FixCandidates(const Scenario& scenario, const FixOutcome& fix);
 
-// The same as one JSON object: "setup", "export", "window", "candidates"
+// The same as one JSON object: "setup", "export", "windowMode" (specified,
+// auto or +-DEG), "window", "candidates"
 // (fix1, fix2; null where missing; each with "error", its predicted
 // ellipse, when the scenario gives noise) and "truth" (null where not given).
 std::string FixJson(const Scenario& scenario, const FixOutcome& fix);

@@ -3,12 +3,14 @@
 
 #include "DLL_TUKA.h"
 #include "scenario.h"
+#include "window_choice.h"
 
 namespace tuka_tool {
 
 struct FixOutcome {
   SearchBox box{};  // as the export leaves it
   FixResult result{};
+  WindowChoice window{};  // the window the fix scanned
 };
 
 // TwoStar_DTFO_DW or SingleStar_DFO_DW on the scenario's measurements.

@@ -54,8 +54,11 @@ FixOutcome RunFixInWindows(const Scenario& scenario, const ScenarioWindows& wind
 }
 
 FixOutcome RunFixFor(const Scenario& scenario, const WindowChoice& choice) {
-  if (choice.mode == WindowMode::Specified) return RunFix(scenario);
-  return RunFixInWindows(scenario, WindowsFor(scenario, choice));
+  FixOutcome outcome = choice.mode == WindowMode::Specified
+                           ? RunFix(scenario)
+                           : RunFixInWindows(scenario, WindowsFor(scenario, choice));
+  outcome.window = choice;
+  return outcome;
 }
 
 }  // namespace tuka_tool
