@@ -1,3 +1,4 @@
+#include "fix_equations.h"
 #include "geodetic_conversion.h"
 #include "line_of_sight.h"
 #include "measurement_models.h"
@@ -7,15 +8,10 @@
 
 namespace tuka {
 
-namespace {
-
-struct SingleStarEquations {
-  const SatState& s0;
-  const SatState& s1;
-  const SatState& s2;
-  double nu;  // freq / LIGHT_SPEED
-  double freq;
-};
+SingleStarEquations MakeSingleStarEquations(const SatState& s0, const SatState& s1,
+                                            const SatState& s2, double freq) {
+  return {s0, s1, s2, freq / LIGHT_SPEED, freq};
+}
 
 MeasurementRows EvaluateRows(const SingleStarEquations& eq, const EcefPoint& p) {
   const EcefPoint d0 = LineOfSightRateGradient(LineOfSightFrom(eq.s0, p), VelocityOf(eq.s0));
@@ -29,11 +25,9 @@ MeasurementRows EvaluateRows(const SingleStarEquations& eq, const EcefPoint& p) 
   return rows;
 }
 
-}  // namespace
-
 void RefineSingleStarFix(const SatState& s0, const SatState& s1, const SatState& s2, double fdoa01,
                          double fdoa02, double freq, GeoPoint& candidate) {
-  const SingleStarEquations equations{s0, s1, s2, freq / LIGHT_SPEED, freq};
+  const SingleStarEquations equations = MakeSingleStarEquations(s0, s1, s2, freq);
   RefineOnEllipsoid(equations, fdoa01, fdoa02, candidate);
 }
 

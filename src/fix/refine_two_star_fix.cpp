@@ -1,3 +1,4 @@
+#include "fix_equations.h"
 #include "geodetic_conversion.h"
 #include "line_of_sight.h"
 #include "measurement_models.h"
@@ -7,16 +8,11 @@
 
 namespace tuka {
 
-namespace {
-
-struct TwoStarEquations {
-  const SatState& sat1;
-  const SatState& sat2;
-  EcefPoint reference;
-  double nu;  // freqTarget / LIGHT_SPEED
-  double freqTarget;
-  double freqRef;
-};
+TwoStarEquations MakeTwoStarEquations(const SatState& sat1, const SatState& sat2,
+                                      const GeoPoint& refStation, double freqTarget,
+                                      double freqRef) {
+  return {sat1, sat2, GeodeticToEcef(refStation), freqTarget / LIGHT_SPEED, freqTarget, freqRef};
+}
 
 MeasurementRows EvaluateRows(const TwoStarEquations& eq, const EcefPoint& p) {
   const LineOfSight sight1 = LineOfSightFrom(eq.sat1, p);
@@ -34,13 +30,11 @@ MeasurementRows EvaluateRows(const TwoStarEquations& eq, const EcefPoint& p) {
   return rows;
 }
 
-}  // namespace
-
 void RefineTwoStarFix(const SatState& sat1, const SatState& sat2, const GeoPoint& refStation,
                       double tdoaTarget, double fdoaTarget, double tdoaRef, double fdoaRef,
                       double freqTarget, double freqRef, GeoPoint& candidate) {
-  const TwoStarEquations equations{
-      sat1, sat2, GeodeticToEcef(refStation), freqTarget / LIGHT_SPEED, freqTarget, freqRef};
+  const TwoStarEquations equations =
+      MakeTwoStarEquations(sat1, sat2, refStation, freqTarget, freqRef);
   RefineOnEllipsoid(equations, (tdoaTarget - tdoaRef) * LIGHT_SPEED, fdoaTarget - fdoaRef,
                     candidate);
 }

@@ -1,8 +1,10 @@
 #include "fix_jacobian.h"
 
+#include "fix_model.h"
 #include "geodetic_conversion.h"
-#include "line_of_sight_terms.h"
+#include "line_of_sight.h"
 #include "measurement_models.h"
+#include "vector3.h"
 
 namespace tuka_tool {
 namespace {
@@ -12,6 +14,20 @@ namespace {
 //   d rate / dP = -(vel - rate e) / rho, d rate / d pos = (vel - rate e) / rho,
 //   d rate / d vel = e.
 // DopplerDifference(P, A, B, f) = (f / c) (rate_B - rate_A).
+
+// The satellite's direction from P and the gradient of its range rate,
+// from the refinement's line of sight, whose unit vector points the other
+// way (from the satellite to P); flipping it leaves the gradient unchanged.
+struct Sight {
+  tuka::EcefPoint toward;     // e
+  tuka::EcefPoint rateSlope;  // (vel - rate e) / rho
+};
+
+Sight SightOf(const tuka::EcefPoint& p, const SatState& satellite) {
+  const tuka::LineOfSight line = tuka::LineOfSightFrom(satellite, p);
+  return {tuka::Scale(-1.0, line.unit),
+          tuka::LineOfSightRateGradient(line, tuka::VelocityOf(satellite))};
+}
 
 void SetRow(Matrix3& j, int row, const tuka::EcefPoint& v) {
   j[3 * row] = v.x;
@@ -31,24 +47,11 @@ void SetState(StateSensitivity& s, int row, const tuka::EcefPoint& position,
 }  // namespace
 
 Matrix3 FixJacobian(const Scenario& s, const tuka::EcefPoint& p) {
+  const tuka::MeasurementRows rows = FixRowsAt(s, p);
   Matrix3 j{};
-  if (s.setup == Setup::TwoSatellites) {
-    const LineOfSightTerms a = LineOfSightAt(p, s.two.sat1);
-    const LineOfSightTerms b = LineOfSightAt(p, s.two.sat2);
-    const double nu = s.two.freqTarget / tuka::LIGHT_SPEED;
-    SetRow(j, 0, Combined(-1.0, b.toward, 1.0, a.toward));
-    SetRow(j, 1, Combined(-nu, b.rateSlope, nu, a.rateSlope));
-  } else {
-    const LineOfSightTerms e0 = LineOfSightAt(p, s.one.s0);
-    const LineOfSightTerms e1 = LineOfSightAt(p, s.one.s1);
-    const LineOfSightTerms e2 = LineOfSightAt(p, s.one.s2);
-    const double nu = s.one.freq / tuka::LIGHT_SPEED;
-    SetRow(j, 0, Combined(-nu, e1.rateSlope, nu, e0.rateSlope));
-    SetRow(j, 1, Combined(-nu, e2.rateSlope, nu, e0.rateSlope));
-  }
-  SetRow(j, 2,
-         {2.0 * p.x / tuka::EARTH_A, 2.0 * p.y / tuka::EARTH_A,
-          2.0 * p.z / (tuka::EARTH_A * tuka::ONE_MINUS_E2)});
+  SetRow(j, 0, rows.gradient1);
+  SetRow(j, 1, rows.gradient2);
+  SetRow(j, 2, tuka::EllipsoidGradient(p));
   return j;
 }
 
@@ -60,8 +63,8 @@ std::vector<StateSensitivity> EphemerisSensitivity(const Scenario& s, const tuka
     std::vector<StateSensitivity> out(2);
     const SatState* satellites[] = {&s.two.sat1, &s.two.sat2};
     for (int k = 0; k < 2; ++k) {
-      const LineOfSightTerms atEmitter = LineOfSightAt(p, *satellites[k]);
-      const LineOfSightTerms atStation = LineOfSightAt(r, *satellites[k]);
+      const Sight atEmitter = SightOf(p, *satellites[k]);
+      const Sight atStation = SightOf(r, *satellites[k]);
       // sat2's terms enter with +, sat1's with -.
       const double sign = k == 1 ? 1.0 : -1.0;
       SetState(out[k], 0, Combined(sign, atEmitter.toward, -sign, atStation.toward), {0, 0, 0});
@@ -72,8 +75,7 @@ std::vector<StateSensitivity> EphemerisSensitivity(const Scenario& s, const tuka
     return out;
   }
   const double nu = s.one.freq / tuka::LIGHT_SPEED;
-  const LineOfSightTerms e[] = {LineOfSightAt(p, s.one.s0), LineOfSightAt(p, s.one.s1),
-                                LineOfSightAt(p, s.one.s2)};
+  const Sight e[] = {SightOf(p, s.one.s0), SightOf(p, s.one.s1), SightOf(p, s.one.s2)};
   std::vector<StateSensitivity> out(3);
   const tuka::EcefPoint zero{0, 0, 0};
   for (int row = 0; row < 2; ++row) {

@@ -2,27 +2,20 @@
 
 #include <cmath>
 
+#include "fix_model.h"
 #include "geodetic_conversion.h"
 #include "measurement_models.h"
 
 namespace tuka_tool {
 
 MeasurementMisfit MisfitAt(const Scenario& scenario, const GeoPoint& position) {
-  const tuka::EcefPoint x = tuka::GeodeticToEcef(position);
+  const std::array<double, 3> model = FixModelValues(scenario, tuka::GeodeticToEcef(position));
   if (scenario.setup == Setup::TwoSatellites) {
     const TwoSatelliteMeasurements& m = scenario.two;
-    const tuka::EcefPoint r = tuka::GeodeticToEcef(m.refStation);
-    const tuka::EcefPoint p1 = tuka::PositionOf(m.sat1);
-    const tuka::EcefPoint p2 = tuka::PositionOf(m.sat2);
-    const double range = tuka::RangeDifference(x, p1, p2) - tuka::RangeDifference(r, p1, p2);
-    const double doppler = tuka::DopplerDifference(x, m.sat1, m.sat2, m.freqTarget) -
-                           tuka::DopplerDifference(r, m.sat1, m.sat2, m.freqRef);
-    return {range - (m.tdoaTarget - m.tdoaRef) * tuka::LIGHT_SPEED,
-            doppler - (m.fdoaTarget - m.fdoaRef)};
+    return {model[0] - (m.tdoaTarget - m.tdoaRef) * tuka::LIGHT_SPEED,
+            model[1] - (m.fdoaTarget - m.fdoaRef)};
   }
-  const OneSatelliteMeasurements& m = scenario.one;
-  return {tuka::DopplerDifference(x, m.s0, m.s1, m.freq) - m.fdoa01,
-          tuka::DopplerDifference(x, m.s0, m.s2, m.freq) - m.fdoa02};
+  return {model[0] - scenario.one.fdoa01, model[1] - scenario.one.fdoa02};
 }
 
 bool FitsMeasurements(const Scenario& scenario, const GeoPoint& position) {

@@ -3,17 +3,13 @@
 #include <cmath>
 #include <limits>
 
+#include "matrix3.h"
+
 namespace tuka_tool {
 
 Matrix3 Product(const Matrix3& a, const Matrix3& b) {
-  Matrix3 r{};
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) {
-      double sum = 0.0;
-      for (int k = 0; k < 3; ++k) sum += a[3 * i + k] * b[3 * k + j];
-      r[3 * i + j] = sum;
-    }
-  }
+  Matrix3 r;
+  tuka::MatMul3(a.data(), b.data(), r.data());
   return r;
 }
 

@@ -1,5 +1,7 @@
-// 3x3 matrices for the tool's error propagation, row by row. Unlike the
-// library's kernel these are not bound to a fixed order of operations.
+// 3x3 matrices for the tool's error propagation, row by row, as the
+// library's kernel lays them out. The product is the kernel's; the inverse
+// is the tool's own, since the kernel's leaves a singular matrix half
+// eliminated where error propagation needs to see NaN.
 #pragma once
 
 #include <array>
