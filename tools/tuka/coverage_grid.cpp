@@ -1,14 +1,10 @@
 #include "coverage_grid.h"
 
-#include <atomic>
-#include <chrono>
 #include <cmath>
-#include <exception>
-#include <mutex>
-#include <thread>
 
 #include "fix_report.h"
 #include "measurement_fit.h"
+#include "parallel_indices.h"
 #include "scenario_windows.h"
 #include "simulate.h"
 #include "visible_region.h"
@@ -75,38 +71,11 @@ std::vector<CoverageSite> RunCoverage(const Scenario& scenario, double step, uns
   const ScenarioWindows automatic = WindowsFor(scenario, WindowChoice{WindowMode::Auto, 0.0});
   const std::vector<GeoPoint> emitters = CoverageEmitters(scenario, step);
   std::vector<CoverageSite> sites(emitters.size());
-  std::atomic<std::size_t> next{0};
-  std::atomic<std::size_t> done{0};
-  std::atomic<bool> failed{false};
-  std::exception_ptr failure;  // the first failure, written once under failureMutex
-  std::mutex failureMutex;
-  const auto work = [&] {
-    for (;;) {
-      const std::size_t i = next.fetch_add(1);
-      if (i >= emitters.size()) return;
-      try {
-        sites[i] = FixSite(scenario, automatic, emitters[i]);
-      } catch (...) {
-        const std::lock_guard<std::mutex> lock(failureMutex);
-        if (!failure) failure = std::current_exception();
-        failed.store(true);
-        next.store(emitters.size());
-      }
-      done.fetch_add(1);
-    }
-  };
-  std::vector<std::thread> workers;
-  const unsigned count = threads == 0 ? 1 : threads;
-  for (unsigned t = 0; t < count; ++t) workers.emplace_back(work);
-  if (progress) {
-    while (done.load() < emitters.size() && !failed.load()) {
-      progress(done.load(), emitters.size());
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-  }
-  for (std::thread& worker : workers) worker.join();
-  if (failure) std::rethrow_exception(failure);
-  if (progress) progress(emitters.size(), emitters.size());
+  ForEachIndexInParallel(
+      emitters.size(), threads,
+      [&](std::size_t i) { sites[i] = FixSite(scenario, automatic, emitters[i]); },
+      progress ? [&](std::size_t done) { progress(done, emitters.size()); }
+               : std::function<void(std::size_t)>());
   return sites;
 }
 

@@ -1,17 +1,12 @@
 #include "monte_carlo.h"
 
-#include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cmath>
-#include <exception>
-#include <mutex>
-#include <thread>
 
 #include "fix_report.h"
 #include "gaussian_noise.h"
 #include "geodetic_conversion.h"
 #include "local_frame.h"
+#include "parallel_indices.h"
 #include "perturb_scenario.h"
 #include "run_fix.h"
 #include "trial_seed.h"
@@ -52,35 +47,9 @@ std::vector<TrialOutcome> RunTrials(const Scenario& exact, const NoiseSettings& 
                                     const TrialProgress& progress) {
   std::vector<TrialOutcome> outcomes(trials);
   const LocalFrame frame = LocalFrameAt(*exact.truth);
-  std::atomic<std::uint64_t> next{0};
-  std::atomic<std::uint64_t> done{0};
-  std::atomic<bool> failed{false};
-  std::exception_ptr failure;
-  std::mutex failureMutex;
-  const auto work = [&] {
-    try {
-      for (std::uint64_t i = next++; i < trials && !failed; i = next++) {
-        outcomes[i] = RunTrial(exact, noise, frame, i);
-        ++done;
-      }
-    } catch (...) {
-      const std::lock_guard<std::mutex> lock(failureMutex);
-      if (!failure) failure = std::current_exception();
-      failed = true;
-    }
-  };
-  std::vector<std::thread> workers;
-  const std::uint64_t count = std::max<std::uint64_t>(1, std::min<std::uint64_t>(threads, trials));
-  for (std::uint64_t t = 0; t < count; ++t) workers.emplace_back(work);
-  if (progress) {
-    while (done < trials && !failed) {
-      progress(done);
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-  }
-  for (std::thread& worker : workers) worker.join();
-  if (failure) std::rethrow_exception(failure);
-  if (progress) progress(done);
+  ForEachIndexInParallel(
+      trials, threads, [&](std::size_t i) { outcomes[i] = RunTrial(exact, noise, frame, i); },
+      progress ? [&](std::size_t done) { progress(done); } : std::function<void(std::size_t)>());
   return outcomes;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "geodetic_conversion.h"
+#include "local_frame.h"
 #include "vector3.h"
 
 namespace tuka_tool {
@@ -126,12 +127,8 @@ double Unwrapped(double lon, double around) {
 }  // namespace
 
 bool SeesAboveHorizon(const tuka::EcefPoint& position, const GeoPoint& point) {
-  const tuka::EcefPoint x = tuka::GeodeticToEcef(point);
-  const double lon = point.lon * kDegree;
-  const double lat = point.lat * kDegree;
-  const tuka::EcefPoint up = {std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon),
-                              std::sin(lat)};
-  return tuka::Dot(tuka::Difference(position, x), up) >= 0.0;
+  const LocalFrame frame = LocalFrameAt(point);
+  return tuka::Dot(tuka::Difference(position, frame.origin), frame.up) >= 0.0;
 }
 
 bool SeenByAll(const std::vector<tuka::EcefPoint>& satellites, const GeoPoint& point) {
