@@ -18,6 +18,10 @@ struct TracedLine {
   std::vector<LinePoint> samples;  // ascending latitude, as returned
 };
 
+// Line `index` (0 or 1) of the set-up, as TraceScenarioLines describes it:
+// label, export and latitude step, with no window or samples yet.
+TracedLine DescribedLine(Setup setup, int index);
+
 // Two satellites: the time-difference line (TwoStar_SCX) and the
 // frequency-difference line (TwoStar_PCX). One satellite: the lines of epochs
 // 0-1 and 0-2 (SingleStar_PCX).

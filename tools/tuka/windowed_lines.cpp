@@ -7,12 +7,8 @@
 namespace tuka_tool {
 namespace {
 
-TracedLine Traced(const char* label, const char* exportName, double step, const SearchBox& box,
-                  tuka::PointList samples) {
-  TracedLine line;
-  line.label = label;
-  line.exportName = exportName;
-  line.latitudeStep = step;
+TracedLine Traced(Setup setup, int index, const SearchBox& box, tuka::PointList samples) {
+  TracedLine line = DescribedLine(setup, index);
   line.box = box;
   line.samples = std::move(samples);
   return line;
@@ -25,15 +21,15 @@ std::vector<TracedLine> TraceScenarioLinesInWindows(const Scenario& scenario,
   std::vector<TracedLine> lines;
   if (scenario.setup == Setup::TwoSatellites) {
     const TwoSatelliteMeasurements& m = scenario.two;
-    lines.push_back(Traced("time difference", "TwoStar_SCX", 0.1, windows.lineA,
-                           TraceTimeDifferenceIn(m, windows.lineA)));
-    lines.push_back(Traced("frequency difference", "TwoStar_PCX", 0.3, windows.lineB,
-                           TraceFrequencyDifferenceIn(m, windows.lineB)));
+    lines.push_back(
+        Traced(scenario.setup, 0, windows.lineA, TraceTimeDifferenceIn(m, windows.lineA)));
+    lines.push_back(
+        Traced(scenario.setup, 1, windows.lineB, TraceFrequencyDifferenceIn(m, windows.lineB)));
   } else {
     const OneSatelliteMeasurements& m = scenario.one;
-    lines.push_back(Traced("frequency difference, epochs 0-1", "SingleStar_PCX", 0.3, windows.lineA,
+    lines.push_back(Traced(scenario.setup, 0, windows.lineA,
                            TraceSingleSatelliteIn(m.s0, m.s1, m.fdoa01, m.freq, windows.lineA)));
-    lines.push_back(Traced("frequency difference, epochs 0-2", "SingleStar_PCX", 0.3, windows.lineB,
+    lines.push_back(Traced(scenario.setup, 1, windows.lineB,
                            TraceSingleSatelliteIn(m.s0, m.s2, m.fdoa02, m.freq, windows.lineB)));
   }
   return lines;
