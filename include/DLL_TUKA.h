@@ -2,6 +2,24 @@
  * DLL_TUKA: locating a radio emitter on the Earth from measurements made
  * through satellites.
  *
+ * The export names put the set-up first and the product after the underscore:
+ *   TwoStar     two satellites receiving the same signal, calibrated by a
+ *               reference station of known position
+ *   SingleStar  one satellite observed at two or three epochs; no station
+ *   SCX         a time-difference line (TDOA): the points whose difference
+ *               of ranges to the two satellites, calibrated by the
+ *               station's, agrees with the measured one
+ *   PCX         a frequency-difference line (FDOA): the same with the
+ *               difference of Doppler shifts, between two satellites
+ *               (calibrated) or between two epochs of one
+ *   DTFO_DW     a fix from one time and one frequency difference: both
+ *               lines traced and crossed, the crossings refined
+ *   DFO_DW      a fix from two frequency differences (epochs 0 and 1, 0
+ *               and 2), in the same way
+ *   freeBuff    releases a line returned by SCX or PCX
+ * A line of position is every point on the ellipsoid at height 0 that
+ * agrees with one measured difference; a fix is where two lines cross.
+ *
  * Plain C interface (C99 and C++). Every record is a run of IEEE 754 doubles
  * with nothing between them; records are passed by address. At this boundary
  * angles are in degrees, distances in metres, velocities in metres per second,
