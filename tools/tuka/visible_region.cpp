@@ -183,4 +183,17 @@ std::optional<SearchBox> VisibleRegionBox(const std::vector<tuka::EcefPoint>& sa
   return box;
 }
 
+std::vector<GeoPoint> HorizonOutline(const tuka::EcefPoint& position, int samples) {
+  std::vector<GeoPoint> outline;
+  if (!(std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z)) ||
+      !(tuka::Norm(position) > tuka::EARTH_A)) {
+    return outline;
+  }
+  const Footprint footprint = FootprintOf(position);
+  for (int k = 0; k < samples; ++k) {
+    outline.push_back(GeodeticOf(BorderPoint(footprint, 360.0 * kDegree * k / samples)));
+  }
+  return outline;
+}
+
 }  // namespace tuka_tool
