@@ -190,6 +190,17 @@ try {
     }, options.click);
     check(target, `no marker "${options.click}" to click`);
     if (target) {
+      // The cursor's coordinates follow the mouse, to a pixel or two.
+      await page.mouse.move(target.x, target.y);
+      const shown = await page.$eval('.tuka-cursor', (e) => e.textContent);
+      const degreesPerPixel = await page.evaluate(() => {
+        const m = window.tukaMap.map;
+        return Math.abs(m.containerPointToLatLng([0, 0]).lng - m.containerPointToLatLng([1, 0]).lng);
+      });
+      const [lat, lon] = (shown.match(/-?[0-9.]+/g) || []).map(Number);
+      check(Math.abs(lat - target.lat) < 3 * degreesPerPixel &&
+        Math.abs(wrapped(lon - target.lon)) < 3 * degreesPerPixel,
+      `the cursor's coordinates "${shown}" are not those of ${options.click}`);
       await page.mouse.click(target.x, target.y);
       const popup = await page.waitForSelector('.leaflet-popup-content', {timeout: 3000})
         .then((element) => element.evaluate((e) => e.textContent)).catch(() => '');
@@ -200,6 +211,33 @@ try {
         check(popup.includes(text), `the popup of ${options.click} lacks "${text}": "${popup}"`);
       }
     }
+  }
+
+  // The zoom-to-fix button frames every feature of the fix, closer than the
+  // first view when that showed more.
+  const zoom = await page.evaluate(() => {
+    const button = document.querySelector('.tuka-zoom-to-fix');
+    if (!button) return null;
+    const map = window.tukaMap.map;
+    map.setView([0, map.getCenter().lng], 1, {animate: false});
+    button.click();
+    const bounds = map.getBounds();
+    let outside = 0;
+    let focus = 0;
+    for (const layer of Object.values(window.tukaMap.layers)) {
+      layer.eachLayer((item) => {
+        if (!item.feature.properties.focus) return;
+        focus += 1;
+        const inside = item.getBounds ? bounds.contains(item.getBounds()) :
+          bounds.contains(item.getLatLng());
+        if (!inside) outside += 1;
+      });
+    }
+    return {zoom: map.getZoom(), focus, outside};
+  });
+  if (zoom) {
+    check(zoom.focus > 0 && zoom.outside === 0 && zoom.zoom > 1,
+      `zoom to fix: ${JSON.stringify(zoom)}`);
   }
 
   if (options.toggle) {
