@@ -57,8 +57,16 @@ function geoJsonFeatures(file) {
   return collection.features.map((f) => ({
     kind: f.properties.kind,
     name: f.properties.name,
-    point: f.geometry.type === 'Point' ? f.geometry.coordinates : null,
+    point: f.geometry.type === 'Point' ? acrossThePole(f.geometry.coordinates) : null,
   }));
+}
+
+// A latitude past a pole names the point across it: (lon, 90 + d) is
+// (lon + 180, 90 - d).
+function acrossThePole([lon, lat]) {
+  if (lat > 90) return [lon + 180, 180 - lat];
+  if (lat < -90) return [lon + 180, -180 - lat];
+  return [lon, lat];
 }
 
 function wrapped(lon) {

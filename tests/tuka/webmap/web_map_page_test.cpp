@@ -20,6 +20,7 @@
 #include "webmap/candidate_figures.h"
 #include "webmap/horizon_features.h"
 #include "webmap/scene_web_map.h"
+#include "webmap/web_map_features.h"
 
 namespace tuka_tool {
 namespace {
@@ -146,6 +147,24 @@ TEST(HorizonLine, ClosesAboutTheSatelliteOrRunsATurnAroundAPole) {
   for (const LonLat& p : geoLine) north = std::fmax(north, p.lat);
   EXPECT_NEAR(north, 81.3, 0.3);
   EXPECT_TRUE(HorizonLine(SatState{1.0e6, 0.0, 0.0, 0.0, 0.0, 0.0}).empty());
+}
+
+// A line traced past a pole goes over it and down the other side; a window
+// past a pole covers the cap across it.
+TEST(TracedLineGeometry, FoldsLatitudesPastAPoleOverIt) {
+  const auto Plain = [](const nlohmann::ordered_json& j) { return json::parse(j.dump()); };
+  EXPECT_EQ(Plain(TracedLineGeometry({{10.0, 88.0}, {10.0, 91.0}, {10.0, 93.0}}, 0.0)),
+            json::parse(R"({"type": "MultiLineString", "coordinates":
+                [[[10, 88], [10, 90]], [[-170, 90], [-170, 89], [-170, 87]]]})"));
+  EXPECT_EQ(Plain(TracedLineGeometry({{10.0, -92.0}, {10.0, -89.0}}, 100.0)),
+            json::parse(R"({"type": "MultiLineString", "coordinates":
+                [[[190, -88], [190, -90]], [[10, -90], [10, -89]]]})"));
+  EXPECT_EQ(TracedLineGeometry({{200.0, 20.0}}, 0.0).dump(),
+            R"({"type":"Point","coordinates":[-160.0,20.0]})");
+  EXPECT_EQ(Plain(WindowGeometry({60.0, 100.0, -20.0, 40.0}, 0.0)),
+            json::parse(R"({"type": "MultiPolygon", "coordinates": [
+                [[[-20, 60], [40, 60], [40, 90], [-20, 90], [-20, 60]]],
+                [[[-200, 80], [-140, 80], [-140, 90], [-200, 90], [-200, 80]]]]})"));
 }
 
 TEST(CandidateFigures, ShowWhatIsKnown) {

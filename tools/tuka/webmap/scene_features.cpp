@@ -16,15 +16,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Polyline WindowRing(const SearchBox& box) {
-  const double south = std::max(box.latMin, -90.0), north = std::min(box.latMax, 90.0);
-  return {{box.lonMin, south},
-          {box.lonMax, south},
-          {box.lonMax, north},
-          {box.lonMin, north},
-          {box.lonMin, south}};
-}
-
 // A candidate's feature with its figures, and its 50 % ellipse when the
 // scenario gives noise.
 void AddCandidate(const MapMarker& marker, const Scenario& scenario, Json& feature, WebMap& map) {
@@ -75,7 +66,7 @@ void AddSceneFeatures(const MapScene& scene, const Scenario& scenario, WebMap& m
     Json feature = WebFeature(
         "window",
         scene.windows.size() == 1 ? std::string("window") : "window " + std::to_string(w + 1),
-        "scanned window", PolygonGeometry(PolylineNear(WindowRing(box), centre)));
+        "scanned window", WindowGeometry(box, centre));
     feature["properties"]["popup"] = Json::array(
         {Json::array({"latitudes", Format("%.3f to %.3f\u00b0", box.latMin, box.latMax)}),
          Json::array({"longitudes", Format("%.3f to %.3f\u00b0", box.lonMin, box.lonMax)})});
@@ -83,8 +74,7 @@ void AddSceneFeatures(const MapScene& scene, const Scenario& scenario, WebMap& m
   }
   for (const MapLine& line : scene.lines) {
     for (const Polyline& branch : line.branches) {
-      Json feature =
-          WebFeature("line", line.label, line.label, LineGeometry(PolylineNear(branch, centre)));
+      Json feature = WebFeature("line", line.label, line.label, TracedLineGeometry(branch, centre));
       feature["properties"]["export"] = line.exportName;
       map.features.push_back(std::move(feature));
     }
