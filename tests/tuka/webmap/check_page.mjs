@@ -1,12 +1,16 @@
 // Opens one of the tool's HTML maps in headless Chromium and checks it as an
 // analyst would use it, offline:
 //   node check_page.mjs --page FILE.html --screenshot FILE.png
-//        [--geojson FILE.geojson] [--expect KIND=COUNT]... [--toggle LAYER]
-//        [--click NAME --figures TEXT,TEXT...]
+//        [--geojson FILE.geojson] [--report FILE.txt] [--expect KIND=COUNT]...
+//        [--toggle LAYER] [--click NAME --figures TEXT,TEXT...]
 // - no request leaves the file and nothing is written on the console as an
 //   error (a request the page's policy blocks is one);
 // - every layer draws all of its features, and each (kind, name) of the same
 //   run's GeoJSON is there as often, markers at the same place;
+// - --report, what the command printed: montecarlo's count of trials with a
+//   fix near the truth is the page's number of trial fixes; coverage's
+//   emitters and shares recovered and ambiguous, in either window, are
+//   those of the page's cells;
 // - --expect: the page has COUNT features of KIND;
 // - --toggle: switching LAYER off in the layer switch removes its drawing;
 // - --click: clicking the marker NAME opens its popup with each TEXT
@@ -74,6 +78,36 @@ function wrapped(lon) {
   return w === -180 ? 180 : w;
 }
 
+// The page against the table its command printed.
+function checkReport(text, layers) {
+  const trials = text.match(/without a fix near truth: (\d+) of (\d+)/);
+  const all = text.match(/^ *all +(\d+) +([\d.]+) % +([\d.]+) % +([\d.]+) % +([\d.]+) %/m);
+  check(trials || all, 'the report holds neither trials nor coverage');
+  if (trials) {
+    const near = Number(trials[2]) - Number(trials[1]);
+    const have = Object.values(layers).flatMap((l) => l.features)
+      .filter((f) => f.kind === 'trialFix').length;
+    check(have === near, `${have} trial fixes on the page, ${near} near the truth in the report`);
+  }
+  if (all) {
+    const emitters = Number(all[1]);
+    const windows = {'coverage, specified window': [all[2], all[3]],
+      'coverage, auto window': [all[4], all[5]]};
+    for (const [name, [recovered, ambiguous]] of Object.entries(windows)) {
+      const cells = {recovered: 0, ambiguous: 0, notRecovered: 0};
+      for (const f of (layers[name] || {features: []}).features) cells[f.outcome] += f.cells;
+      const total = cells.recovered + cells.ambiguous + cells.notRecovered;
+      check(total === emitters, `${name}: ${total} cells, ${emitters} emitters in the report`);
+      // The report's recovered share counts the ambiguous emitters too.
+      const share = (n) => (100 * n / total).toFixed(1);
+      check(share(cells.recovered + cells.ambiguous) === recovered &&
+        share(cells.ambiguous) === ambiguous,
+      `${name}: ${share(cells.recovered + cells.ambiguous)} % recovered and ` +
+        `${share(cells.ambiguous)} % ambiguous, the report ${recovered} % and ${ambiguous} %`);
+    }
+  }
+}
+
 const options = parseArguments(process.argv.slice(2));
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tuka-webmap-'));
 const flags = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
@@ -115,6 +149,7 @@ try {
         const element = item.getElement ? item.getElement() : null;
         const point = item.getLatLng ? item.getLatLng() : null;
         features.push({kind: item.feature.properties.kind, name: item.feature.properties.name,
+          cells: item.feature.properties.cells, outcome: item.feature.properties.outcome,
           drawn: Boolean(element && element.isConnected),
           point: point ? [point.lng, point.lat] : null});
       });
@@ -148,6 +183,7 @@ try {
       check(match, `${key(f)} is not at ${f.point} on the page`);
     }
   }
+  if (options.report) checkReport(fs.readFileSync(options.report, 'utf8'), layers);
   for (const expectation of options.expect) {
     const [kind, n] = expectation.split('=');
     const have = all.filter((f) => f.kind === kind).length;

@@ -11,12 +11,12 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "geojson_writer.h"
-#include "map_scene.h"
-#include "run_fix.h"
-#include "simulate.h"
-#include "trace_scenario_lines.h"
-#include "tuka_scenarios.h"
+#include "fix/run_fix.h"
+#include "fix/trace_scenario_lines.h"
+#include "maps/geojson_writer.h"
+#include "maps/map_scene.h"
+#include "model/simulate.h"
+#include "scenario/tuka_scenarios.h"
 #include "webmap/candidate_figures.h"
 #include "webmap/horizon_features.h"
 #include "webmap/scene_web_map.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "error_ellipse.h"
-#include "fix_report.h"
-#include "format_text.h"
+#include "error/error_ellipse.h"
+#include "io/format_text.h"
+#include "model/distance_between.h"
 
 namespace tuka_tool {
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "DLL_TUKA.h"
-#include "predicted_error.h"
+#include "error/predicted_error.h"
 
 namespace tuka_tool {
 

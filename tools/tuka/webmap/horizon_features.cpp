@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "fix/visible_region.h"
 #include "geodetic_conversion.h"
-#include "visible_region.h"
 #include "webmap/web_map_features.h"
 
 namespace tuka_tool {

@@ -1,8 +1,8 @@
 // The horizons of a scenario's satellites on the HTML map.
 #pragma once
 
-#include "lon_lat.h"
-#include "scenario.h"
+#include "maps/lon_lat.h"
+#include "scenario/scenario.h"
 #include "webmap/web_map.h"
 
 namespace tuka_tool {

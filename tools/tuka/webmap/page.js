@@ -31,8 +31,8 @@
     attributionControl: false
   });
   L.control.attribution({prefix: 'Leaflet | land: Natural Earth'}).addTo(map);
-  // Points above the lines and areas, and the candidates above every other
-  // point, so that a click on a candidate reaches it.
+  // Points above the lines and areas, and the candidates and the truth above
+  // every other point (the trial fixes), so that a click reaches them.
   map.createPane('tukaPoints').style.zIndex = 450;
   map.createPane('tukaCandidates').style.zIndex = 460;
 
@@ -87,7 +87,7 @@
           fillOpacity: 1, pane: 'tukaCandidates'});
       case 'truth':
         return L.circleMarker(latlng, {radius: 5, color: '#fff', weight: 2, fillColor: '#2ca02c',
-          fillOpacity: 1, pane: 'tukaPoints'});
+          fillOpacity: 1, pane: 'tukaCandidates'});
       case 'trialFix':
         return L.circleMarker(latlng, {radius: 2.5, stroke: false, fillColor: '#1f77b4',
           fillOpacity: 0.55, pane: 'tukaPoints'});

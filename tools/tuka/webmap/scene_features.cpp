@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "ellipse_outline.h"
-#include "format_text.h"
-#include "predicted_error.h"
+#include "error/predicted_error.h"
+#include "io/format_text.h"
+#include "maps/ellipse_outline.h"
 #include "webmap/candidate_figures.h"
 #include "webmap/web_map_features.h"
 

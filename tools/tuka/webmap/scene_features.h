@@ -4,8 +4,8 @@
 // continuous about the map's centre rather than cut at the antimeridian.
 #pragma once
 
-#include "map_scene.h"
-#include "scenario.h"
+#include "maps/map_scene.h"
+#include "scenario/scenario.h"
 #include "webmap/web_map.h"
 
 namespace tuka_tool {

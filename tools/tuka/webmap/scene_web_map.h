@@ -2,8 +2,8 @@
 // an interactive map adds.
 #pragma once
 
-#include "map_scene.h"
-#include "scenario.h"
+#include "maps/map_scene.h"
+#include "scenario/scenario.h"
 #include "webmap/web_map.h"
 
 namespace tuka_tool {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "DLL_TUKA.h"
-#include "lon_lat.h"
+#include "maps/lon_lat.h"
 
 namespace tuka_tool {
 

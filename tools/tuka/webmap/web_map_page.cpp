@@ -3,8 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "land_outlines.h"
-#include "xml_text.h"
+#include "io/xml_text.h"
+#include "maps/land_outlines.h"
 
 namespace tuka_tool {
 namespace {
