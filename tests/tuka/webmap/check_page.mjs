@@ -2,7 +2,7 @@
 // analyst would use it, offline:
 //   node check_page.mjs --page FILE.html --screenshot FILE.png
 //        [--geojson FILE.geojson] [--report FILE.txt] [--expect KIND=COUNT]...
-//        [--toggle LAYER] [--click NAME --figures TEXT,TEXT...]
+//        [--toggle LAYER] [--click NAME --figures TEXT,TEXT... [--popup-screenshot FILE.png]]
 // - no request leaves the file and nothing is written on the console as an
 //   error (a request the page's policy blocks is one);
 // - every layer draws all of its features, and each (kind, name) of the same
@@ -14,7 +14,8 @@
 // - --expect: the page has COUNT features of KIND;
 // - --toggle: switching LAYER off in the layer switch removes its drawing;
 // - --click: clicking the marker NAME opens its popup with each TEXT
-//   (and, with --geojson, its longitude and latitude);
+//   and its longitude and latitude (the page is then kept as
+//   --popup-screenshot, with the popup open);
 // - a screenshot is written and is not blank.
 // Chromium is the one on PATH (or $CHROMIUM).
 import {execFileSync} from 'node:child_process';
@@ -253,6 +254,10 @@ try {
         `${target.lat.toFixed(6)}\u00b0`];
       for (const text of figures) {
         check(popup.includes(text), `the popup of ${options.click} lacks "${text}": "${popup}"`);
+      }
+      if (options['popup-screenshot']) {
+        await new Promise((resolve) => setTimeout(resolve, 500));  // the popup fades in
+        await page.screenshot({path: options['popup-screenshot']});
       }
     }
   }
