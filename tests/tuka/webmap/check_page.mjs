@@ -225,8 +225,15 @@ try {
           if (item.feature.properties.name === name && item.getLatLng) found = item;
         });
         if (found) {
-          const p = window.tukaMap.map.latLngToContainerPoint(found.getLatLng());
-          const box = window.tukaMap.map.getContainer().getBoundingClientRect();
+          const map = window.tukaMap.map;
+          const box = map.getContainer().getBoundingClientRect();
+          let p = map.latLngToContainerPoint(found.getLatLng());
+          const under = document.elementFromPoint(box.left + p.x, box.top + p.y);
+          if (!under || under.closest('.leaflet-control')) {
+            // Brought to the middle of the map, clear of the controls.
+            map.panTo(found.getLatLng(), {animate: false});
+            p = map.latLngToContainerPoint(found.getLatLng());
+          }
           return {x: box.left + p.x, y: box.top + p.y, lon: found.getLatLng().lng,
             lat: found.getLatLng().lat};
         }
