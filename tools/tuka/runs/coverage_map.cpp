@@ -169,6 +169,35 @@ std::string ShareTitle(const char* window, const CoverageShares& shares) {
   return buffer;
 }
 
+// The legend below the panels, from `legendTop` (px) down.
+std::string CoverageLegend(const Scenario& scenario, double legendTop) {
+  std::string text;
+  char recovered[96], ambiguous[160];
+  std::snprintf(recovered, sizeof recovered, "recovered (a candidate within %.0f km)",
+                RECOVERED_WITHIN_M / 1000.0);
+  std::snprintf(ambiguous, sizeof ambiguous, "ambiguous (another solution within %.0f km)",
+                AMBIGUOUS_WITHIN_M / 1000.0);
+  const double y1 = legendTop + 10.0, y2 = legendTop + 34.0;
+  const double x0 = kMarginLeft + 8.0, x1 = kMarginLeft + 330.0, x2 = kMarginLeft + 760.0;
+  text += "  <g font-size=\"12\" fill=\"#111\">\n";
+  const auto entry = [&text](double x, double y, const std::string& symbol,
+                             const std::string& label) {
+    text += "    " + symbol + "<text x=\"" + Px(x + 14.0) + "\" y=\"" + Px(y + 4.0) + "\">" +
+            XmlEscaped(label) + "</text>\n";
+  };
+  entry(x0, y1, Swatch(x0, y1, kRecoveredColour), recovered);
+  entry(x0, y2, Swatch(x0, y2, kNotRecoveredColour), "not recovered");
+  entry(x1, y1, Swatch(x1, y1, kAmbiguousColour), ambiguous);
+  entry(x1, y2,
+        "<path d=\"M" + Px(x1 - 8.0) + " " + Px(y2) + "H" + Px(x1 + 8.0) +
+            "\" stroke=\"#222\" stroke-width=\"1.4\" stroke-dasharray=\"5 3\"/>",
+        "specified window");
+  entry(x2, y1, TriangleAt(x2, y1), "sub-satellite point");
+  if (scenario.setup == Setup::TwoSatellites) entry(x2, y2, SquareAt(x2, y2), "reference station");
+  text += "  </g>\n";
+  return text;
+}
+
 }  // namespace
 
 std::string CoverageSvg(const Scenario& scenario, double step,
@@ -200,29 +229,7 @@ std::string CoverageSvg(const Scenario& scenario, double step,
                    scenario, step, sites, false, specified);
   svg += PanelText(right, "auto-panel", ShareTitle("auto window", SharesOf(sites, true)), scenario,
                    step, sites, true, specified);
-  // Legend.
-  char recovered[96], ambiguous[160];
-  std::snprintf(recovered, sizeof recovered, "recovered (a candidate within %.0f km)",
-                RECOVERED_WITHIN_M / 1000.0);
-  std::snprintf(ambiguous, sizeof ambiguous, "ambiguous (another solution within %.0f km)",
-                AMBIGUOUS_WITHIN_M / 1000.0);
-  const double y1 = legendTop + 10.0, y2 = legendTop + 34.0;
-  const double x0 = kMarginLeft + 8.0, x1 = kMarginLeft + 330.0, x2 = kMarginLeft + 760.0;
-  svg += "  <g font-size=\"12\" fill=\"#111\">\n";
-  const auto entry = [&](double x, double y, const std::string& symbol, const std::string& text) {
-    svg += "    " + symbol + "<text x=\"" + Px(x + 14.0) + "\" y=\"" + Px(y + 4.0) + "\">" +
-           XmlEscaped(text) + "</text>\n";
-  };
-  entry(x0, y1, Swatch(x0, y1, kRecoveredColour), recovered);
-  entry(x0, y2, Swatch(x0, y2, kNotRecoveredColour), "not recovered");
-  entry(x1, y1, Swatch(x1, y1, kAmbiguousColour), ambiguous);
-  entry(x1, y2,
-        "<path d=\"M" + Px(x1 - 8.0) + " " + Px(y2) + "H" + Px(x1 + 8.0) +
-            "\" stroke=\"#222\" stroke-width=\"1.4\" stroke-dasharray=\"5 3\"/>",
-        "specified window");
-  entry(x2, y1, TriangleAt(x2, y1), "sub-satellite point");
-  if (scenario.setup == Setup::TwoSatellites) entry(x2, y2, SquareAt(x2, y2), "reference station");
-  svg += "  </g>\n";
+  svg += CoverageLegend(scenario, legendTop);
   char note[200];
   std::snprintf(note, sizeof note,
                 "emitters every %g\u00b0 seen by every satellite, exact measurements", step);
