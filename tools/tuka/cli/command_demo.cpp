@@ -1,6 +1,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <string>
 #include <system_error>
 
 #include "cli/commands.h"
@@ -8,6 +10,7 @@
 #include "fix/trace_scenario_lines.h"
 #include "io/atomic_file.h"
 #include "io/input_error.h"
+#include "maps/map_outputs.h"
 #include "model/simulate.h"
 #include "reports/fix_report.h"
 #include "scenario/demo_scenarios.h"
@@ -31,8 +34,6 @@ std::string Measurements(const Scenario& s) {
   }
   return buffer;
 }
-
-}  // namespace
 
 int RunDemoCommand(const std::string& directory) {
   std::error_code error;
@@ -58,6 +59,19 @@ int RunDemoCommand(const std::string& directory) {
     first = false;
   }
   return 0;
+}
+
+}  // namespace
+
+Command AddDemoCommand(CLI::App& tuka) {
+  const auto directory = std::make_shared<std::string>("tuka-demo");
+  CLI::App* demo = tuka.add_subcommand(
+      "demo", "Simulate, fix and draw the two embedded scenarios; print both tables");
+  demo->add_option("--out", *directory, "Directory for the files it writes")
+      ->type_name("DIR")
+      ->capture_default_str();
+  demo->footer("Example:\n  tuka demo --out /tmp/tuka-demo");
+  return {demo, [directory] { return RunDemoCommand(*directory); }};
 }
 
 }  // namespace tuka_tool

@@ -8,6 +8,7 @@
 #include "io/xml_text.h"
 #include "maps/map_scene.h"
 #include "maps/svg_map_frame.h"
+#include "maps/svg_symbols.h"
 #include "runs/coverage_report.h"
 
 namespace tuka_tool {
@@ -80,34 +81,23 @@ std::string Cells(const Panel& p, double step, const std::vector<CoverageSite>& 
 }
 
 std::string Graticule(const Panel& p) {
-  std::string lines, labels;
-  const double step = 30.0;
-  for (double lon = std::ceil(p.west / step) * step; lon <= p.east; lon += step) {
-    lines += "M" + Px(p.X(lon)) + " " + Px(p.Y(p.north)) + "V" + Px(p.Y(p.south));
-    const std::string name = LonLabel(lon, step);
-    labels += "    <text x=\"" + Px(p.X(lon)) + "\" y=\"" + Px(p.Y(p.south) + 16.0) +
-              "\" text-anchor=\"middle\">" + name + "</text>\n";
-  }
-  for (double lat = std::ceil(p.south / step) * step; lat <= p.north; lat += step) {
-    lines += "M" + Px(p.X(p.west)) + " " + Px(p.Y(lat)) + "H" + Px(p.X(p.east));
-    const std::string name = LatLabel(lat, step);
-    labels += "    <text x=\"" + Px(p.left - 5.0) + "\" y=\"" + Px(p.Y(lat) + 4.0) +
-              "\" text-anchor=\"end\">" + name + "</text>\n";
-  }
-  return "    <path d=\"" + lines +
-         "\" fill=\"none\" stroke=\"#6b7c93\" stroke-width=\"0.5\" stroke-dasharray=\"2 3\"/>\n"
-         "    <g font-size=\"11\" fill=\"#333\">\n" +
-         labels + "    </g>\n";
+  GraticuleStyle style;
+  style.step = 30.0;
+  style.lonLabelDrop_px = 16.0;
+  style.latLabelGap_px = 5.0;
+  style.indent = "    ";
+  style.pathAttributes =
+      "fill=\"none\" stroke=\"#6b7c93\" stroke-width=\"0.5\" stroke-dasharray=\"2 3\"";
+  style.labelAttributes = "font-size=\"11\" fill=\"#333\"";
+  return GraticuleSvg(p, style);
 }
 
 std::string TriangleAt(double x, double y) {
-  return "<path d=\"M" + Px(x) + " " + Px(y - 6.0) + "L" + Px(x + 5.5) + " " + Px(y + 4.0) + "L" +
-         Px(x - 5.5) + " " + Px(y + 4.0) + "Z\" fill=\"#111\" stroke=\"#fff\"/>";
+  return TriangleSymbol(x, y, "fill=\"#111\" stroke=\"#fff\"");
 }
 
 std::string SquareAt(double x, double y) {
-  return "<rect x=\"" + Px(x - 4.5) + "\" y=\"" + Px(y - 4.5) +
-         "\" width=\"9\" height=\"9\" fill=\"#1f77b4\" stroke=\"#fff\"/>";
+  return SquareSymbol(x, y, 9, "fill=\"#1f77b4\" stroke=\"#fff\"");
 }
 
 std::string Swatch(double x, double y, const char* colour) {
@@ -179,6 +169,35 @@ std::string ShareTitle(const char* window, const CoverageShares& shares) {
   return buffer;
 }
 
+// The legend below the panels, from `legendTop` (px) down.
+std::string CoverageLegend(const Scenario& scenario, double legendTop) {
+  std::string text;
+  char recovered[96], ambiguous[160];
+  std::snprintf(recovered, sizeof recovered, "recovered (a candidate within %.0f km)",
+                RECOVERED_WITHIN_M / 1000.0);
+  std::snprintf(ambiguous, sizeof ambiguous, "ambiguous (another solution within %.0f km)",
+                AMBIGUOUS_WITHIN_M / 1000.0);
+  const double y1 = legendTop + 10.0, y2 = legendTop + 34.0;
+  const double x0 = kMarginLeft + 8.0, x1 = kMarginLeft + 330.0, x2 = kMarginLeft + 760.0;
+  text += "  <g font-size=\"12\" fill=\"#111\">\n";
+  const auto entry = [&text](double x, double y, const std::string& symbol,
+                             const std::string& label) {
+    text += "    " + symbol + "<text x=\"" + Px(x + 14.0) + "\" y=\"" + Px(y + 4.0) + "\">" +
+            XmlEscaped(label) + "</text>\n";
+  };
+  entry(x0, y1, Swatch(x0, y1, kRecoveredColour), recovered);
+  entry(x0, y2, Swatch(x0, y2, kNotRecoveredColour), "not recovered");
+  entry(x1, y1, Swatch(x1, y1, kAmbiguousColour), ambiguous);
+  entry(x1, y2,
+        "<path d=\"M" + Px(x1 - 8.0) + " " + Px(y2) + "H" + Px(x1 + 8.0) +
+            "\" stroke=\"#222\" stroke-width=\"1.4\" stroke-dasharray=\"5 3\"/>",
+        "specified window");
+  entry(x2, y1, TriangleAt(x2, y1), "sub-satellite point");
+  if (scenario.setup == Setup::TwoSatellites) entry(x2, y2, SquareAt(x2, y2), "reference station");
+  text += "  </g>\n";
+  return text;
+}
+
 }  // namespace
 
 std::string CoverageSvg(const Scenario& scenario, double step,
@@ -210,29 +229,7 @@ std::string CoverageSvg(const Scenario& scenario, double step,
                    scenario, step, sites, false, specified);
   svg += PanelText(right, "auto-panel", ShareTitle("auto window", SharesOf(sites, true)), scenario,
                    step, sites, true, specified);
-  // Legend.
-  char recovered[96], ambiguous[160];
-  std::snprintf(recovered, sizeof recovered, "recovered (a candidate within %.0f km)",
-                RECOVERED_WITHIN_M / 1000.0);
-  std::snprintf(ambiguous, sizeof ambiguous, "ambiguous (another solution within %.0f km)",
-                AMBIGUOUS_WITHIN_M / 1000.0);
-  const double y1 = legendTop + 10.0, y2 = legendTop + 34.0;
-  const double x0 = kMarginLeft + 8.0, x1 = kMarginLeft + 330.0, x2 = kMarginLeft + 760.0;
-  svg += "  <g font-size=\"12\" fill=\"#111\">\n";
-  const auto entry = [&](double x, double y, const std::string& symbol, const std::string& text) {
-    svg += "    " + symbol + "<text x=\"" + Px(x + 14.0) + "\" y=\"" + Px(y + 4.0) + "\">" +
-           XmlEscaped(text) + "</text>\n";
-  };
-  entry(x0, y1, Swatch(x0, y1, kRecoveredColour), recovered);
-  entry(x0, y2, Swatch(x0, y2, kNotRecoveredColour), "not recovered");
-  entry(x1, y1, Swatch(x1, y1, kAmbiguousColour), ambiguous);
-  entry(x1, y2,
-        "<path d=\"M" + Px(x1 - 8.0) + " " + Px(y2) + "H" + Px(x1 + 8.0) +
-            "\" stroke=\"#222\" stroke-width=\"1.4\" stroke-dasharray=\"5 3\"/>",
-        "specified window");
-  entry(x2, y1, TriangleAt(x2, y1), "sub-satellite point");
-  if (scenario.setup == Setup::TwoSatellites) entry(x2, y2, SquareAt(x2, y2), "reference station");
-  svg += "  </g>\n";
+  svg += CoverageLegend(scenario, legendTop);
   char note[200];
   std::snprintf(note, sizeof note,
                 "emitters every %g\u00b0 seen by every satellite, exact measurements", step);
