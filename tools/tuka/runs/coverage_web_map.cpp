@@ -66,19 +66,33 @@ WebMap CoverageWebMap(const Scenario& scenario, double step,
   const ScenarioWindows automatic = WindowsFor(scenario, WindowChoice{WindowMode::Auto, 0.0});
   MapScene scene = BuildMapScene(scenario, {}, nullptr);
   scene.title += ": where a fix recovers the emitter";
-  // The auto window first: the map is centred on it.
-  scene.windows = {automatic.lineB};
-  const SearchBox& s = specified.lineB;
-  const SearchBox& a = automatic.lineB;
-  const bool same =
-      s.latMin == a.latMin && s.latMax == a.latMax && s.lonMin == a.lonMin && s.lonMax == a.lonMax;
-  if (!same) scene.windows.push_back(s);
+  // The auto window first, the map being centred on it; then the specified
+  // ones (one satellite: each line's own), each once.
+  std::vector<std::string> names;
+  const auto add = [&](const SearchBox& box, const std::string& name) {
+    for (std::size_t i = 0; i < scene.windows.size(); ++i) {
+      const SearchBox& w = scene.windows[i];
+      if (w.latMin == box.latMin && w.latMax == box.latMax && w.lonMin == box.lonMin &&
+          w.lonMax == box.lonMax) {
+        names[i] += " and " + name;
+        return;
+      }
+    }
+    scene.windows.push_back(box);
+    names.push_back(name);
+  };
+  add(automatic.lineB, "auto window");
+  if (scenario.setup == Setup::TwoSatellites) {
+    add(specified.lineB, "specified window");
+  } else {
+    add(specified.lineA, "specified window, epochs 0-1");
+    add(specified.lineB, "specified window, epochs 0-2");
+  }
   WebMap map = SceneWebMap(scene, scenario);
+  // AddSceneFeatures names them "window" or "window N", in this order.
+  std::size_t next = 0;
   for (Json& feature : map.features) {
-    Json& p = feature["properties"];
-    if (p["kind"] != "window") continue;
-    p["name"] = same ? "specified and auto window"
-                     : (p["name"] == "window 1" ? "auto window" : "specified window");
+    if (feature["properties"]["kind"] == "window") feature["properties"]["name"] = names[next++];
   }
   AddCells(sites, step, false, map);
   AddCells(sites, step, true, map);
