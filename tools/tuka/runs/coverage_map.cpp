@@ -10,6 +10,7 @@
 #include "maps/svg_map_frame.h"
 #include "maps/svg_symbols.h"
 #include "runs/coverage_report.h"
+#include "scenario/scenario_satellites.h"
 
 namespace tuka_tool {
 namespace {
@@ -113,15 +114,9 @@ std::string Markers(const Panel& p, const Scenario& scenario) {
       text += "    " + TriangleAt(p.X(p.Unwrapped(s.lon)), p.Y(s.lat)) + "\n";
     }
   };
-  if (scenario.setup == Setup::TwoSatellites) {
-    below(scenario.two.sat1);
-    below(scenario.two.sat2);
-    const GeoPoint& r = scenario.two.refStation;
-    text += "    " + SquareAt(p.X(p.Unwrapped(r.lon)), p.Y(r.lat)) + "\n";
-  } else {
-    below(scenario.one.s0);
-    below(scenario.one.s1);
-    below(scenario.one.s2);
+  for (int k = 0; k < SatelliteCount(scenario.setup); ++k) below(SatelliteState(scenario, k));
+  if (const GeoPoint* r = StationOf(scenario.setup)) {
+    text += "    " + SquareAt(p.X(p.Unwrapped(r->lon)), p.Y(r->lat)) + "\n";
   }
   return text;
 }
@@ -153,7 +148,10 @@ std::string PanelText(const Panel& p, const std::string& id, const std::string& 
   text += "    <g opacity=\"0.8\">\n" + Cells(p, step, sites, automatic) + "    </g>\n";
   text += "    <use " + land + " fill=\"none\" stroke=\"#3d3a33\" stroke-width=\"0.6\"/>\n";
   text += WindowRect(p, specified.lineB);
-  if (scenario.setup == Setup::OneSatellite) text += WindowRect(p, specified.lineA);
+  // One satellite's lines each have a window of their own.
+  if (std::holds_alternative<OneSatelliteMeasurements>(scenario.setup)) {
+    text += WindowRect(p, specified.lineA);
+  }
   text += Markers(p, scenario);
   text += "  </g>\n";
   text += Graticule(p);
@@ -193,7 +191,7 @@ std::string CoverageLegend(const Scenario& scenario, double legendTop) {
             "\" stroke=\"#222\" stroke-width=\"1.4\" stroke-dasharray=\"5 3\"/>",
         "specified window");
   entry(x2, y1, TriangleAt(x2, y1), "sub-satellite point");
-  if (scenario.setup == Setup::TwoSatellites) entry(x2, y2, SquareAt(x2, y2), "reference station");
+  if (HasStation(scenario.setup)) entry(x2, y2, SquareAt(x2, y2), "reference station");
   text += "  </g>\n";
   return text;
 }
