@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <variant>
 
 #include "fix/scenario_windows.h"
 #include "io/format_text.h"
@@ -82,7 +83,7 @@ WebMap CoverageWebMap(const Scenario& scenario, double step,
     names.push_back(name);
   };
   add(automatic.lineB, "auto window");
-  if (scenario.setup == Setup::TwoSatellites) {
+  if (std::holds_alternative<TwoSatelliteMeasurements>(scenario.setup)) {
     add(specified.lineB, "specified window");
   } else {
     add(specified.lineA, "specified window, epochs 0-1");

@@ -5,6 +5,7 @@
 
 #include "fix/visible_region.h"
 #include "geodetic_conversion.h"
+#include "scenario/scenario_satellites.h"
 #include "webmap/web_map_features.h"
 
 namespace tuka_tool {
@@ -41,13 +42,8 @@ Polyline HorizonLine(const SatState& satellite) {
 }
 
 void AddHorizonFeatures(const Scenario& scenario, WebMap& map) {
-  if (scenario.setup == Setup::TwoSatellites) {
-    AddHorizon("sat1", scenario.two.sat1, map);
-    AddHorizon("sat2", scenario.two.sat2, map);
-  } else {
-    AddHorizon("s0", scenario.one.s0, map);
-    AddHorizon("s1", scenario.one.s1, map);
-    AddHorizon("s2", scenario.one.s2, map);
+  for (int k = 0; k < SatelliteCount(scenario.setup); ++k) {
+    AddHorizon(SatelliteName(scenario.setup, k), SatelliteState(scenario, k), map);
   }
 }
 

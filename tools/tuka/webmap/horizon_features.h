@@ -14,8 +14,8 @@ namespace tuka_tool {
 // the satellite has no horizon (inside the Earth, or not finite).
 Polyline HorizonLine(const SatState& satellite);
 
-// One "horizon" feature per satellite of the scenario (sat1 and sat2, or
-// the epochs s0, s1 and s2), in the layer "horizons".
+// One "horizon" feature per satellite state of the scenario (sat1 and
+// sat2, or the epochs s0, s1 and s2), in the layer "horizons".
 void AddHorizonFeatures(const Scenario& scenario, WebMap& map);
 
 }  // namespace tuka_tool
