@@ -73,9 +73,13 @@ void AddSceneFeatures(const MapScene& scene, const Scenario& scenario, WebMap& m
     map.features.push_back(std::move(feature));
   }
   for (const MapLine& line : scene.lines) {
-    for (const Polyline& branch : line.branches) {
-      Json feature = WebFeature("line", line.label, line.label, TracedLineGeometry(branch, centre));
+    for (std::size_t b = 0; b < line.branches.size(); ++b) {
+      Json feature =
+          WebFeature("line", line.label, line.label, TracedLineGeometry(line.branches[b], centre));
       feature["properties"]["export"] = line.exportName;
+      feature["properties"]["popup"] =
+          Json::array({Json::array({"traced by", line.exportName}),
+                       Json::array({"branch", Format("%zu of %zu", b + 1, line.branches.size())})});
       map.features.push_back(std::move(feature));
     }
   }
