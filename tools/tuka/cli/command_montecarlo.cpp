@@ -15,8 +15,8 @@
 #include "runs/monte_carlo_map.h"
 #include "runs/monte_carlo_report.h"
 #include "runs/monte_carlo_summary.h"
+#include "runs/monte_carlo_web_map.h"
 #include "scenario/parse_scenario.h"
-#include "webmap/scene_web_map.h"
 #include "webmap/web_map_page.h"
 
 namespace tuka_tool {
@@ -54,8 +54,8 @@ int RunMonteCarloCommand(const MonteCarloArguments& options) {
     WriteMonteCarloMap(exact, predicted, outcomes, summary.nearLimit, options.svg);
   }
   if (!options.html.empty()) {
-    const MapScene scene = MonteCarloScene(exact, predicted, outcomes, summary.nearLimit);
-    WriteFileAtomically(options.html, WebMapPage(SceneWebMap(scene, exact)));
+    WriteFileAtomically(
+        options.html, WebMapPage(MonteCarloWebMap(exact, predicted, outcomes, summary.nearLimit)));
   }
   std::cout << MonteCarloTable(scenario, predicted, summary);
   return 0;
