@@ -19,6 +19,20 @@ void AddMapOptions(CLI::App& command, MapOutputs& maps);
 // --html FILE: the interactive page of a command's map.
 void AddHtmlOption(CLI::App& command, std::string& html);
 
+// What `fix` and `lines` take: a file of measured differences, --json, the
+// map files and the window.
+struct MeasuredFileArguments {
+  std::string file;
+  bool json = false;
+  MapOutputs maps;
+  WindowChoice window;
+};
+
+// FILE (required), --json (described by `jsonHelp`), the map options and
+// --window, in that order.
+void AddMeasuredFileOptions(CLI::App& command, MeasuredFileArguments& arguments,
+                            const std::string& jsonHelp);
+
 // --threads N: worker threads of a command that runs many fixes; all cores
 // by default.
 void AddThreadsOption(CLI::App& command, unsigned& threads);
