@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cmath>
+#include <memory>
 
 #include "DLL_TUKA.h"
 #include "find_longitude_crossings.h"
@@ -105,7 +106,7 @@ struct LongitudeGridOf {
   double sinLambda[Capacity];
 };
 
-// The grid of the line exports, on the stack of the trace.
+// The grid of the line exports.
 using LongitudeGrid = LongitudeGridOf<LONGITUDE_GRID_CAPACITY>;
 
 // Lays the grid exactly as the per-latitude search walks it: from lonMin,
@@ -438,14 +439,17 @@ PointList FastScanLineOnGrid(const Residual& residual, const SearchBox& window, 
   return samples;
 }
 
-// FastScanLineOnGrid with the grid of the line exports on the stack: windows
-// wider than about 100 degrees of longitude at 0.1 degree do not fit and are
-// scanned by ScanLine.
+// FastScanLineOnGrid with the grid of the line exports: windows wider than
+// about 100 degrees of longitude at 0.1 degree do not fit and are scanned by
+// ScanLine. The grid (24 KiB) lives on the heap, so that the exports run on
+// the small stacks of threads that callers create. Throws std::bad_alloc when
+// it cannot be had.
 template <class Residual>
 PointList FastScanLine(const Residual& residual, const SearchBox& window, double latStep,
                        double lonStep) {
-  LongitudeGrid grid;
-  return FastScanLineOnGrid(residual, window, latStep, lonStep, grid);
+  // Not value-initialised: the grid is written before it is read.
+  const std::unique_ptr<LongitudeGrid> grid(new LongitudeGrid);
+  return FastScanLineOnGrid(residual, window, latStep, lonStep, *grid);
 }
 
 }  // namespace tuka
