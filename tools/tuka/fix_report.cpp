@@ -8,6 +8,7 @@
 #include "format_text.h"
 #include "geodetic_conversion.h"
 #include "map_scene.h"
+#include "terminal_text.h"
 #include "vector3.h"
 
 namespace tuka_tool {
@@ -34,7 +35,7 @@ double DistanceBetween(const GeoPoint& a, const GeoPoint& b) {
 
 std::string FixHeading(const Scenario& scenario) {
   std::string text = SetupDescription(scenario.setup) + " (" + ExportName(scenario.setup) + ")";
-  if (!scenario.name.empty()) text += ": " + scenario.name;
+  if (!scenario.name.empty()) text += ": " + TerminalText(scenario.name);
   return text + "\n";
 }
 
