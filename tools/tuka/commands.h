@@ -31,6 +31,9 @@ int RunCoverageCommand(const std::string& file, const CoverageOptions& options);
 // tuka simulate FILE [--output F]; an empty `output` means standard output.
 int RunSimulateCommand(const std::string& file, const std::string& output);
 
+// The most trials a run takes: 1e8 fixes, hours of work on many cores.
+inline constexpr std::uint64_t MAX_MONTE_CARLO_TRIALS = 100000000;
+
 struct MonteCarloOptions {
   std::uint64_t trials = 1000;
   unsigned threads = 1;

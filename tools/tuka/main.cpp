@@ -12,6 +12,9 @@
 
 #include "commands.h"
 #include "input_error.h"
+#include "option_values.h"
+#include "standard_streams.h"
+#include "terminal_text.h"
 
 namespace {
 
@@ -35,10 +38,14 @@ void AddWindowOption(CLI::App& command, tuka_tool::WindowChoice& window) {
 
 void AddMapOptions(CLI::App& command, tuka_tool::MapOutputs& maps) {
   command.add_option("--geojson", maps.geojson, "Write the map as GeoJSON (RFC 7946)")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->check(tuka_tool::NonEmptyName());
   command.add_option("--kml", maps.kml, "Write the map as KML, for Google Earth")
-      ->type_name("FILE");
-  command.add_option("--svg", maps.svg, "Draw the map as an SVG image")->type_name("FILE");
+      ->type_name("FILE")
+      ->check(tuka_tool::NonEmptyName());
+  command.add_option("--svg", maps.svg, "Draw the map as an SVG image")
+      ->type_name("FILE")
+      ->check(tuka_tool::NonEmptyName());
 }
 
 // Worker threads of a command that runs many fixes; all cores by default.
@@ -49,9 +56,30 @@ void AddThreadsOption(CLI::App& command, unsigned& threads) {
       ->capture_default_str();
 }
 
+// Whether `name` is one of the app's subcommands.
+bool IsSubcommand(const CLI::App& app, const std::string& name) {
+  for (const CLI::App* command : app.get_subcommands({})) {
+    if (command->check_name(name)) return true;
+  }
+  return false;
+}
+
+// CLI11 says only that an argument was not expected; a mistyped command
+// deserves its name and the list.
+int UnknownCommand(const CLI::App& app, const std::string& name) {
+  std::string names;
+  for (const CLI::App* command : app.get_subcommands({})) {
+    names += (names.empty() ? "" : ", ") + command->get_name();
+  }
+  std::cerr << "tuka: unknown command \"" << tuka_tool::TerminalText(name)
+            << "\" (commands: " << names << ")\nRun with --help for more information.\n";
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  tuka_tool::OccupyClosedStandardStreams();
   CLI::App app{
       "Locates a radio emitter from satellite time and frequency differences with DLL_TUKA.\n"
       "Scenario files are JSON; see docs/scenario-format.md.",
@@ -73,7 +101,9 @@ int main(int argc, char** argv) {
 
   CLI::App* fix = app.add_subcommand(
       "fix", "Fix the emitter: run the fix that fits the file and print the candidates");
-  fix->add_option("FILE", file, "Scenario file with measured differences")->required();
+  fix->add_option("FILE", file, "Scenario file with measured differences")
+      ->required()
+      ->check(tuka_tool::NonEmptyName());
   fix->add_flag("--json", json, "Print the result as JSON instead of a table");
   AddMapOptions(*fix, maps);
   AddWindowOption(*fix, window);
@@ -83,7 +113,9 @@ int main(int argc, char** argv) {
 
   CLI::App* lines = app.add_subcommand(
       "lines", "Trace the scenario's two lines of position and summarise or write them");
-  lines->add_option("FILE", file, "Scenario file with measured differences")->required();
+  lines->add_option("FILE", file, "Scenario file with measured differences")
+      ->required()
+      ->check(tuka_tool::NonEmptyName());
   lines->add_flag("--json", json, "Print every sample as JSON instead of a summary");
   AddMapOptions(*lines, maps);
   AddWindowOption(*lines, window);
@@ -98,7 +130,8 @@ int main(int argc, char** argv) {
   simulate->add_option("FILE", file, "Scenario file with satellites, carriers and truth")
       ->required();
   simulate->add_option("-o,--output", output, "Write to FILE instead of standard output")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->check(tuka_tool::NonEmptyName());
   simulate->footer(
       "Example:\n"
       "  tuka simulate examples/scenarios/two_satellites.json -o measured.json\n"
@@ -111,12 +144,19 @@ int main(int argc, char** argv) {
       "predicted ellipse");
   montecarlo->add_option("FILE", file, "Scenario file with satellites, carriers, truth and noise")
       ->required();
-  montecarlo->add_option("--trials", monteCarlo.trials, "Number of trials")
-      ->check(CLI::Range(std::uint64_t{1}, std::uint64_t{100000000}))
-      ->capture_default_str();
+  montecarlo
+      ->add_option_function<std::string>(
+          "--trials",
+          [&monteCarlo](const std::string& text) {
+            monteCarlo.trials =
+                tuka_tool::ParseCount("--trials", text, 1, tuka_tool::MAX_MONTE_CARLO_TRIALS);
+          },
+          "Number of trials, at most 1e8 (default: " + std::to_string(monteCarlo.trials) + ")")
+      ->type_name("N");
   AddThreadsOption(*montecarlo, monteCarlo.threads);
   montecarlo->add_option("--svg", monteCarlo.svg, "Draw the trial fixes and the ellipse as SVG")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->check(tuka_tool::NonEmptyName());
   montecarlo->footer(
       "Example:\n"
       "  tuka montecarlo examples/scenarios/two_satellites_measured.json --trials 4000");
@@ -130,11 +170,13 @@ int main(int argc, char** argv) {
       ->required();
   coverage->add_option("--step", coverageOptions.step, "Degrees between the emitters of the grid")
       ->type_name("DEG")
+      ->check(tuka_tool::FiniteNumber())
       ->check(CLI::Range(0.25, 30.0))
       ->capture_default_str();
   AddThreadsOption(*coverage, coverageOptions.threads);
   coverage->add_option("--svg", coverageOptions.svg, "Draw the coverage as an SVG map")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->check(tuka_tool::NonEmptyName());
   coverage->footer(
       "Example:\n"
       "  tuka coverage examples/scenarios/two_satellites.json --svg coverage.svg");
@@ -143,9 +185,13 @@ int main(int argc, char** argv) {
       "demo", "Simulate, fix and draw the two embedded scenarios; print both tables");
   demo->add_option("--out", directory, "Directory for the files it writes")
       ->type_name("DIR")
+      ->check(tuka_tool::NonEmptyName())
       ->capture_default_str();
   demo->footer("Example:\n  tuka demo --out /tmp/tuka-demo");
 
+  if (argc > 1 && argv[1][0] != '-' && !IsSubcommand(app, argv[1])) {
+    return UnknownCommand(app, argv[1]);
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -160,18 +206,25 @@ int main(int argc, char** argv) {
   }
 
   try {
-    if (fix->parsed()) return tuka_tool::RunFixCommand(file, json, maps, window);
-    if (lines->parsed()) return tuka_tool::RunLinesCommand(file, json, maps, window);
-    if (simulate->parsed()) return tuka_tool::RunSimulateCommand(file, output);
-    if (montecarlo->parsed()) return tuka_tool::RunMonteCarloCommand(file, monteCarlo);
-    if (coverage->parsed()) return tuka_tool::RunCoverageCommand(file, coverageOptions);
-    return tuka_tool::RunDemoCommand(directory);
-  } catch (const tuka_tool::InputError& e) {
-    std::cout.flush();
-    std::cerr << "tuka: " << e.what() << "\n";
-    return 1;
+    int status = 0;
+    if (fix->parsed()) {
+      status = tuka_tool::RunFixCommand(file, json, maps, window);
+    } else if (lines->parsed()) {
+      status = tuka_tool::RunLinesCommand(file, json, maps, window);
+    } else if (simulate->parsed()) {
+      status = tuka_tool::RunSimulateCommand(file, output);
+    } else if (montecarlo->parsed()) {
+      status = tuka_tool::RunMonteCarloCommand(file, monteCarlo);
+    } else if (coverage->parsed()) {
+      status = tuka_tool::RunCoverageCommand(file, coverageOptions);
+    } else {
+      status = tuka_tool::RunDemoCommand(directory);
+    }
+    tuka_tool::FlushStandardOutput();
+    return status;
   } catch (const std::exception& e) {
-    std::cerr << "tuka: " << e.what() << "\n";
+    std::cout.flush();
+    std::cerr << "tuka: " << tuka_tool::TerminalText(e.what()) << "\n";
     return 1;
   }
 }
