@@ -1,0 +1,137 @@
+#include "io/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+#include "io/input_error.h"
+#include "io/output_target.h"
+#include "io/temporary_files.h"
+
+namespace tuka_tool {
+namespace {
+
+InputError CannotWrite(const std::string& path, int error) {
+  return InputError(path + ": cannot write: " + std::strerror(error != 0 ? error : EIO));
+}
+
+// Writes all of `content` to `fd`; 0, or the errno of the failure.
+int WriteAll(int fd, const std::string& content) {
+  std::size_t done = 0;
+  while (done < content.size()) {
+    const ssize_t n = write(fd, content.data() + done, content.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+// A file being written beside its target, removed unless put in place.
+struct Staged {
+  OutputTarget target;
+  std::string temporary;
+};
+
+// A free name beside the target: ".<name>.tmp-<random>". Returns the open
+// descriptor and sets `name`.
+int CreateBeside(const OutputTarget& target, std::string& name) {
+  const std::filesystem::path resolved(target.resolved);
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    name = (resolved.parent_path() /
+            ("." + resolved.filename().string() + ".tmp-" + std::to_string(random() % 1000000000u)))
+               .string();
+    const int fd = CreateTemporaryFile(name);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Writes the temporary file of `staged` with `content`; the old file's
+// permissions and owner carry over. Throws InputError.
+void WriteTemporary(Staged& staged, const std::string& content) {
+  const int fd = CreateBeside(staged.target, staged.temporary);
+  if (fd < 0) {
+    const int error = errno;
+    staged.temporary.clear();
+    throw CannotWrite(staged.target.path, error);
+  }
+  int error = 0;
+  if (staged.target.kind == TargetKind::Regular) {
+    // Root may hand the file back to its owner; anyone else keeps it.
+    if (fchown(fd, staged.target.owner, staged.target.group) != 0) {
+      // Not allowed: the new file is this user's.
+    }
+    if (fchmod(fd, staged.target.mode & 0777) != 0) error = errno;
+  }
+  if (error == 0) error = WriteAll(fd, content);
+  if (close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) throw CannotWrite(staged.target.path, error);
+}
+
+void WriteStream(const OutputTarget& target, const std::string& content) {
+  const int fd = open(target.resolved.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) throw CannotWrite(target.path, errno);
+  int error = WriteAll(fd, content);
+  if (close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) throw CannotWrite(target.path, error);
+}
+
+void RemoveTemporaries(const std::vector<Staged>& staged) {
+  for (const Staged& s : staged) {
+    if (!s.temporary.empty()) RemoveTemporaryFile(s.temporary);
+  }
+}
+
+}  // namespace
+
+void WriteFilesTogether(const std::vector<OutputFile>& files) {
+  std::vector<std::string> paths;
+  for (const OutputFile& file : files) {
+    if (file.path.empty()) throw InputError("an output file name is empty");
+    paths.push_back(file.path);
+  }
+  CheckOutputPaths({}, paths);
+  std::vector<Staged> staged;
+  std::vector<std::size_t> streams;
+  staged.reserve(files.size());
+  try {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      const OutputTarget target = ResolveOutputTarget(files[i].path);
+      if (target.kind == TargetKind::Stream) {
+        streams.push_back(i);
+        continue;
+      }
+      staged.push_back({target, ""});
+      WriteTemporary(staged.back(), files[i].content);
+    }
+    for (const std::size_t i : streams) {
+      WriteStream(ResolveOutputTarget(files[i].path), files[i].content);
+    }
+    for (Staged& s : staged) {
+      if (!PutTemporaryFileInPlace(s.temporary, s.target.resolved)) {
+        throw CannotWrite(s.target.path, errno);
+      }
+      s.temporary.clear();
+    }
+  } catch (...) {
+    RemoveTemporaries(staged);
+    throw;
+  }
+}
+
+void WriteFileAtomically(const std::string& path, const std::string& content) {
+  WriteFilesTogether({{path, content}});
+}
+
+}  // namespace tuka_tool

@@ -1,0 +1,112 @@
+#include "io/output_target.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "io/input_error.h"
+
+namespace tuka_tool {
+namespace {
+
+namespace fs = std::filesystem;
+
+// As many links as the system itself follows before it gives up (ELOOP).
+constexpr int kMaxLinks = 40;
+
+std::string Link(const fs::path& link) {
+  std::error_code error;
+  const fs::path to = fs::read_symlink(link, error);
+  if (error) throw InputError(link.string() + ": cannot read the link: " + error.message());
+  return (to.is_absolute() ? to : link.parent_path() / to).string();
+}
+
+// The path that a comparison of not-yet-existing files can rely on: folder
+// links resolved, "." and ".." gone.
+std::string Canonical(const std::string& path) {
+  std::error_code error;
+  const fs::path canonical = fs::weakly_canonical(fs::absolute(path), error);
+  return error ? fs::absolute(path).lexically_normal().string() : canonical.string();
+}
+
+}  // namespace
+
+OutputTarget ResolveOutputTarget(const std::string& path) {
+  const auto fail = [&path](const std::string& reason) {
+    return InputError(path + ": cannot write: " + reason);
+  };
+  if (path.empty() || fs::path(path).filename().empty()) throw fail("not a file name");
+  OutputTarget target;
+  target.path = path;
+  std::string current = path;
+  for (int links = 0;; ++links) {
+    struct stat status;
+    if (lstat(current.c_str(), &status) != 0) {
+      if (errno != ENOENT) throw fail(std::strerror(errno));
+      target.resolved = Canonical(current);
+      target.kind = TargetKind::Missing;
+      return target;
+    }
+    if (S_ISLNK(status.st_mode)) {
+      if (links == kMaxLinks) throw fail(std::strerror(ELOOP));
+      current = Link(current);
+      continue;
+    }
+    if (S_ISDIR(status.st_mode)) throw fail("it is a directory");
+    if (S_ISREG(status.st_mode) && status.st_nlink > 1) {
+      throw fail("it has " + std::to_string(status.st_nlink) +
+                 " hard links, and replacing it would split them (write to another name)");
+    }
+    target.resolved = Canonical(current);
+    target.kind = S_ISREG(status.st_mode) ? TargetKind::Regular : TargetKind::Stream;
+    target.device = status.st_dev;
+    target.inode = status.st_ino;
+    target.mode = status.st_mode;
+    target.owner = status.st_uid;
+    target.group = status.st_gid;
+    return target;
+  }
+}
+
+bool SameTarget(const OutputTarget& a, const OutputTarget& b) {
+  const bool aExists = a.kind != TargetKind::Missing;
+  const bool bExists = b.kind != TargetKind::Missing;
+  if (aExists != bExists) return false;
+  if (aExists) return a.device == b.device && a.inode == b.inode;
+  return a.resolved == b.resolved;
+}
+
+void CheckOutputPaths(const std::vector<std::string>& inputs,
+                      const std::vector<std::string>& outputs) {
+  std::vector<OutputTarget> targets;
+  for (const std::string& output : outputs) {
+    if (!output.empty()) targets.push_back(ResolveOutputTarget(output));
+  }
+  for (const std::string& input : inputs) {
+    struct stat status;
+    if (stat(input.c_str(), &status) != 0) continue;  // reading it will say why
+    for (const OutputTarget& target : targets) {
+      if (target.kind != TargetKind::Missing && target.device == status.st_dev &&
+          target.inode == status.st_ino && !S_ISCHR(status.st_mode)) {
+        throw InputError(target.path + ": is the input file " + input +
+                         "; writing it would destroy it");
+      }
+    }
+  }
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      // A character device such as /dev/null takes any number of outputs.
+      const bool device = targets[i].kind == TargetKind::Stream && S_ISCHR(targets[i].mode);
+      if (!device && SameTarget(targets[i], targets[j])) {
+        throw InputError(targets[i].path + ": named for two outputs (also as " + targets[j].path +
+                         ")");
+      }
+    }
+  }
+}
+
+}  // namespace tuka_tool
