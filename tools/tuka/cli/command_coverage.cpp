@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 #include "fix/scenario_windows.h"
 #include "io/atomic_file.h"
+#include "io/output_target.h"
 #include "io/progress_bar.h"
 #include "runs/coverage_grid.h"
 #include "runs/coverage_map.h"
@@ -12,6 +13,7 @@
 namespace tuka_tool {
 
 int RunCoverageCommand(const std::string& file, const CoverageOptions& options) {
+  CheckOutputPaths({file}, {options.svg});
   const Scenario scenario = ReadScenario(file, ScenarioUse::Geometry);
   CheckWindowChoice(file, scenario, WindowChoice{WindowMode::Auto, 0.0});
   std::vector<CoverageSite> sites;

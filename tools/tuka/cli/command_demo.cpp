@@ -2,12 +2,16 @@
 #include <filesystem>
 #include <iostream>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "cli/commands.h"
 #include "fix/run_fix.h"
 #include "fix/trace_scenario_lines.h"
 #include "io/atomic_file.h"
 #include "io/input_error.h"
+#include "io/output_target.h"
+#include "maps/map_outputs.h"
 #include "model/simulate.h"
 #include "reports/fix_report.h"
 #include "scenario/demo_scenarios.h"
@@ -34,27 +38,44 @@ std::string Measurements(const Scenario& s) {
 }  // namespace
 
 int RunDemoCommand(const std::string& directory) {
+  // Every path is known before the work: each is checked first, and all
+  // the files are put in place together once both scenarios are done.
+  const std::vector<EmbeddedScenario> scenarios = DemoScenarios();
+  std::vector<std::string> bases;
+  std::vector<std::string> paths;
+  for (const EmbeddedScenario& embedded : scenarios) {
+    bases.push_back((std::filesystem::path(directory) / embedded.stem).string());
+    for (const char* extension : {".json", ".geojson", ".kml", ".svg"}) {
+      paths.push_back(bases.back() + extension);
+    }
+  }
+  CheckOutputPaths({}, paths);
   std::error_code error;
   std::filesystem::create_directories(directory, error);
   if (error) throw InputError(directory + ": cannot create the directory: " + error.message());
 
-  bool first = true;
-  for (const EmbeddedScenario& embedded : DemoScenarios()) {
+  std::vector<OutputFile> files;
+  std::string report;
+  for (std::size_t i = 0; i < scenarios.size(); ++i) {
+    const EmbeddedScenario& embedded = scenarios[i];
     const std::string source = std::string("embedded ") + embedded.stem + ".json";
     const Scenario scenario =
         Simulate(ParseScenario(embedded.text, source, ScenarioUse::Simulation));
     const FixOutcome fix = RunFix(scenario);
-    const std::string base = (std::filesystem::path(directory) / embedded.stem).string();
-    WriteFileAtomically(base + ".json", ScenarioJson(scenario));
+    const std::string& base = bases[i];
+    files.push_back({base + ".json", ScenarioJson(scenario)});
     const MapOutputs maps{base + ".geojson", base + ".kml", base + ".svg"};
-    WriteMapOutputs(BuildMapScene(scenario, TraceScenarioLines(scenario), &fix), maps);
-
-    std::cout << (first ? "" : "\n") << FixHeading(scenario) << Measurements(scenario)
-              << FixCandidates(scenario, fix) << "wrote      " << base
-              << ".json (the simulated scenario)\n"
-              << "           " << maps.geojson << ", " << maps.kml << ", " << maps.svg << "\n";
-    first = false;
+    for (OutputFile& map :
+         MapFiles(BuildMapScene(scenario, TraceScenarioLines(scenario), &fix), maps)) {
+      files.push_back(std::move(map));
+    }
+    report += (i == 0 ? "" : "\n") + FixHeading(scenario) + Measurements(scenario) +
+              FixCandidates(scenario, fix) + "wrote      " + base +
+              ".json (the simulated scenario)\n" + "           " + maps.geojson + ", " + maps.kml +
+              ", " + maps.svg + "\n";
   }
+  WriteFilesTogether(files);
+  std::cout << report;
   return 0;
 }
 

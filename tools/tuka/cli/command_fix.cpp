@@ -5,6 +5,7 @@
 #include "fix/trace_scenario_lines.h"
 #include "fix/windowed_fix.h"
 #include "fix/windowed_lines.h"
+#include "io/output_target.h"
 #include "reports/fix_report.h"
 #include "scenario/parse_scenario.h"
 
@@ -12,6 +13,7 @@ namespace tuka_tool {
 
 int RunFixCommand(const std::string& file, bool json, const MapOutputs& maps,
                   const WindowChoice& window) {
+  CheckOutputPaths({file}, MapOutputPaths(maps));
   const Scenario scenario = ReadScenario(file, ScenarioUse::Measured);
   CheckWindowChoice(file, scenario, window);
   const FixOutcome fix = RunFixFor(scenario, window);

@@ -3,6 +3,7 @@
 #include "cli/commands.h"
 #include "fix/trace_scenario_lines.h"
 #include "fix/windowed_lines.h"
+#include "io/output_target.h"
 #include "reports/lines_report.h"
 #include "scenario/parse_scenario.h"
 
@@ -10,6 +11,7 @@ namespace tuka_tool {
 
 int RunLinesCommand(const std::string& file, bool json, const MapOutputs& maps,
                     const WindowChoice& window) {
+  CheckOutputPaths({file}, MapOutputPaths(maps));
   const Scenario scenario = ReadScenario(file, ScenarioUse::Measured);
   CheckWindowChoice(file, scenario, window);
   const std::vector<TracedLine> lines = TraceScenarioLinesFor(scenario, window);

@@ -2,6 +2,7 @@
 
 #include "cli/commands.h"
 #include "io/atomic_file.h"
+#include "io/output_target.h"
 #include "model/simulate.h"
 #include "scenario/parse_scenario.h"
 #include "scenario/scenario_json.h"
@@ -9,6 +10,7 @@
 namespace tuka_tool {
 
 int RunSimulateCommand(const std::string& file, const std::string& output) {
+  CheckOutputPaths({file}, {output});
   const std::string text = ScenarioJson(Simulate(ReadScenario(file, ScenarioUse::Simulation)));
   if (output.empty()) {
     std::cout << text;

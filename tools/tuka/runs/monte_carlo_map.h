@@ -2,6 +2,7 @@
 // truth, with the predicted 95 % ellipse, zoomed onto them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,15 @@
 
 namespace tuka_tool {
 
-// `exact` is the noise-free scenario of the run. Trials farther than
-// `nearLimit` (m) from the truth are left off so that they do not set the
-// zoom. Written atomically; throws InputError when it cannot be written.
-void WriteMonteCarloMap(const Scenario& exact, const PredictedError& predicted,
-                        const std::vector<TrialOutcome>& outcomes, double nearLimit,
-                        const std::string& path);
+// The trials a map draws: more dots would only make the file heavy.
+inline constexpr std::uint64_t MAP_SAMPLE_TRIALS = 20000;
+
+// The SVG text of the map. `exact` is the noise-free scenario of the run,
+// `sample` its first trials (at most MAP_SAMPLE_TRIALS of all `trials`).
+// Trials farther than `nearLimit` (m) from the truth are left off so that
+// they do not set the zoom.
+std::string MonteCarloMapSvg(const Scenario& exact, const PredictedError& predicted,
+                             const std::vector<TrialOutcome>& sample, std::uint64_t trials,
+                             double nearLimit);
 
 }  // namespace tuka_tool
