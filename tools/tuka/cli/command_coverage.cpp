@@ -1,10 +1,10 @@
-#include <iostream>
 
 #include "cli/commands.h"
 #include "fix/scenario_windows.h"
 #include "io/atomic_file.h"
 #include "io/output_target.h"
 #include "io/progress_bar.h"
+#include "io/standard_streams.h"
 #include "runs/coverage_grid.h"
 #include "runs/coverage_map.h"
 #include "runs/coverage_report.h"
@@ -26,7 +26,7 @@ int RunCoverageCommand(const std::string& file, const CoverageOptions& options) 
   if (!options.svg.empty()) {
     WriteFileAtomically(options.svg, CoverageSvg(scenario, options.step, sites));
   }
-  std::cout << CoverageTable(scenario, options.step, sites);
+  WriteStandardOutput(CoverageTable(scenario, options.step, sites));
   return 0;
 }
 

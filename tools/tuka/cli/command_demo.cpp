@@ -1,6 +1,5 @@
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "io/atomic_file.h"
 #include "io/input_error.h"
 #include "io/output_target.h"
+#include "io/standard_streams.h"
 #include "maps/map_outputs.h"
 #include "model/simulate.h"
 #include "reports/fix_report.h"
@@ -75,7 +75,7 @@ int RunDemoCommand(const std::string& directory) {
               ", " + maps.svg + "\n";
   }
   WriteFilesTogether(files);
-  std::cout << report;
+  WriteStandardOutput(report);
   return 0;
 }
 

@@ -1,4 +1,3 @@
-#include <iostream>
 
 #include "cli/commands.h"
 #include "fix/run_fix.h"
@@ -6,6 +5,7 @@
 #include "fix/windowed_fix.h"
 #include "fix/windowed_lines.h"
 #include "io/output_target.h"
+#include "io/standard_streams.h"
 #include "reports/fix_report.h"
 #include "scenario/parse_scenario.h"
 
@@ -20,7 +20,7 @@ int RunFixCommand(const std::string& file, bool json, const MapOutputs& maps,
   if (!maps.geojson.empty() || !maps.kml.empty() || !maps.svg.empty()) {
     WriteMapOutputs(BuildMapScene(scenario, TraceScenarioLinesFor(scenario, window), &fix), maps);
   }
-  std::cout << (json ? FixJson(scenario, fix) : FixTable(scenario, fix));
+  WriteStandardOutput((json ? FixJson(scenario, fix) : FixTable(scenario, fix)));
   return 0;
 }
 

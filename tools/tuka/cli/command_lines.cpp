@@ -1,9 +1,9 @@
-#include <iostream>
 
 #include "cli/commands.h"
 #include "fix/trace_scenario_lines.h"
 #include "fix/windowed_lines.h"
 #include "io/output_target.h"
+#include "io/standard_streams.h"
 #include "reports/lines_report.h"
 #include "scenario/parse_scenario.h"
 
@@ -16,7 +16,7 @@ int RunLinesCommand(const std::string& file, bool json, const MapOutputs& maps,
   CheckWindowChoice(file, scenario, window);
   const std::vector<TracedLine> lines = TraceScenarioLinesFor(scenario, window);
   WriteMapOutputs(BuildMapScene(scenario, lines, nullptr), maps);
-  std::cout << (json ? LinesJson(lines) : LinesTable(lines));
+  WriteStandardOutput((json ? LinesJson(lines) : LinesTable(lines)));
   return 0;
 }
 

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <iostream>
 
 #include "cli/commands.h"
 #include "error/predicted_error.h"
@@ -7,6 +6,7 @@
 #include "io/input_error.h"
 #include "io/output_target.h"
 #include "io/progress_bar.h"
+#include "io/standard_streams.h"
 #include "model/simulate.h"
 #include "runs/monte_carlo.h"
 #include "runs/monte_carlo_map.h"
@@ -48,7 +48,7 @@ int RunMonteCarloCommand(const std::string& file, const MonteCarloOptions& optio
     WriteFileAtomically(
         options.svg, MonteCarloMapSvg(exact, predicted, sample, options.trials, summary.nearLimit));
   }
-  std::cout << MonteCarloTable(scenario, predicted, summary);
+  WriteStandardOutput(MonteCarloTable(scenario, predicted, summary));
   return 0;
 }
 

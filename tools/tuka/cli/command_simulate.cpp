@@ -1,8 +1,8 @@
-#include <iostream>
 
 #include "cli/commands.h"
 #include "io/atomic_file.h"
 #include "io/output_target.h"
+#include "io/standard_streams.h"
 #include "model/simulate.h"
 #include "scenario/parse_scenario.h"
 #include "scenario/scenario_json.h"
@@ -13,7 +13,7 @@ int RunSimulateCommand(const std::string& file, const std::string& output) {
   CheckOutputPaths({file}, {output});
   const std::string text = ScenarioJson(Simulate(ReadScenario(file, ScenarioUse::Simulation)));
   if (output.empty()) {
-    std::cout << text;
+    WriteStandardOutput(text);
   } else {
     WriteFileAtomically(output, text);
   }

@@ -22,13 +22,29 @@ void OccupyClosedStandardStreams() {
   }
 }
 
+namespace {
+
+InputError CannotWriteStandardOutput(int error) {
+  return InputError(std::string("standard output: cannot write: ") +
+                    std::strerror(error != 0 ? error : EIO));
+}
+
+}  // namespace
+
+void WriteStandardOutput(const std::string& text) {
+  FlushStandardOutput();
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) {
+    throw CannotWriteStandardOutput(errno);
+  }
+  if (std::fflush(stdout) != 0) throw CannotWriteStandardOutput(errno);
+}
+
 void FlushStandardOutput() {
   errno = 0;
   std::cout.flush();
-  const bool lost = !std::cout || std::fflush(stdout) != 0 || std::ferror(stdout);
-  if (lost) {
-    const int error = errno != 0 ? errno : EIO;
-    throw InputError(std::string("standard output: cannot write: ") + std::strerror(error));
+  if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    throw CannotWriteStandardOutput(errno);
   }
 }
 
