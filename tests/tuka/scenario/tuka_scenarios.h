@@ -4,11 +4,12 @@
 #include "DLL_TUKA.h"
 #include "geodetic_conversion.h"
 #include "scenario/scenario.h"
+#include "test_constants.h"
 
 namespace tuka_tool {
 
 inline SatState GeostationaryAbove(double lon, double lat, double vx, double vy, double vz) {
-  const tuka::EcefPoint p = tuka::GeodeticToEcef(GeoPoint{lon, lat, 35786000.0});
+  const tuka::EcefPoint p = tuka::GeodeticToEcef(GeoPoint{lon, lat, kGeostationaryHeight});
   return SatState{p.x, p.y, p.z, vx, vy, vz};
 }
 

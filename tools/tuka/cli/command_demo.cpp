@@ -1,10 +1,13 @@
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/option_values.h"
 #include "fix/run_fix.h"
 #include "fix/trace_scenario_lines.h"
 #include "io/atomic_file.h"
@@ -34,8 +37,6 @@ std::string Measurements(const Scenario& s) {
   }
   return buffer;
 }
-
-}  // namespace
 
 int RunDemoCommand(const std::string& directory) {
   // Every path is known before the work: each is checked first, and all
@@ -77,6 +78,20 @@ int RunDemoCommand(const std::string& directory) {
   WriteFilesTogether(files);
   WriteStandardOutput(report);
   return 0;
+}
+
+}  // namespace
+
+Command AddDemoCommand(CLI::App& tuka) {
+  const auto directory = std::make_shared<std::string>("tuka-demo");
+  CLI::App* demo = tuka.add_subcommand(
+      "demo", "Simulate, fix and draw the two embedded scenarios; print both tables");
+  demo->add_option("--out", *directory, "Directory for the files it writes")
+      ->type_name("DIR")
+      ->check(NonEmptyName())
+      ->capture_default_str();
+  demo->footer("Example:\n  tuka demo --out /tmp/tuka-demo");
+  return {demo, [directory] { return RunDemoCommand(*directory); }};
 }
 
 }  // namespace tuka_tool

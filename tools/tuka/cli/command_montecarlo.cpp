@@ -1,6 +1,12 @@
 #include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "cli/command_options.h"
 #include "cli/commands.h"
+#include "cli/option_values.h"
 #include "error/predicted_error.h"
 #include "io/atomic_file.h"
 #include "io/input_error.h"
@@ -15,8 +21,20 @@
 #include "scenario/parse_scenario.h"
 
 namespace tuka_tool {
+namespace {
 
-int RunMonteCarloCommand(const std::string& file, const MonteCarloOptions& options) {
+// The most trials a run takes: 1e8 fixes, hours of work on many cores.
+constexpr std::uint64_t MAX_TRIALS = 100000000;
+
+struct MonteCarloArguments {
+  std::string file;
+  std::uint64_t trials = 1000;
+  unsigned threads = 1;
+  std::string svg;  // empty: no map
+};
+
+int RunMonteCarloCommand(const MonteCarloArguments& options) {
+  const std::string& file = options.file;
   CheckOutputPaths({file}, {options.svg});
   const Scenario scenario = ReadScenario(file, ScenarioUse::Simulation);
   if (!scenario.noise) {
@@ -50,6 +68,37 @@ int RunMonteCarloCommand(const std::string& file, const MonteCarloOptions& optio
   }
   WriteStandardOutput(MonteCarloTable(scenario, predicted, summary));
   return 0;
+}
+
+}  // namespace
+
+Command AddMonteCarloCommand(CLI::App& tuka) {
+  const auto arguments = std::make_shared<MonteCarloArguments>();
+  CLI::App* montecarlo = tuka.add_subcommand(
+      "montecarlo",
+      "Fix many noisy draws of the scenario's measurements and compare the errors with the "
+      "predicted ellipse");
+  montecarlo
+      ->add_option("FILE", arguments->file,
+                   "Scenario file with satellites, carriers, truth and noise")
+      ->required()
+      ->check(NonEmptyName());
+  montecarlo
+      ->add_option_function<std::string>(
+          "--trials",
+          [arguments](const std::string& text) {
+            arguments->trials = ParseCount("--trials", text, 1, MAX_TRIALS);
+          },
+          "Number of trials, at most 1e8 (default: " + std::to_string(arguments->trials) + ")")
+      ->type_name("N");
+  AddThreadsOption(*montecarlo, arguments->threads);
+  montecarlo->add_option("--svg", arguments->svg, "Draw the trial fixes and the ellipse as SVG")
+      ->type_name("FILE")
+      ->check(NonEmptyName());
+  montecarlo->footer(
+      "Example:\n"
+      "  tuka montecarlo examples/scenarios/two_satellites_measured.json --trials 4000");
+  return {montecarlo, [arguments] { return RunMonteCarloCommand(*arguments); }};
 }
 
 }  // namespace tuka_tool

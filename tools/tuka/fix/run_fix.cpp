@@ -1,5 +1,7 @@
 #include "fix/run_fix.h"
 
+#include "fix_constants.h"
+
 namespace tuka_tool {
 
 FixOutcome RunFix(const Scenario& scenario) {
@@ -17,7 +19,8 @@ FixOutcome RunFix(const Scenario& scenario) {
 }
 
 bool IsCandidate(const GeoPoint& candidate) {
-  return !(candidate.lon == 999.0 && candidate.lat == 999.0 && candidate.height == 999.0);
+  return !(candidate.lon == tuka::NO_FIX && candidate.lat == tuka::NO_FIX &&
+           candidate.height == tuka::NO_FIX);
 }
 
 }  // namespace tuka_tool

@@ -61,4 +61,26 @@ std::string LatLabel(double lat, double step) {
   return degrees + (lat > 0.0 ? "N" : "S");
 }
 
+std::string GraticuleSvg(const SvgMapFrame& frame, const GraticuleStyle& style) {
+  const double step = style.step;
+  const std::string& indent = style.indent;
+  std::string lines, labels;
+  for (double lon = std::ceil(frame.west / step) * step; lon <= frame.east; lon += step) {
+    const std::string x = Px(frame.X(lon));
+    lines += "M" + x + " " + Px(frame.Y(frame.north)) + "V" + Px(frame.Y(frame.south));
+    labels += indent + "<text x=\"" + x + "\" y=\"" +
+              Px(frame.Y(frame.south) + style.lonLabelDrop_px) + "\" text-anchor=\"middle\">" +
+              LonLabel(lon, step) + "</text>\n";
+  }
+  for (double lat = std::ceil(frame.south / step) * step; lat <= frame.north; lat += step) {
+    const std::string y = Px(frame.Y(lat));
+    lines += "M" + Px(frame.X(frame.west)) + " " + y + "H" + Px(frame.X(frame.east));
+    labels += indent + "<text x=\"" + Px(frame.left - style.latLabelGap_px) + "\" y=\"" +
+              Px(frame.Y(lat) + 4.0) + "\" text-anchor=\"end\">" + LatLabel(lat, step) +
+              "</text>\n";
+  }
+  return indent + "<path d=\"" + lines + "\" " + style.pathAttributes + "/>\n" + indent + "<g " +
+         style.labelAttributes + ">\n" + labels + indent + "</g>\n";
+}
+
 }  // namespace tuka_tool

@@ -41,4 +41,20 @@ std::string LandPathData(const SvgMapFrame& frame);
 std::string LonLabel(double lon, double step);
 std::string LatLabel(double lat, double step);
 
+// How a graticule is drawn. Longitude labels hang `lonLabelDrop_px` below
+// the map's bottom edge, latitude labels end `latLabelGap_px` left of its
+// left edge; every element starts on a new line after `indent`.
+struct GraticuleStyle {
+  double step = 30.0;  // degrees between the lines
+  double lonLabelDrop_px = 0.0;
+  double latLabelGap_px = 0.0;
+  std::string indent;
+  std::string pathAttributes;   // of the path of the lines, after d
+  std::string labelAttributes;  // of the group of the labels
+};
+
+// The meridians and parallels at multiples of style.step inside the frame,
+// as one dashed path, and their labels.
+std::string GraticuleSvg(const SvgMapFrame& frame, const GraticuleStyle& style);
+
 }  // namespace tuka_tool

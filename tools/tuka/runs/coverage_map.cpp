@@ -8,6 +8,7 @@
 #include "io/xml_text.h"
 #include "maps/map_scene.h"
 #include "maps/svg_map_frame.h"
+#include "maps/svg_symbols.h"
 #include "runs/coverage_report.h"
 
 namespace tuka_tool {
@@ -80,34 +81,23 @@ std::string Cells(const Panel& p, double step, const std::vector<CoverageSite>& 
 }
 
 std::string Graticule(const Panel& p) {
-  std::string lines, labels;
-  const double step = 30.0;
-  for (double lon = std::ceil(p.west / step) * step; lon <= p.east; lon += step) {
-    lines += "M" + Px(p.X(lon)) + " " + Px(p.Y(p.north)) + "V" + Px(p.Y(p.south));
-    const std::string name = LonLabel(lon, step);
-    labels += "    <text x=\"" + Px(p.X(lon)) + "\" y=\"" + Px(p.Y(p.south) + 16.0) +
-              "\" text-anchor=\"middle\">" + name + "</text>\n";
-  }
-  for (double lat = std::ceil(p.south / step) * step; lat <= p.north; lat += step) {
-    lines += "M" + Px(p.X(p.west)) + " " + Px(p.Y(lat)) + "H" + Px(p.X(p.east));
-    const std::string name = LatLabel(lat, step);
-    labels += "    <text x=\"" + Px(p.left - 5.0) + "\" y=\"" + Px(p.Y(lat) + 4.0) +
-              "\" text-anchor=\"end\">" + name + "</text>\n";
-  }
-  return "    <path d=\"" + lines +
-         "\" fill=\"none\" stroke=\"#6b7c93\" stroke-width=\"0.5\" stroke-dasharray=\"2 3\"/>\n"
-         "    <g font-size=\"11\" fill=\"#333\">\n" +
-         labels + "    </g>\n";
+  GraticuleStyle style;
+  style.step = 30.0;
+  style.lonLabelDrop_px = 16.0;
+  style.latLabelGap_px = 5.0;
+  style.indent = "    ";
+  style.pathAttributes =
+      "fill=\"none\" stroke=\"#6b7c93\" stroke-width=\"0.5\" stroke-dasharray=\"2 3\"";
+  style.labelAttributes = "font-size=\"11\" fill=\"#333\"";
+  return GraticuleSvg(p, style);
 }
 
 std::string TriangleAt(double x, double y) {
-  return "<path d=\"M" + Px(x) + " " + Px(y - 6.0) + "L" + Px(x + 5.5) + " " + Px(y + 4.0) + "L" +
-         Px(x - 5.5) + " " + Px(y + 4.0) + "Z\" fill=\"#111\" stroke=\"#fff\"/>";
+  return TriangleSymbol(x, y, "fill=\"#111\" stroke=\"#fff\"");
 }
 
 std::string SquareAt(double x, double y) {
-  return "<rect x=\"" + Px(x - 4.5) + "\" y=\"" + Px(y - 4.5) +
-         "\" width=\"9\" height=\"9\" fill=\"#1f77b4\" stroke=\"#fff\"/>";
+  return SquareSymbol(x, y, 9, "fill=\"#1f77b4\" stroke=\"#fff\"");
 }
 
 std::string Swatch(double x, double y, const char* colour) {
