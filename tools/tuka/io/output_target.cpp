@@ -42,33 +42,40 @@ OutputTarget ResolveOutputTarget(const std::string& path) {
   if (path.empty() || fs::path(path).filename().empty()) throw fail("not a file name");
   OutputTarget target;
   target.path = path;
-  std::string current = path;
-  for (int links = 0;; ++links) {
-    struct stat status;
-    if (lstat(current.c_str(), &status) != 0) {
-      if (errno != ENOENT) throw fail(std::strerror(errno));
-      target.resolved = Canonical(current);
-      target.kind = TargetKind::Missing;
-      return target;
-    }
-    if (S_ISLNK(status.st_mode)) {
-      if (links == kMaxLinks) throw fail(std::strerror(ELOOP));
-      current = Link(current);
-      continue;
-    }
+  struct stat status;
+  if (stat(path.c_str(), &status) == 0) {
     if (S_ISDIR(status.st_mode)) throw fail("it is a directory");
     if (S_ISREG(status.st_mode) && status.st_nlink > 1) {
       throw fail("it has " + std::to_string(status.st_nlink) +
                  " hard links, and replacing it would split them (write to another name)");
     }
-    target.resolved = Canonical(current);
     target.kind = S_ISREG(status.st_mode) ? TargetKind::Regular : TargetKind::Stream;
+    // A stream is opened by the name given (/dev/stdout leads to a pipe that
+    // has no name); a regular file is replaced where its links end.
+    std::error_code error;
+    const fs::path real = fs::canonical(path, error);
+    if (target.kind == TargetKind::Regular && error) throw fail(error.message());
+    target.resolved = target.kind == TargetKind::Regular ? real.string() : path;
     target.device = status.st_dev;
     target.inode = status.st_ino;
     target.mode = status.st_mode;
     target.owner = status.st_uid;
     target.group = status.st_gid;
     return target;
+  }
+  if (errno != ENOENT) throw fail(std::strerror(errno));
+  // Nothing there yet: a dangling link is followed to where the file will be.
+  std::string current = path;
+  for (int links = 0;; ++links) {
+    if (lstat(current.c_str(), &status) != 0) {
+      if (errno != ENOENT) throw fail(std::strerror(errno));
+      target.resolved = Canonical(current);
+      target.kind = TargetKind::Missing;
+      return target;
+    }
+    if (!S_ISLNK(status.st_mode)) throw fail("it changed while it was examined");
+    if (links == kMaxLinks) throw fail(std::strerror(ELOOP));
+    current = Link(current);
   }
 }
 
@@ -92,8 +99,20 @@ void CheckOutputPaths(const std::vector<std::string>& inputs,
     for (const OutputTarget& target : targets) {
       if (target.kind != TargetKind::Missing && target.device == status.st_dev &&
           target.inode == status.st_ino && !S_ISCHR(status.st_mode)) {
-        throw InputError(target.path + ": is the input file " + input +
+        const std::string also = input == target.path ? "" : " " + input;
+        throw InputError(target.path + ": is the input file" + also +
                          "; writing it would destroy it");
+      }
+    }
+  }
+  // Replacing the file that standard output writes into would lose what it
+  // takes after the replacement.
+  struct stat out;
+  if (fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode)) {
+    for (const OutputTarget& target : targets) {
+      if (target.kind == TargetKind::Regular && target.device == out.st_dev &&
+          target.inode == out.st_ino) {
+        throw InputError(target.path + ": is the standard output of this run; name another file");
       }
     }
   }

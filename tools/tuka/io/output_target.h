@@ -37,8 +37,9 @@ OutputTarget ResolveOutputTarget(const std::string& path);
 bool SameTarget(const OutputTarget& a, const OutputTarget& b);
 
 // Throws InputError naming the path before any work starts when an output
-// is one of the `inputs` or two outputs are one file. Empty paths are not
-// outputs and are skipped.
+// is one of the `inputs`, is the regular file that standard output writes
+// into, or is the same file as another output (a character device such as
+// /dev/null excepted). Empty paths are not outputs and are skipped.
 void CheckOutputPaths(const std::vector<std::string>& inputs,
                       const std::vector<std::string>& outputs);
 
