@@ -50,10 +50,10 @@ int RunDemoCommand(const std::string& directory) {
       paths.push_back(bases.back() + extension);
     }
   }
-  CheckOutputPaths({}, paths);
   std::error_code error;
   std::filesystem::create_directories(directory, error);
   if (error) throw InputError(directory + ": cannot create the directory: " + error.message());
+  CheckOutputPaths({}, paths);
 
   std::vector<OutputFile> files;
   std::string report;

@@ -71,6 +71,10 @@ OutputTarget ResolveOutputTarget(const std::string& path) {
       if (errno != ENOENT) throw fail(std::strerror(errno));
       target.resolved = Canonical(current);
       target.kind = TargetKind::Missing;
+      // The file will be made in this folder: it must be there and open to
+      // this user, or the run would fail only once its work is done.
+      const std::string folder = fs::path(target.resolved).parent_path().string();
+      if (access(folder.c_str(), W_OK | X_OK) != 0) throw fail(std::strerror(errno));
       return target;
     }
     if (!S_ISLNK(status.st_mode)) throw fail("it changed while it was examined");
