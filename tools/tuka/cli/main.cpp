@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    app.exit(e);
+    // CLI11's own message, with the arguments it quotes shown, not obeyed.
+    std::cerr << tuka_tool::TerminalText(e.what()) << "\nRun with --help for more information.\n";
     return 2;
   }
 
