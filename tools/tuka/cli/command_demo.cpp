@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "cli/commands.h"
@@ -24,17 +25,19 @@
 namespace tuka_tool {
 namespace {
 
-std::string Measurements(const Scenario& s) {
+std::string Measurements(const TwoSatelliteMeasurements& m) {
   char buffer[256];
-  if (s.setup == Setup::TwoSatellites) {
-    std::snprintf(buffer, sizeof buffer,
-                  "simulated  tdoaTarget %.9e s, fdoaTarget %.6f Hz\n"
-                  "           tdoaRef    %.9e s, fdoaRef    %.6f Hz\n",
-                  s.two.tdoaTarget, s.two.fdoaTarget, s.two.tdoaRef, s.two.fdoaRef);
-  } else {
-    std::snprintf(buffer, sizeof buffer, "simulated  fdoa01 %.6f Hz, fdoa02 %.6f Hz\n",
-                  s.one.fdoa01, s.one.fdoa02);
-  }
+  std::snprintf(buffer, sizeof buffer,
+                "simulated  tdoaTarget %.9e s, fdoaTarget %.6f Hz\n"
+                "           tdoaRef    %.9e s, fdoaRef    %.6f Hz\n",
+                m.tdoaTarget, m.fdoaTarget, m.tdoaRef, m.fdoaRef);
+  return buffer;
+}
+
+std::string Measurements(const OneSatelliteMeasurements& m) {
+  char buffer[256];
+  std::snprintf(buffer, sizeof buffer, "simulated  fdoa01 %.6f Hz, fdoa02 %.6f Hz\n", m.fdoa01,
+                m.fdoa02);
   return buffer;
 }
 
@@ -70,7 +73,8 @@ int RunDemoCommand(const std::string& directory) {
          MapFiles(BuildMapScene(scenario, TraceScenarioLines(scenario), &fix), maps)) {
       files.push_back(std::move(map));
     }
-    report += (i == 0 ? "" : "\n") + FixHeading(scenario) + Measurements(scenario) +
+    report += (i == 0 ? "" : "\n") + FixHeading(scenario) +
+              std::visit([](const auto& m) { return Measurements(m); }, scenario.setup) +
               FixCandidates(scenario, fix) + "wrote      " + base +
               ".json (the simulated scenario)\n" + "           " + maps.geojson + ", " + maps.kml +
               ", " + maps.svg + "\n";

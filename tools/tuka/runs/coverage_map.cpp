@@ -10,6 +10,7 @@
 #include "maps/svg_map_frame.h"
 #include "maps/svg_symbols.h"
 #include "runs/coverage_report.h"
+#include "scenario/scenario_satellites.h"
 
 namespace tuka_tool {
 namespace {
@@ -113,15 +114,9 @@ std::string Markers(const Panel& p, const Scenario& scenario) {
       text += "    " + TriangleAt(p.X(p.Unwrapped(s.lon)), p.Y(s.lat)) + "\n";
     }
   };
-  if (scenario.setup == Setup::TwoSatellites) {
-    below(scenario.two.sat1);
-    below(scenario.two.sat2);
-    const GeoPoint& r = scenario.two.refStation;
-    text += "    " + SquareAt(p.X(p.Unwrapped(r.lon)), p.Y(r.lat)) + "\n";
-  } else {
-    below(scenario.one.s0);
-    below(scenario.one.s1);
-    below(scenario.one.s2);
+  for (int k = 0; k < SatelliteCount(scenario.setup); ++k) below(SatelliteState(scenario, k));
+  if (const GeoPoint* r = StationOf(scenario.setup)) {
+    text += "    " + SquareAt(p.X(p.Unwrapped(r->lon)), p.Y(r->lat)) + "\n";
   }
   return text;
 }
@@ -153,7 +148,10 @@ std::string PanelText(const Panel& p, const std::string& id, const std::string& 
   text += "    <g opacity=\"0.8\">\n" + Cells(p, step, sites, automatic) + "    </g>\n";
   text += "    <use " + land + " fill=\"none\" stroke=\"#3d3a33\" stroke-width=\"0.6\"/>\n";
   text += WindowRect(p, specified.lineB);
-  if (scenario.setup == Setup::OneSatellite) text += WindowRect(p, specified.lineA);
+  // One satellite's lines each have a window of their own.
+  if (std::holds_alternative<OneSatelliteMeasurements>(scenario.setup)) {
+    text += WindowRect(p, specified.lineA);
+  }
   text += Markers(p, scenario);
   text += "  </g>\n";
   text += Graticule(p);
@@ -167,6 +165,35 @@ std::string ShareTitle(const char* window, const CoverageShares& shares) {
                 shares.emitters ? 100.0 * shares.recovered / shares.emitters : 0.0,
                 shares.emitters ? 100.0 * shares.ambiguous / shares.emitters : 0.0);
   return buffer;
+}
+
+// The legend below the panels, from `legendTop` (px) down.
+std::string CoverageLegend(const Scenario& scenario, double legendTop) {
+  std::string text;
+  char recovered[96], ambiguous[160];
+  std::snprintf(recovered, sizeof recovered, "recovered (a candidate within %.0f km)",
+                RECOVERED_WITHIN_M / 1000.0);
+  std::snprintf(ambiguous, sizeof ambiguous, "ambiguous (another solution within %.0f km)",
+                AMBIGUOUS_WITHIN_M / 1000.0);
+  const double y1 = legendTop + 10.0, y2 = legendTop + 34.0;
+  const double x0 = kMarginLeft + 8.0, x1 = kMarginLeft + 330.0, x2 = kMarginLeft + 760.0;
+  text += "  <g font-size=\"12\" fill=\"#111\">\n";
+  const auto entry = [&text](double x, double y, const std::string& symbol,
+                             const std::string& label) {
+    text += "    " + symbol + "<text x=\"" + Px(x + 14.0) + "\" y=\"" + Px(y + 4.0) + "\">" +
+            XmlEscaped(label) + "</text>\n";
+  };
+  entry(x0, y1, Swatch(x0, y1, kRecoveredColour), recovered);
+  entry(x0, y2, Swatch(x0, y2, kNotRecoveredColour), "not recovered");
+  entry(x1, y1, Swatch(x1, y1, kAmbiguousColour), ambiguous);
+  entry(x1, y2,
+        "<path d=\"M" + Px(x1 - 8.0) + " " + Px(y2) + "H" + Px(x1 + 8.0) +
+            "\" stroke=\"#222\" stroke-width=\"1.4\" stroke-dasharray=\"5 3\"/>",
+        "specified window");
+  entry(x2, y1, TriangleAt(x2, y1), "sub-satellite point");
+  if (HasStation(scenario.setup)) entry(x2, y2, SquareAt(x2, y2), "reference station");
+  text += "  </g>\n";
+  return text;
 }
 
 }  // namespace
@@ -200,29 +227,7 @@ std::string CoverageSvg(const Scenario& scenario, double step,
                    scenario, step, sites, false, specified);
   svg += PanelText(right, "auto-panel", ShareTitle("auto window", SharesOf(sites, true)), scenario,
                    step, sites, true, specified);
-  // Legend.
-  char recovered[96], ambiguous[160];
-  std::snprintf(recovered, sizeof recovered, "recovered (a candidate within %.0f km)",
-                RECOVERED_WITHIN_M / 1000.0);
-  std::snprintf(ambiguous, sizeof ambiguous, "ambiguous (another solution within %.0f km)",
-                AMBIGUOUS_WITHIN_M / 1000.0);
-  const double y1 = legendTop + 10.0, y2 = legendTop + 34.0;
-  const double x0 = kMarginLeft + 8.0, x1 = kMarginLeft + 330.0, x2 = kMarginLeft + 760.0;
-  svg += "  <g font-size=\"12\" fill=\"#111\">\n";
-  const auto entry = [&](double x, double y, const std::string& symbol, const std::string& text) {
-    svg += "    " + symbol + "<text x=\"" + Px(x + 14.0) + "\" y=\"" + Px(y + 4.0) + "\">" +
-           XmlEscaped(text) + "</text>\n";
-  };
-  entry(x0, y1, Swatch(x0, y1, kRecoveredColour), recovered);
-  entry(x0, y2, Swatch(x0, y2, kNotRecoveredColour), "not recovered");
-  entry(x1, y1, Swatch(x1, y1, kAmbiguousColour), ambiguous);
-  entry(x1, y2,
-        "<path d=\"M" + Px(x1 - 8.0) + " " + Px(y2) + "H" + Px(x1 + 8.0) +
-            "\" stroke=\"#222\" stroke-width=\"1.4\" stroke-dasharray=\"5 3\"/>",
-        "specified window");
-  entry(x2, y1, TriangleAt(x2, y1), "sub-satellite point");
-  if (scenario.setup == Setup::TwoSatellites) entry(x2, y2, SquareAt(x2, y2), "reference station");
-  svg += "  </g>\n";
+  svg += CoverageLegend(scenario, legendTop);
   char note[200];
   std::snprintf(note, sizeof note,
                 "emitters every %g\u00b0 seen by every satellite, exact measurements", step);
