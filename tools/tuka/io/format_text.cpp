@@ -13,10 +13,10 @@ namespace {
 
 // One conversion of a format: "%", flags, width, precision, length, letter.
 struct Conversion {
-  std::string spec;    // the whole of it
-  std::string flags;   // "-+ #0"
-  std::string width;   // digits
-  std::string length;  // "", "h", "hh", "l", "ll", "L", "z", "j", "t"
+  std::string directive;  // the whole of it
+  std::string flags;      // "-+ #0"
+  std::string width;      // digits
+  std::string length;     // "", "h", "hh", "l", "ll", "L", "z", "j", "t"
   char letter = '\0';
 };
 
@@ -31,16 +31,16 @@ Conversion ReadConversion(const char*& p) {
   }
   while (*p != '\0' && std::strchr("hlLzjt", *p) != nullptr) c.length += *p++;
   if (*p != '\0') c.letter = *p++;
-  c.spec.assign(start, p);
+  c.directive.assign(start, p);
   return c;
 }
 
 template <class Value>
-std::string Printed(const std::string& spec, Value value) {
-  const int size = std::snprintf(nullptr, 0, spec.c_str(), value);
+std::string Printed(const std::string& directive, Value value) {
+  const int size = std::snprintf(nullptr, 0, directive.c_str(), value);
   if (size <= 0) return "";
   std::string text(static_cast<std::size_t>(size) + 1, '\0');
-  std::snprintf(&text[0], text.size(), spec.c_str(), value);
+  std::snprintf(&text[0], text.size(), directive.c_str(), value);
   text.pop_back();
   return text;
 }
@@ -53,27 +53,28 @@ std::string Floating(const Conversion& c, va_list& args) {
     const bool left = c.flags.find('-') != std::string::npos;
     return Printed("%" + std::string(left ? "-" : "") + c.width + "s", "n/a");
   }
-  return Printed(c.spec, value);
+  return Printed(c.directive, value);
 }
 
 std::string Integer(const Conversion& c, va_list& args) {
   const bool isSigned = c.letter == 'd' || c.letter == 'i';
   if (c.length == "ll") {
-    return isSigned ? Printed(c.spec, va_arg(args, long long))
-                    : Printed(c.spec, va_arg(args, unsigned long long));
+    return isSigned ? Printed(c.directive, va_arg(args, long long))
+                    : Printed(c.directive, va_arg(args, unsigned long long));
   }
   if (c.length == "l") {
-    return isSigned ? Printed(c.spec, va_arg(args, long))
-                    : Printed(c.spec, va_arg(args, unsigned long));
+    return isSigned ? Printed(c.directive, va_arg(args, long))
+                    : Printed(c.directive, va_arg(args, unsigned long));
   }
-  if (c.length == "z") return Printed(c.spec, va_arg(args, std::size_t));
+  if (c.length == "z") return Printed(c.directive, va_arg(args, std::size_t));
   if (c.length == "j") {
-    return isSigned ? Printed(c.spec, va_arg(args, std::intmax_t))
-                    : Printed(c.spec, va_arg(args, std::uintmax_t));
+    return isSigned ? Printed(c.directive, va_arg(args, std::intmax_t))
+                    : Printed(c.directive, va_arg(args, std::uintmax_t));
   }
-  if (c.length == "t") return Printed(c.spec, va_arg(args, std::ptrdiff_t));
+  if (c.length == "t") return Printed(c.directive, va_arg(args, std::ptrdiff_t));
   // char and short arrive promoted to int.
-  return isSigned ? Printed(c.spec, va_arg(args, int)) : Printed(c.spec, va_arg(args, unsigned));
+  return isSigned ? Printed(c.directive, va_arg(args, int))
+                  : Printed(c.directive, va_arg(args, unsigned));
 }
 
 }  // namespace
@@ -98,11 +99,11 @@ std::string Format(const char* format, ...) {
     } else if (std::strchr("diuoxX", c.letter) != nullptr) {
       out += Integer(c, args);
     } else if (c.letter == 'c') {
-      out += Printed(c.spec, va_arg(args, int));
+      out += Printed(c.directive, va_arg(args, int));
     } else if (c.letter == 's') {
-      out += Printed(c.spec, va_arg(args, const char*));
+      out += Printed(c.directive, va_arg(args, const char*));
     } else if (c.letter == 'p') {
-      out += Printed(c.spec, va_arg(args, void*));
+      out += Printed(c.directive, va_arg(args, void*));
     }
   }
   va_end(args);
