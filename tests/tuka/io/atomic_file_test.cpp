@@ -162,6 +162,27 @@ TEST(AtomicFile, EachKindOfFileAtThePathIsWrittenOrRefusedWithoutDamage) {
   }
 }
 
+// Another user's link in a folder shared by all (/tmp) may point anywhere;
+// root following it would overwrite whatever it names.
+TEST(AtomicFile, ALinkPlantedByAnotherUserInASharedFolderIsNotFollowed) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can plant a link owned by another user";
+  const fs::path dir = FreshDirectory("planted");
+  std::ofstream(dir / "victim") << "precious";
+  fs::create_directories(dir / "shared");
+  ASSERT_EQ(chmod((dir / "shared").c_str(), 01777), 0);
+  fs::create_symlink(dir / "victim", dir / "shared" / "map.svg");
+  ASSERT_EQ(lchown((dir / "shared" / "map.svg").c_str(), 4242, 4242), 0);
+  const std::string refusal =
+      Refusal([&] { WriteFileAtomically((dir / "shared" / "map.svg").string(), kNew); });
+  EXPECT_NE(refusal.find("not followed"), std::string::npos) << refusal;
+  EXPECT_EQ(Contents(dir / "victim"), "precious");
+  // The same link of this user's own is followed.
+  ASSERT_EQ(lchown((dir / "shared" / "map.svg").c_str(), 0, 0), 0);
+  EXPECT_EQ(Refusal([&] { WriteFileAtomically((dir / "shared" / "map.svg").string(), kNew); }), "");
+  EXPECT_EQ(Contents(dir / "victim"), kNew);
+  fs::remove_all(dir);
+}
+
 TEST(AtomicFile, AFifoIsWrittenAsAStreamAndStaysAFifo) {
   const fs::path dir = FreshDirectory("fifo");
   const fs::path fifo = dir / "map.svg";

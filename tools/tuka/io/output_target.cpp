@@ -33,6 +33,38 @@ std::string Canonical(const std::string& path) {
   return error ? fs::absolute(path).lexically_normal().string() : canonical.string();
 }
 
+// Whether a write may follow the link `link` (its lstat in `status`). In a
+// folder that everyone may write and that is sticky (/tmp), a link owned by
+// neither this user nor the folder's owner may have been planted by another
+// user to send the write elsewhere: the system's own rule for protected
+// links refuses to follow it, and so does the tool, which follows links
+// itself to replace their targets.
+bool MayFollow(const std::string& link, const struct stat& status) {
+  struct stat folder;
+  const std::string parent = fs::path(link).parent_path().string();
+  if (stat(parent.empty() ? "." : parent.c_str(), &folder) != 0) return false;
+  const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+  return !shared || status.st_uid == geteuid() || status.st_uid == folder.st_uid;
+}
+
+// Follows the links that `path` itself is, as the system would, and returns
+// where they end (a path that may not exist).
+template <class Fail>
+std::string FollowLinks(const std::string& path, const Fail& fail) {
+  std::string current = path;
+  for (int links = 0;; ++links) {
+    struct stat status;
+    if (lstat(current.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return current;
+    if (links == kMaxLinks) throw fail(std::strerror(ELOOP));
+    if (!MayFollow(current, status)) {
+      throw fail("the link " + current +
+                 " lies in a folder shared by all users and belongs to another user; not "
+                 "followed");
+    }
+    current = Link(current);
+  }
+}
+
 }  // namespace
 
 OutputTarget ResolveOutputTarget(const std::string& path) {
@@ -42,6 +74,7 @@ OutputTarget ResolveOutputTarget(const std::string& path) {
   if (path.empty() || fs::path(path).filename().empty()) throw fail("not a file name");
   OutputTarget target;
   target.path = path;
+  const std::string end = FollowLinks(path, fail);
   struct stat status;
   if (stat(path.c_str(), &status) == 0) {
     if (S_ISDIR(status.st_mode)) throw fail("it is a directory");
@@ -53,7 +86,7 @@ OutputTarget ResolveOutputTarget(const std::string& path) {
     // A stream is opened by the name given (/dev/stdout leads to a pipe that
     // has no name); a regular file is replaced where its links end.
     std::error_code error;
-    const fs::path real = fs::canonical(path, error);
+    const fs::path real = fs::canonical(end, error);
     if (target.kind == TargetKind::Regular && error) throw fail(error.message());
     target.resolved = target.kind == TargetKind::Regular ? real.string() : path;
     target.device = status.st_dev;
@@ -64,23 +97,14 @@ OutputTarget ResolveOutputTarget(const std::string& path) {
     return target;
   }
   if (errno != ENOENT) throw fail(std::strerror(errno));
-  // Nothing there yet: a dangling link is followed to where the file will be.
-  std::string current = path;
-  for (int links = 0;; ++links) {
-    if (lstat(current.c_str(), &status) != 0) {
-      if (errno != ENOENT) throw fail(std::strerror(errno));
-      target.resolved = Canonical(current);
-      target.kind = TargetKind::Missing;
-      // The file will be made in this folder: it must be there and open to
-      // this user, or the run would fail only once its work is done.
-      const std::string folder = fs::path(target.resolved).parent_path().string();
-      if (access(folder.c_str(), W_OK | X_OK) != 0) throw fail(std::strerror(errno));
-      return target;
-    }
-    if (!S_ISLNK(status.st_mode)) throw fail("it changed while it was examined");
-    if (links == kMaxLinks) throw fail(std::strerror(ELOOP));
-    current = Link(current);
-  }
+  // Nothing there yet: a dangling link leads to where the file will be.
+  target.resolved = Canonical(end);
+  target.kind = TargetKind::Missing;
+  // The file will be made in this folder: it must be there and open to this
+  // user, or the run would fail only once its work is done.
+  const std::string folder = fs::path(target.resolved).parent_path().string();
+  if (access(folder.c_str(), W_OK | X_OK) != 0) throw fail(std::strerror(errno));
+  return target;
 }
 
 bool SameTarget(const OutputTarget& a, const OutputTarget& b) {
