@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -218,6 +219,48 @@ TEST(AtomicFile, OneFailingFileOfARunChangesNoneOfThem) {
     EXPECT_EQ(Contents(dir / "a.geojson"), "old");
     EXPECT_EQ(Names(dir), (std::set<std::string>{"a.geojson", "occupied"}));
   }
+  fs::remove_all(dir);
+}
+
+// The last step can fail too: a directory put where a file stood while the
+// run wrote its temporary files. The files already renamed into place go
+// back. The FIFO holds the writer between its temporary files and its
+// renames, until the reader has done the damage.
+TEST(AtomicFile, AFailingRenamePutsBackTheFilesAlreadyInPlace) {
+  const fs::path dir = FreshDirectory("undo");
+  std::ofstream(dir / "a.geojson") << "old a";
+  std::ofstream(dir / "b.kml") << "old b";
+  if (renameat2(AT_FDCWD, (dir / "a.geojson").c_str(), AT_FDCWD, (dir / "b.kml").c_str(),
+                RENAME_EXCHANGE) != 0) {
+    GTEST_SKIP() << "this file system cannot swap two names";
+  }
+  std::ofstream(dir / "a.geojson") << "old a";
+  std::ofstream(dir / "b.kml") << "old b";
+  const fs::path fifo = dir / "c.svg";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::thread saboteur([&] {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Names(dir).size() < 5 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    fs::remove(dir / "b.kml");
+    fs::create_directories(dir / "b.kml" / "inside");
+    const int fd = open(fifo.c_str(), O_RDONLY);
+    char buffer[256];
+    while (fd >= 0 && read(fd, buffer, sizeof buffer) > 0) {
+    }
+    close(fd);
+  });
+  const std::string refusal = Refusal([&] {
+    WriteFilesTogether({{(dir / "a.geojson").string(), kNew},
+                        {(dir / "b.kml").string(), kNew},
+                        {fifo.string(), kNew}});
+  });
+  saboteur.join();
+  EXPECT_NE(refusal.find("b.kml: cannot write"), std::string::npos) << refusal;
+  EXPECT_EQ(Contents(dir / "a.geojson"), "old a");
+  EXPECT_TRUE(fs::is_directory(dir / "b.kml" / "inside"));
+  EXPECT_EQ(Names(dir), (std::set<std::string>{"a.geojson", "b.kml", "c.svg"}));
   fs::remove_all(dir);
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -16,8 +17,12 @@
 namespace tuka_tool {
 namespace {
 
+InputError CannotWrite(const std::string& path, const std::string& reason) {
+  return InputError(path + ": cannot write: " + reason);
+}
+
 InputError CannotWrite(const std::string& path, int error) {
-  return InputError(path + ": cannot write: " + std::strerror(error != 0 ? error : EIO));
+  return CannotWrite(path, std::strerror(error != 0 ? error : EIO));
 }
 
 // Writes all of `content` to `fd`; 0, or the errno of the failure.
@@ -93,6 +98,80 @@ void RemoveTemporaries(const std::vector<Staged>& staged) {
   }
 }
 
+// How a staged file went into place, for undoing it.
+enum class Placement {
+  Exchanged,  // swapped with the old file, which now has the temporary name
+  Created,    // nothing stood there
+  Replaced,   // renamed over the old file, which is gone: cannot be undone
+};
+
+struct Placed {
+  Staged* staged;
+  Placement how;
+};
+
+// The file system, or the kernel, offers neither exchange nor no-replace.
+bool CannotExchange(int error) {
+  return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
+}
+
+Placement PutInPlace(const Staged& s) {
+  const char* from = s.temporary.c_str();
+  const char* to = s.target.resolved.c_str();
+  if (s.target.kind == TargetKind::Regular) {
+    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE) == 0) {
+      struct stat old;
+      // The same regular file as when the run began (an inode number alone
+      // can be reused by whatever took the file's place).
+      if (lstat(from, &old) == 0 && S_ISREG(old.st_mode) && old.st_nlink == 1 &&
+          old.st_dev == s.target.device && old.st_ino == s.target.inode) {
+        return Placement::Exchanged;
+      }
+      // Something else stood there by now: it goes back, untouched.
+      renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE);
+      throw CannotWrite(s.target.path, "it was replaced while the run was writing");
+    }
+  } else if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) {
+    return Placement::Created;
+  }
+  if (errno == EEXIST) throw CannotWrite(s.target.path, "it appeared while the run was writing");
+  if (!CannotExchange(errno)) throw CannotWrite(s.target.path, errno);
+  if (rename(from, to) != 0) throw CannotWrite(s.target.path, errno);
+  return Placement::Replaced;
+}
+
+void Undo(const Placed& placed) {
+  const char* temporary = placed.staged->temporary.c_str();
+  const char* target = placed.staged->target.resolved.c_str();
+  if (placed.how == Placement::Exchanged) {
+    renameat2(AT_FDCWD, temporary, AT_FDCWD, target, RENAME_EXCHANGE);
+  } else if (placed.how == Placement::Created) {
+    rename(target, temporary);
+  }
+}
+
+// Renames every temporary file into place, or, when one fails, undoes those
+// already in place (where the file system allows) and throws; the caller
+// then removes the temporary files.
+void PutAllInPlace(std::vector<Staged>& staged) {
+  const TemporaryFileSignalsHeld held;
+  std::vector<Placed> placed;
+  try {
+    for (Staged& s : staged) placed.push_back({&s, PutInPlace(s)});
+  } catch (...) {
+    for (auto p = placed.rbegin(); p != placed.rend(); ++p) Undo(*p);
+    throw;
+  }
+  for (const Placed& p : placed) {
+    if (p.how == Placement::Exchanged) {
+      RemoveTemporaryFile(p.staged->temporary);  // the old file
+    } else {
+      ForgetTemporaryFile(p.staged->temporary);
+    }
+    p.staged->temporary.clear();
+  }
+}
+
 }  // namespace
 
 void WriteFilesTogether(const std::vector<OutputFile>& files) {
@@ -118,12 +197,7 @@ void WriteFilesTogether(const std::vector<OutputFile>& files) {
     for (const std::size_t i : streams) {
       WriteStream(ResolveOutputTarget(files[i].path), files[i].content);
     }
-    for (Staged& s : staged) {
-      if (!PutTemporaryFileInPlace(s.temporary, s.target.resolved)) {
-        throw CannotWrite(s.target.path, errno);
-      }
-      s.temporary.clear();
-    }
+    PutAllInPlace(staged);
   } catch (...) {
     RemoveTemporaries(staged);
     throw;

@@ -15,7 +15,10 @@ struct OutputFile {
 // Writes every file, or changes none, as far as the system allows:
 //  - a regular file (new, or replaced) is written to a temporary file beside
 //    it, which takes the old file's permissions (and owner, where allowed);
-//    only when every temporary file is complete are they renamed into place;
+//    only when every temporary file is complete are they renamed into place,
+//    each swapped with the old file, so that when one rename fails those
+//    already done are swapped back (file systems that cannot swap two names
+//    get a plain rename, which cannot be undone);
 //  - a symbolic link is followed: its target is replaced, the link stays;
 //  - a device, FIFO or socket is written in place as a stream, after the
 //    temporary files and before the renames (a stream cannot be taken back);

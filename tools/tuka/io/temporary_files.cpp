@@ -52,24 +52,6 @@ void InstallHandlers() {
   }
 }
 
-// The registry's signals held back for the life of the object, so that a
-// file and its slot appear and go together.
-class SignalsHeld {
- public:
-  SignalsHeld() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (const int signal : kSignals) sigaddset(&held, signal);
-    pthread_sigmask(SIG_BLOCK, &held, &previous_);
-  }
-  ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-
- private:
-  sigset_t previous_;
-};
-
 Slot* SlotOf(const std::string& path) {
   for (Slot& slot : gSlots) {
     if (slot.used && path == slot.path) return &slot;
@@ -84,7 +66,7 @@ int CreateTemporaryFile(const std::string& path) {
     errno = ENAMETOOLONG;
     return -1;
   }
-  const SignalsHeld held;
+  const TemporaryFileSignalsHeld held;
   InstallHandlers();
   Slot* free = nullptr;
   for (Slot& slot : gSlots) {
@@ -104,17 +86,26 @@ int CreateTemporaryFile(const std::string& path) {
   return fd;
 }
 
-bool PutTemporaryFileInPlace(const std::string& path, const std::string& target) {
-  const SignalsHeld held;
-  if (rename(path.c_str(), target.c_str()) != 0) return false;
+void ForgetTemporaryFile(const std::string& path) {
+  const TemporaryFileSignalsHeld held;
   if (Slot* slot = SlotOf(path)) slot->used = 0;
-  return true;
 }
 
 void RemoveTemporaryFile(const std::string& path) {
-  const SignalsHeld held;
+  const TemporaryFileSignalsHeld held;
   unlink(path.c_str());
   if (Slot* slot = SlotOf(path)) slot->used = 0;
+}
+
+TemporaryFileSignalsHeld::TemporaryFileSignalsHeld() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (const int signal : kSignals) sigaddset(&held, signal);
+  pthread_sigmask(SIG_BLOCK, &held, &previous_);
+}
+
+TemporaryFileSignalsHeld::~TemporaryFileSignalsHeld() {
+  pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
 }
 
 }  // namespace tuka_tool

@@ -2,6 +2,8 @@
 // SIGTERM and SIGHUP remove it before the process ends as the signal asks.
 #pragma once
 
+#include <signal.h>
+
 #include <string>
 
 namespace tuka_tool {
@@ -13,11 +15,26 @@ namespace tuka_tool {
 // process was told to ignore.
 int CreateTemporaryFile(const std::string& path);
 
-// Renames the temporary `path` to `target` and forgets it; false with errno
-// set when the rename fails (the temporary stays registered).
-bool PutTemporaryFileInPlace(const std::string& path, const std::string& target);
+// Forgets the temporary `path`, which was renamed into place: the name is
+// no longer the tool's to remove.
+void ForgetTemporaryFile(const std::string& path);
 
 // Removes the temporary `path` and forgets it.
 void RemoveTemporaryFile(const std::string& path);
+
+// Holds SIGINT, SIGTERM and SIGHUP back on this thread for the life of the
+// object, so that steps which must complete together (a set of renames, or
+// their undoing) are not cut short; a signal that arrives meanwhile takes
+// effect afterwards.
+class TemporaryFileSignalsHeld {
+ public:
+  TemporaryFileSignalsHeld();
+  ~TemporaryFileSignalsHeld();
+  TemporaryFileSignalsHeld(const TemporaryFileSignalsHeld&) = delete;
+  TemporaryFileSignalsHeld& operator=(const TemporaryFileSignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
 
 }  // namespace tuka_tool
