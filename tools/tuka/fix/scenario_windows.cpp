@@ -17,14 +17,14 @@ static_assert(tuka::TIME_DIFFERENCE_SCAN.halfWidth == tuka::FREQUENCY_DIFFERENCE
 const char* const NO_COMMON_VIEW =
     "--window auto: the satellites see no point of the Earth in common above the horizon";
 
-SearchBox CentredWindow(const SatState& a, const SatState& b, double halfWidth) {
-  return tuka::LineWindow(tuka::SubSatellitePoint(a), tuka::SubSatellitePoint(b), halfWidth);
+SearchBox CentredWindow(const SatState& a, const SatState& b, double halfWidth_deg) {
+  return tuka::LineWindow(tuka::SubSatellitePoint(a), tuka::SubSatellitePoint(b), halfWidth_deg);
 }
 
 // Both lines of two satellites share one window; each line of one satellite
 // is centred on its own pair of epochs.
-ScenarioWindows CentredWindows(const TwoSatelliteMeasurements& m, double halfWidth) {
-  const SearchBox box = CentredWindow(m.sat1, m.sat2, halfWidth);
+ScenarioWindows CentredWindows(const TwoSatelliteMeasurements& m, double halfWidth_deg) {
+  const SearchBox box = CentredWindow(m.sat1, m.sat2, halfWidth_deg);
   return {box, box};
 }
 

@@ -14,7 +14,8 @@ inline constexpr char32_t REPLACEMENT_CHARACTER = 0xFFFD;
 // U+FFFF; bytes that are not UTF-8) replaced by U+FFFD, visibly.
 std::string XmlEscaped(const std::string& text);
 
-// A double in fixed notation with `decimals` digits after the point.
+// `value`, in whatever unit, in fixed notation with `decimals` digits after
+// the point.
 std::string Fixed(double value, int decimals);
 
 }  // namespace tuka_tool

@@ -46,8 +46,8 @@ std::string Placemark(const std::string& name, const std::string& style,
          geometry + "</Placemark>\n";
 }
 
-std::string PointGeometry(double lon, double lat) {
-  return "<Point><coordinates>" + Fixed(WrapLongitude(lon), 7) + "," + Fixed(lat, 7) +
+std::string PointGeometry(double lon_deg, double lat_deg) {
+  return "<Point><coordinates>" + Fixed(WrapLongitude(lon_deg), 7) + "," + Fixed(lat_deg, 7) +
          ",0</coordinates></Point>";
 }
 
