@@ -1,4 +1,3 @@
-#include <iostream>
 #include <memory>
 #include <string>
 
@@ -8,6 +7,8 @@
 #include "fix/trace_scenario_lines.h"
 #include "fix/windowed_fix.h"
 #include "fix/windowed_lines.h"
+#include "io/output_target.h"
+#include "io/standard_streams.h"
 #include "reports/fix_report.h"
 #include "scenario/parse_scenario.h"
 #include "webmap/map_files.h"
@@ -18,6 +19,7 @@ namespace {
 int RunFixCommand(const MeasuredFileArguments& arguments) {
   const std::string& file = arguments.file;
   const MapOutputs& maps = arguments.maps;
+  CheckOutputPaths({file}, MapOutputPaths(maps));
   const Scenario scenario = ReadScenario(file, ScenarioUse::Measured);
   CheckWindowChoice(file, scenario, arguments.window);
   const FixOutcome fix = RunFixFor(scenario, arguments.window);
@@ -25,7 +27,7 @@ int RunFixCommand(const MeasuredFileArguments& arguments) {
     WriteMapFiles(BuildMapScene(scenario, TraceScenarioLinesFor(scenario, arguments.window), &fix),
                   scenario, maps);
   }
-  std::cout << (arguments.json ? FixJson(scenario, fix) : FixTable(scenario, fix));
+  WriteStandardOutput((arguments.json ? FixJson(scenario, fix) : FixTable(scenario, fix)));
   return 0;
 }
 

@@ -1,9 +1,11 @@
-#include <iostream>
 #include <memory>
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/option_values.h"
 #include "io/atomic_file.h"
+#include "io/output_target.h"
+#include "io/standard_streams.h"
 #include "model/simulate.h"
 #include "scenario/parse_scenario.h"
 #include "scenario/scenario_json.h"
@@ -17,10 +19,11 @@ struct SimulateArguments {
 };
 
 int RunSimulateCommand(const SimulateArguments& arguments) {
+  CheckOutputPaths({arguments.file}, {arguments.output});
   const std::string text =
       ScenarioJson(Simulate(ReadScenario(arguments.file, ScenarioUse::Simulation)));
   if (arguments.output.empty()) {
-    std::cout << text;
+    WriteStandardOutput(text);
   } else {
     WriteFileAtomically(arguments.output, text);
   }
@@ -36,9 +39,11 @@ Command AddSimulateCommand(CLI::App& tuka) {
       "Compute the measurements that the scenario's truth would produce; write the complete "
       "scenario");
   simulate->add_option("FILE", arguments->file, "Scenario file with satellites, carriers and truth")
-      ->required();
+      ->required()
+      ->check(NonEmptyName());
   simulate->add_option("-o,--output", arguments->output, "Write to FILE instead of standard output")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->check(NonEmptyName());
   simulate->footer(
       "Example:\n"
       "  tuka simulate examples/scenarios/two_satellites.json -o measured.json\n"
