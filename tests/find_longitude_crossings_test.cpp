@@ -17,10 +17,9 @@
 #include "DLL_TUKA.h"
 #include "point_list.h"
 #include "scan_line.h"
+#include "test_constants.h"
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // A residual given by any function of (lon, lat). When `log` is set, every
 // evaluated longitude is appended to it in evaluation order, which shows the

@@ -18,8 +18,6 @@
 namespace tuka {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 // Full-precision pi, for expectations that are about geometry rather than
 // about the library's own PI.
 constexpr double kTruePi = 3.14159265358979323846;
