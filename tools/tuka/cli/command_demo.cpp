@@ -5,7 +5,6 @@
 
 #include "cli/commands.h"
 #include "fix/run_fix.h"
-#include "fix/trace_scenario_lines.h"
 #include "io/atomic_file.h"
 #include "io/input_error.h"
 #include "model/simulate.h"
@@ -47,7 +46,7 @@ int RunDemoCommand(const std::string& directory) {
     const std::string base = (std::filesystem::path(directory) / embedded.stem).string();
     WriteFileAtomically(base + ".json", ScenarioJson(scenario));
     const MapOutputs maps{base + ".geojson", base + ".kml", base + ".svg"};
-    WriteMapOutputs(BuildMapScene(scenario, TraceScenarioLines(scenario), &fix), maps);
+    WriteMapOutputs(BuildMapScene(scenario, fix.lines, &fix), maps);
 
     std::cout << (first ? "" : "\n") << FixHeading(scenario) << Measurements(scenario)
               << FixCandidates(scenario, fix) << "wrote      " << base

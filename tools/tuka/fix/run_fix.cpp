@@ -1,23 +1,62 @@
 #include "fix/run_fix.h"
 
-namespace tuka_tool {
+#include <cstdint>
 
-FixOutcome RunFix(const Scenario& scenario) {
+#include "fix_constants.h"
+#include "fix_entries.h"
+
+namespace tuka_tool {
+namespace {
+
+TracedLine Kept(Setup setup, int index, const SearchBox& window, const tuka::OwnedLine& points,
+                std::int32_t count) {
+  TracedLine line = DescribedLine(setup, index);
+  line.box = window;
+  if (points != nullptr && count > 0) line.samples.assign(points.get(), points.get() + count);
+  return line;
+}
+
+}  // namespace
+
+FixOutcome RunFixIn(const Scenario& scenario, const tuka::FixScanWindows& windows) {
   FixOutcome outcome;
+  tuka::FixLines kept;
   if (scenario.setup == Setup::TwoSatellites) {
     const TwoSatelliteMeasurements& m = scenario.two;
-    TwoStar_DTFO_DW(&m.sat1, &m.sat2, &m.refStation, &outcome.box, m.tdoaTarget, m.fdoaTarget,
-                    m.tdoaRef, m.fdoaRef, m.freqTarget, m.freqRef, &outcome.result);
+    const tuka::TwoStarFixInputs in{m.sat1,    m.sat2,    m.refStation, m.tdoaTarget, m.fdoaTarget,
+                                    m.tdoaRef, m.fdoaRef, m.freqTarget, m.freqRef};
+    tuka::FixTwoStar(in, windows, outcome.box, outcome.result, &kept);
   } else {
     const OneSatelliteMeasurements& m = scenario.one;
-    SingleStar_DFO_DW(&m.s0, &m.s1, &m.s2, &outcome.box, m.fdoa01, m.fdoa02, m.freq,
-                      &outcome.result);
+    const tuka::SingleStarFixInputs in{m.s0, m.s1, m.s2, m.fdoa01, m.fdoa02, m.freq};
+    tuka::FixSingleStar(in, windows, outcome.box, outcome.result, &kept);
   }
+  outcome.lines.push_back(
+      Kept(scenario.setup, 0, kept.windowA, kept.lines.lineA, kept.lines.countA));
+  outcome.lines.push_back(
+      Kept(scenario.setup, 1, kept.windowB, kept.lines.lineB, kept.lines.countB));
+  return outcome;
+}
+
+FixOutcome RunFix(const Scenario& scenario) {
+  return RunFixIn(scenario, tuka::SPECIFIED_FIX_WINDOWS);
+}
+
+FixOutcome RunFixInWindows(const Scenario& scenario, const ScenarioWindows& windows) {
+  return RunFixIn(scenario, {{tuka::ScanWindowKind::Given, 0.0, windows.lineA},
+                             {tuka::ScanWindowKind::Given, 0.0, windows.lineB}});
+}
+
+FixOutcome RunFixFor(const Scenario& scenario, const WindowChoice& choice,
+                     const std::string& file) {
+  FixOutcome outcome = RunFixIn(scenario, ScanWindowsFor(scenario, choice, file));
+  outcome.window = choice;
   return outcome;
 }
 
 bool IsCandidate(const GeoPoint& candidate) {
-  return !(candidate.lon == 999.0 && candidate.lat == 999.0 && candidate.height == 999.0);
+  return !(candidate.lon == tuka::NO_FIX && candidate.lat == tuka::NO_FIX &&
+           candidate.height == tuka::NO_FIX);
 }
 
 }  // namespace tuka_tool
