@@ -1,22 +1,50 @@
 #include <iostream>
+#include <memory>
+#include <string>
 
+#include "cli/command_options.h"
 #include "cli/commands.h"
 #include "fix/run_fix.h"
 #include "reports/fix_report.h"
 #include "scenario/parse_scenario.h"
 
 namespace tuka_tool {
+namespace {
 
-int RunFixCommand(const std::string& file, bool json, const MapOutputs& maps,
-                  const WindowChoice& window) {
+struct FixArguments {
+  std::string file;
+  bool json = false;
+  MapOutputs maps;
+  WindowChoice window;
+};
+
+int RunFixCommand(const FixArguments& arguments) {
+  const std::string& file = arguments.file;
+  const MapOutputs& maps = arguments.maps;
   const Scenario scenario = ReadScenario(file, ScenarioUse::Measured);
   // The window is laid once; the maps draw the lines the fix traced.
-  const FixOutcome fix = RunFixFor(scenario, window, file);
+  const FixOutcome fix = RunFixFor(scenario, arguments.window, file);
   if (!maps.geojson.empty() || !maps.kml.empty() || !maps.svg.empty()) {
     WriteMapOutputs(BuildMapScene(scenario, fix.lines, &fix), maps);
   }
-  std::cout << (json ? FixJson(scenario, fix) : FixTable(scenario, fix));
+  std::cout << (arguments.json ? FixJson(scenario, fix) : FixTable(scenario, fix));
   return 0;
+}
+
+}  // namespace
+
+Command AddFixCommand(CLI::App& tuka) {
+  const auto arguments = std::make_shared<FixArguments>();
+  CLI::App* fix = tuka.add_subcommand(
+      "fix", "Fix the emitter: run the fix that fits the file and print the candidates");
+  fix->add_option("FILE", arguments->file, "Scenario file with measured differences")->required();
+  fix->add_flag("--json", arguments->json, "Print the result as JSON instead of a table");
+  AddMapOptions(*fix, arguments->maps);
+  AddWindowOption(*fix, arguments->window);
+  fix->footer(
+      "Example:\n"
+      "  tuka fix examples/scenarios/two_satellites_measured.json --geojson fix.geojson");
+  return {fix, [arguments] { return RunFixCommand(*arguments); }};
 }
 
 }  // namespace tuka_tool

@@ -8,33 +8,40 @@
 namespace tuka_tool {
 namespace {
 
-TracedLine Kept(Setup setup, int index, const SearchBox& window, const tuka::OwnedLine& points,
-                std::int32_t count) {
-  TracedLine line = DescribedLine(setup, index);
+template <class Measurements>
+TracedLine Kept(const Measurements& m, int index, const SearchBox& window,
+                const tuka::OwnedLine& points, std::int32_t count) {
+  TracedLine line = DescribedLine(m, index);
   line.box = window;
   if (points != nullptr && count > 0) line.samples.assign(points.get(), points.get() + count);
   return line;
+}
+
+void FixThrough(const TwoSatelliteMeasurements& m, const tuka::FixScanWindows& windows,
+                FixOutcome& outcome, tuka::FixLines& kept) {
+  const tuka::TwoStarFixInputs in{m.sat1,    m.sat2,    m.refStation, m.tdoaTarget, m.fdoaTarget,
+                                  m.tdoaRef, m.fdoaRef, m.freqTarget, m.freqRef};
+  tuka::FixTwoStar(in, windows, outcome.box, outcome.result, &kept);
+}
+
+void FixThrough(const OneSatelliteMeasurements& m, const tuka::FixScanWindows& windows,
+                FixOutcome& outcome, tuka::FixLines& kept) {
+  const tuka::SingleStarFixInputs in{m.s0, m.s1, m.s2, m.fdoa01, m.fdoa02, m.freq};
+  tuka::FixSingleStar(in, windows, outcome.box, outcome.result, &kept);
 }
 
 }  // namespace
 
 FixOutcome RunFixIn(const Scenario& scenario, const tuka::FixScanWindows& windows) {
   FixOutcome outcome;
-  tuka::FixLines kept;
-  if (scenario.setup == Setup::TwoSatellites) {
-    const TwoSatelliteMeasurements& m = scenario.two;
-    const tuka::TwoStarFixInputs in{m.sat1,    m.sat2,    m.refStation, m.tdoaTarget, m.fdoaTarget,
-                                    m.tdoaRef, m.fdoaRef, m.freqTarget, m.freqRef};
-    tuka::FixTwoStar(in, windows, outcome.box, outcome.result, &kept);
-  } else {
-    const OneSatelliteMeasurements& m = scenario.one;
-    const tuka::SingleStarFixInputs in{m.s0, m.s1, m.s2, m.fdoa01, m.fdoa02, m.freq};
-    tuka::FixSingleStar(in, windows, outcome.box, outcome.result, &kept);
-  }
-  outcome.lines.push_back(
-      Kept(scenario.setup, 0, kept.windowA, kept.lines.lineA, kept.lines.countA));
-  outcome.lines.push_back(
-      Kept(scenario.setup, 1, kept.windowB, kept.lines.lineB, kept.lines.countB));
+  std::visit(
+      [&](const auto& m) {
+        tuka::FixLines kept;
+        FixThrough(m, windows, outcome, kept);
+        outcome.lines.push_back(Kept(m, 0, kept.windowA, kept.lines.lineA, kept.lines.countA));
+        outcome.lines.push_back(Kept(m, 1, kept.windowB, kept.lines.lineB, kept.lines.countB));
+      },
+      scenario.setup);
   return outcome;
 }
 

@@ -22,6 +22,7 @@ struct TracedLine {
 // no window or samples yet. Two satellites: the time-difference line
 // (TwoStar_SCX), then the frequency-difference line (TwoStar_PCX). One
 // satellite: the lines of epochs 0-1 and 0-2 (SingleStar_PCX).
-TracedLine DescribedLine(Setup setup, int index);
+TracedLine DescribedLine(const TwoSatelliteMeasurements& setup, int index);
+TracedLine DescribedLine(const OneSatelliteMeasurements& setup, int index);
 
 }  // namespace tuka_tool

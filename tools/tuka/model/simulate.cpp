@@ -7,8 +7,7 @@
 namespace tuka_tool {
 namespace {
 
-void SimulateTwoSatellites(Scenario& s) {
-  TwoSatelliteMeasurements& m = s.two;
+void SimulateMeasurements(TwoSatelliteMeasurements& m, Scenario& s) {
   const bool stationModelled = !s.hasReferenceMeasurements;
   if (stationModelled) {
     const tuka::StationDifferences station =
@@ -28,8 +27,7 @@ void SimulateTwoSatellites(Scenario& s) {
   }
 }
 
-void SimulateOneSatellite(Scenario& s) {
-  OneSatelliteMeasurements& m = s.one;
+void SimulateMeasurements(OneSatelliteMeasurements& m, Scenario& s) {
   const tuka::SingleStarDifferences d =
       tuka::PredictSingleStarDifferences(*s.truth, m.s0, m.s1, m.s2, m.freq);
   m.fdoa01 = d.fdoa01_hz;
@@ -44,11 +42,7 @@ void SimulateOneSatellite(Scenario& s) {
 
 Scenario Simulate(const Scenario& scenario) {
   Scenario simulated = scenario;
-  if (simulated.setup == Setup::TwoSatellites) {
-    SimulateTwoSatellites(simulated);
-  } else {
-    SimulateOneSatellite(simulated);
-  }
+  std::visit([&simulated](auto& m) { SimulateMeasurements(m, simulated); }, simulated.setup);
   simulated.hasTargetMeasurements = true;
   return simulated;
 }
