@@ -10,7 +10,6 @@
 #include "cli/commands.h"
 #include "cli/option_values.h"
 #include "fix/run_fix.h"
-#include "fix/trace_scenario_lines.h"
 #include "io/atomic_file.h"
 #include "io/input_error.h"
 #include "io/output_target.h"
@@ -70,8 +69,8 @@ int RunDemoCommand(const std::string& directory) {
     const std::string& base = bases[i];
     files.push_back({base + ".json", ScenarioJson(scenario)});
     const MapOutputs maps{base + ".geojson", base + ".kml", base + ".svg", base + ".html"};
-    for (OutputFile& map : MapAndPageFiles(
-             BuildMapScene(scenario, TraceScenarioLines(scenario), &fix), scenario, maps)) {
+    for (OutputFile& map :
+         MapAndPageFiles(BuildMapScene(scenario, fix.lines, &fix), scenario, maps)) {
       files.push_back(std::move(map));
     }
     report += (i == 0 ? "" : "\n") + FixHeading(scenario) +

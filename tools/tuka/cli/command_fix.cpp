@@ -4,9 +4,6 @@
 #include "cli/command_options.h"
 #include "cli/commands.h"
 #include "fix/run_fix.h"
-#include "fix/trace_scenario_lines.h"
-#include "fix/windowed_fix.h"
-#include "fix/windowed_lines.h"
 #include "io/output_target.h"
 #include "io/standard_streams.h"
 #include "reports/fix_report.h"
@@ -21,11 +18,10 @@ int RunFixCommand(const MeasuredFileArguments& arguments) {
   const MapOutputs& maps = arguments.maps;
   CheckOutputPaths({file}, MapOutputPaths(maps));
   const Scenario scenario = ReadScenario(file, ScenarioUse::Measured);
-  CheckWindowChoice(file, scenario, arguments.window);
-  const FixOutcome fix = RunFixFor(scenario, arguments.window);
+  // The window is laid once; the maps draw the lines the fix traced.
+  const FixOutcome fix = RunFixFor(scenario, arguments.window, file);
   if (!maps.geojson.empty() || !maps.kml.empty() || !maps.svg.empty() || !maps.html.empty()) {
-    WriteMapFiles(BuildMapScene(scenario, TraceScenarioLinesFor(scenario, arguments.window), &fix),
-                  scenario, maps);
+    WriteMapFiles(BuildMapScene(scenario, fix.lines, &fix), scenario, maps);
   }
   WriteStandardOutput((arguments.json ? FixJson(scenario, fix) : FixTable(scenario, fix)));
   return 0;

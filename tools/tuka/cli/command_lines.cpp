@@ -5,7 +5,6 @@
 #include "cli/command_options.h"
 #include "cli/commands.h"
 #include "fix/trace_scenario_lines.h"
-#include "fix/windowed_lines.h"
 #include "io/output_target.h"
 #include "io/standard_streams.h"
 #include "reports/lines_report.h"
@@ -18,8 +17,8 @@ namespace {
 int RunLinesCommand(const MeasuredFileArguments& arguments) {
   CheckOutputPaths({arguments.file}, MapOutputPaths(arguments.maps));
   const Scenario scenario = ReadScenario(arguments.file, ScenarioUse::Measured);
-  CheckWindowChoice(arguments.file, scenario, arguments.window);
-  const std::vector<TracedLine> lines = TraceScenarioLinesFor(scenario, arguments.window);
+  const std::vector<TracedLine> lines =
+      TraceScenarioLinesFor(scenario, arguments.window, arguments.file);
   WriteMapFiles(BuildMapScene(scenario, lines, nullptr), scenario, arguments.maps);
   WriteStandardOutput((arguments.json ? LinesJson(lines) : LinesTable(lines)));
   return 0;
