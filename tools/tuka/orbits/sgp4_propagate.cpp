@@ -71,6 +71,9 @@ TemeState PropagateSgp4(const Sgp4Model& s, double t) {
   MeanElements& m = sec.mean;
   if (s.deep_space) ApplyDeepSpaceSecular(s, t, m);
   if (m.n <= 0.0) return Failed(Sgp4Status::kMeanMotion);
+  // Drag has taken the semi-major axis through zero: the theory would square
+  // the factor back to a positive orbit far beyond the decay.
+  if (sec.tempa <= 0.0) return Failed(Sgp4Status::kDecayed);
   const double am = std::pow(xke / m.n, 2.0 / 3.0) * sec.tempa * sec.tempa;
   const double nm = xke / std::pow(am, 1.5);
   m.e -= sec.tempe;

@@ -110,7 +110,7 @@ std::optional<double> DecodeImpliedFraction(const std::string& field) {
 }
 
 std::string EncodeExponentField(double value) {
-  if (value == 0.0) return " 00000+0";
+  if (value == 0.0) return " 00000-0";
   const char sign = value < 0 ? '-' : ' ';
   double magnitude = std::fabs(value);
   int exponent = static_cast<int>(std::floor(std::log10(magnitude))) + 1;
@@ -119,7 +119,7 @@ std::string EncodeExponentField(double value) {
     mantissa /= 10;
     ++exponent;
   }
-  char text[16];
+  char text[32];
   std::snprintf(text, sizeof text, "%c%05ld%c%d", sign, mantissa, exponent < 0 ? '-' : '+',
                 std::abs(exponent) % 10);
   return text;

@@ -194,8 +194,10 @@ const ElementSet& SelectElementSet(const std::vector<ElementSet>& sets, const st
                      " satellites: choose one by name or catalogue number");
   }
   std::optional<long> number;
-  if (wanted.size() <= 5)
-    number = DecodeCatalogueNumber(std::string(5 - wanted.size(), ' ') + wanted);
+  if (wanted.find_first_not_of("0123456789") == std::string::npos && wanted.size() <= 9)
+    number = std::stol(wanted);
+  else if (wanted.size() == 5)
+    number = DecodeCatalogueNumber(wanted);
   for (const ElementSet& set : sets)
     if ((number && set.catalogue_number == *number) || Lowered(set.name) == Lowered(wanted))
       return set;
