@@ -140,6 +140,8 @@ Sgp4Init InitSgp4(const ElementSet& elements) {
     return init;
   }
   const OrbitShape shape = RecoverMeanMotion(model);
+  model.sinio = shape.sinio;
+  model.cosio = shape.cosio;
   model.gsto = GreenwichMeanSiderealTime(model.epoch_days + 2433281.5, 0.0);
   model.deep_space = 2.0 * kPi / model.no_unkozai >= 225.0;
   model.simple_drag = model.deep_space || shape.rp < 220.0 / wgs72::kRadius_km + 1.0;

@@ -40,8 +40,9 @@ struct Sgp4Model {
   // Elements at epoch.
   double epoch_days = 0;  // days since 1949-12-31 00:00 UTC
   double bstar = 0, ecco = 0, inclo = 0, nodeo = 0, argpo = 0, mo = 0;
-  double no_unkozai = 0;  // Brouwer mean motion, rad/min
-  double gsto = 0;        // Greenwich mean sidereal time at epoch
+  double no_unkozai = 0;        // Brouwer mean motion, rad/min
+  double gsto = 0;              // Greenwich mean sidereal time at epoch
+  double sinio = 0, cosio = 1;  // of the inclination at epoch
 
   bool deep_space = false;
   bool simple_drag = false;  // perigee below 220 km: drag to first order only

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "orbits/angle_turn.h"
 #include "orbits/deep_space.h"
 #include "orbits/sgp4.h"
 #include "orbits/wgs72.h"
@@ -49,17 +50,22 @@ SecularState SecularGravityAndDrag(const Sgp4Model& s, double t) {
 }
 
 // Eccentric longitude from Kepler's equation in the equinoctial form, the
-// Newton steps bounded as the 2006 revision bounds them.
+// Newton steps bounded as the 2006 revision bounds them; returns sin and cos
+// of the solution, turned along with each step rather than recomputed.
 void SolveKepler(double u, double axnl, double aynl, double& sineo1, double& coseo1) {
   double eo1 = u;
-  double tem5 = 9999.9;
-  for (int iteration = 1; std::fabs(tem5) >= 1.0e-12 && iteration <= 10; ++iteration) {
-    sineo1 = std::sin(eo1);
-    coseo1 = std::cos(eo1);
-    tem5 = 1.0 - coseo1 * axnl - sineo1 * aynl;
+  sineo1 = std::sin(u);
+  coseo1 = std::cos(u);
+  for (int iteration = 1; iteration <= 10; ++iteration) {
+    double tem5 = 1.0 - coseo1 * axnl - sineo1 * aynl;
     tem5 = (u - aynl * coseo1 + axnl * sineo1 - eo1) / tem5;
+    if (std::fabs(tem5) < 1.0e-12 || iteration == 10) return;
     if (std::fabs(tem5) >= 0.95) tem5 = tem5 > 0.0 ? 0.95 : -0.95;
     eo1 += tem5;
+    if (!TurnAngleSlightly(tem5, sineo1, coseo1)) {
+      sineo1 = std::sin(eo1);
+      coseo1 = std::cos(eo1);
+    }
   }
 }
 
@@ -74,8 +80,9 @@ TemeState PropagateSgp4(const Sgp4Model& s, double t) {
   // Drag has taken the semi-major axis through zero: the theory would square
   // the factor back to a positive orbit far beyond the decay.
   if (sec.tempa <= 0.0) return Failed(Sgp4Status::kDecayed);
-  const double am = std::pow(xke / m.n, 2.0 / 3.0) * sec.tempa * sec.tempa;
-  const double nm = xke / std::pow(am, 1.5);
+  const double cube_root = std::cbrt(xke / m.n);
+  const double am = cube_root * cube_root * sec.tempa * sec.tempa;
+  const double nm = xke / (am * std::sqrt(am));
   m.e -= sec.tempe;
   if (m.e >= 1.0 || m.e < -0.001 || !std::isfinite(am))
     return Failed(Sgp4Status::kMeanEccentricity);
@@ -98,7 +105,11 @@ TemeState PropagateSgp4(const Sgp4Model& s, double t) {
     }
     if (m.e < 0.0 || m.e > 1.0) return Failed(Sgp4Status::kPerturbedEccentricity);
   }
-  const double sinip = std::sin(m.i), cosip = std::cos(m.i);
+  double sinip = s.sinio, cosip = s.cosio;
+  if (s.deep_space) {
+    sinip = std::sin(m.i);
+    cosip = std::cos(m.i);
+  }
   if (s.deep_space) {
     aycof = -0.5 * wgs72::kJ3OverJ2 * sinip;
     const double one_plus_cos = std::fabs(cosip + 1.0) > 1.5e-12 ? cosip + 1.0 : 1.5e-12;
@@ -125,7 +136,6 @@ TemeState PropagateSgp4(const Sgp4Model& s, double t) {
   temp = esine / (1.0 + betal);
   const double sinu = am / rl * (sineo1 - aynl - axnl * temp);
   const double cosu = am / rl * (coseo1 - axnl + aynl * temp);
-  double su = std::atan2(sinu, cosu);
   const double sin2u = (cosu + cosu) * sinu;
   const double cos2u = 1.0 - 2.0 * sinu * sinu;
   temp = 1.0 / pl;
@@ -138,17 +148,28 @@ TemeState PropagateSgp4(const Sgp4Model& s, double t) {
     x7thm1 = 7.0 * cosisq - 1.0;
   }
   const double mrt = rl * (1.0 - 1.5 * temp2 * betal * con41) + 0.5 * temp1 * x1mth2 * cos2u;
-  su = su - 0.25 * temp2 * x7thm1 * sin2u;
+  // Argument of latitude, node and inclination with their short periodics.
+  const double to_unit = 1.0 / std::sqrt(sinu * sinu + cosu * cosu);
+  double sinsu = sinu * to_unit, cossu = cosu * to_unit;
+  const double dsu = -0.25 * temp2 * x7thm1 * sin2u;
+  if (!TurnAngleSlightly(dsu, sinsu, cossu)) {
+    const double su = std::atan2(sinu, cosu) + dsu;
+    sinsu = std::sin(su);
+    cossu = std::cos(su);
+  }
   const double xnode = m.node + 1.5 * temp2 * cosip * sin2u;
-  const double xinc = m.i + 1.5 * temp2 * cosip * sinip * cos2u;
+  const double dinc = 1.5 * temp2 * cosip * sinip * cos2u;
+  double sini = sinip, cosi = cosip;
+  if (!TurnAngleSlightly(dinc, sini, cosi)) {
+    sini = std::sin(m.i + dinc);
+    cosi = std::cos(m.i + dinc);
+  }
   const double mvt = rdotl - nm * temp1 * x1mth2 * sin2u / xke;
   const double rvdot = rvdotl + nm * temp1 * (x1mth2 * cos2u + 1.5 * con41) / xke;
   if (mrt < 1.0) return Failed(Sgp4Status::kDecayed);
 
   // Orientation vectors.
-  const double sinsu = std::sin(su), cossu = std::cos(su);
   const double snod = std::sin(xnode), cnod = std::cos(xnode);
-  const double sini = std::sin(xinc), cosi = std::cos(xinc);
   const double xmx = -snod * cosi, xmy = cnod * cosi;
   const double u[3] = {xmx * sinsu + cnod * cossu, xmy * sinsu + snod * cossu, sini * sinsu};
   const double v[3] = {xmx * cossu - cnod * sinsu, xmy * cossu - snod * sinsu, sini * cossu};
