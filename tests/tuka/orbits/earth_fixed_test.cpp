@@ -7,10 +7,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "io/read_text_file.h"
 #include "orbits/satellite_ephemeris.h"
 #include "orbits/teme_to_earth_fixed.h"
 #include "orbits/tle_file.h"
-#include "read_text_file.h"
 
 namespace tuka_tool {
 namespace {

@@ -6,11 +6,11 @@
 
 #include <cmath>
 
+#include "io/read_text_file.h"
 #include "oracle_rows.h"
 #include "orbits/sgp4.h"
 #include "orbits/tle_fields.h"
 #include "orbits/tle_file.h"
-#include "read_text_file.h"
 
 namespace tuka_tool {
 namespace {

@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "input_error.h"
+#include "io/input_error.h"
 #include "orbits/tle_fields.h"
 #include "orbits/tle_writer.h"
 

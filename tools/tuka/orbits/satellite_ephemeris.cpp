@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "input_error.h"
+#include "io/input_error.h"
 #include "orbits/sgp4.h"
 
 namespace tuka_tool {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "input_error.h"
+#include "io/input_error.h"
 #include "orbits/tle_fields.h"
 
 namespace tuka_tool {
