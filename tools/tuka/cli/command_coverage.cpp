@@ -1,18 +1,18 @@
 #include <iostream>
 
 #include "cli/commands.h"
+#include "cli/read_scenario_file.h"
 #include "fix/scenario_windows.h"
 #include "io/atomic_file.h"
 #include "io/progress_bar.h"
 #include "runs/coverage_grid.h"
 #include "runs/coverage_map.h"
 #include "runs/coverage_report.h"
-#include "scenario/parse_scenario.h"
 
 namespace tuka_tool {
 
 int RunCoverageCommand(const std::string& file, const CoverageOptions& options) {
-  const Scenario scenario = ReadScenario(file, ScenarioUse::Geometry);
+  const Scenario scenario = ReadScenarioFile(file, ScenarioUse::Geometry);
   CheckWindowChoice(file, scenario, WindowChoice{WindowMode::Auto, 0.0});
   std::vector<CoverageSite> sites;
   {

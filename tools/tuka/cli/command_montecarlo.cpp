@@ -1,6 +1,7 @@
 #include <iostream>
 
 #include "cli/commands.h"
+#include "cli/read_scenario_file.h"
 #include "error/predicted_error.h"
 #include "io/input_error.h"
 #include "io/progress_bar.h"
@@ -9,12 +10,11 @@
 #include "runs/monte_carlo_map.h"
 #include "runs/monte_carlo_report.h"
 #include "runs/monte_carlo_summary.h"
-#include "scenario/parse_scenario.h"
 
 namespace tuka_tool {
 
 int RunMonteCarloCommand(const std::string& file, const MonteCarloOptions& options) {
-  const Scenario scenario = ReadScenario(file, ScenarioUse::Simulation);
+  const Scenario scenario = ReadScenarioFile(file, ScenarioUse::Simulation);
   if (!scenario.noise) {
     throw InputError(file + ": field \"noise\": missing (montecarlo needs the deviations)");
   }

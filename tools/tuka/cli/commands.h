@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include "fix/window_choice.h"
 #include "maps/map_outputs.h"
+#include "orbits/teme_to_earth_fixed.h"
 
 namespace tuka_tool {
 
@@ -39,6 +41,23 @@ struct MonteCarloOptions {
 
 // tuka montecarlo FILE [--trials N] [--threads N] [--svg F]
 int RunMonteCarloCommand(const std::string& file, const MonteCarloOptions& options);
+
+// An argument that the command line parser cannot check (exit status 2).
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct EphemerisOptions {
+  std::string at;         // ISO 8601 instant
+  std::string to;         // empty: --at alone
+  double step_s = 0.0;    // with `to`
+  std::string satellite;  // name or catalogue number; empty: the file's only set
+  bool json = false;
+  EarthOrientation orientation;
+};
+
+// tuka ephemeris TLEFILE --at T [--to T --step S] [--satellite SEL] [--json]
+int RunEphemerisCommand(const std::string& file, const EphemerisOptions& options);
 
 // tuka demo [--out DIR]
 int RunDemoCommand(const std::string& directory);

@@ -104,6 +104,38 @@ int main(int argc, char** argv) {
       "  tuka simulate examples/scenarios/two_satellites.json -o measured.json\n"
       "  tuka fix measured.json");
 
+  tuka_tool::EphemerisOptions ephemerisOptions;
+  CLI::App* ephemeris = app.add_subcommand(
+      "ephemeris",
+      "Earth-fixed states of a satellite from its two-line elements (SGP4/SDP4), as CSV or JSON");
+  ephemeris->add_option("TLEFILE", file, "File of two- or three-line element sets")->required();
+  ephemeris
+      ->add_option("--at", ephemerisOptions.at, "Instant (ISO 8601, e.g. 2026-12-22T10:15:30Z)")
+      ->required()
+      ->type_name("TIME");
+  CLI::Option* to = ephemeris->add_option("--to", ephemerisOptions.to, "Last instant of a series")
+                        ->type_name("TIME");
+  ephemeris->add_option("--step", ephemerisOptions.step_s, "Seconds between the instants")
+      ->needs(to)
+      ->type_name("SECONDS");
+  ephemeris->add_option("--satellite", ephemerisOptions.satellite,
+                        "Name or catalogue number (needed when the file holds several)");
+  ephemeris->add_flag("--json", ephemerisOptions.json, "Print JSON instead of CSV");
+  ephemeris->add_option("--dut1", ephemerisOptions.orientation.dut1_s, "UT1 - UTC, seconds")
+      ->check(CLI::Range(-1.0, 1.0));
+  ephemeris
+      ->add_option("--xp", ephemerisOptions.orientation.xp_arcsec, "Polar motion x, arcseconds")
+      ->check(CLI::Range(-2.0, 2.0));
+  ephemeris
+      ->add_option("--yp", ephemerisOptions.orientation.yp_arcsec, "Polar motion y, arcseconds")
+      ->check(CLI::Range(-2.0, 2.0));
+  ephemeris->footer(
+      "Columns: time,x,y,z,vx,vy,vz (Earth-fixed m, m/s),lon,lat,height (sub-satellite point,\n"
+      "degrees and m). See docs/orbits.md.\n"
+      "Example:\n"
+      "  tuka ephemeris geo.tle --satellite 90001 --at 2026-12-22T00:00:00Z \\\n"
+      "      --to 2026-12-23T00:00:00Z --step 3600");
+
   tuka_tool::MonteCarloOptions monteCarlo;
   CLI::App* montecarlo = app.add_subcommand(
       "montecarlo",
@@ -165,7 +197,11 @@ int main(int argc, char** argv) {
     if (simulate->parsed()) return tuka_tool::RunSimulateCommand(file, output);
     if (montecarlo->parsed()) return tuka_tool::RunMonteCarloCommand(file, monteCarlo);
     if (coverage->parsed()) return tuka_tool::RunCoverageCommand(file, coverageOptions);
+    if (ephemeris->parsed()) return tuka_tool::RunEphemerisCommand(file, ephemerisOptions);
     return tuka_tool::RunDemoCommand(directory);
+  } catch (const tuka_tool::UsageError& e) {
+    std::cerr << "tuka: " << e.what() << "\n";
+    return 2;
   } catch (const tuka_tool::InputError& e) {
     std::cout.flush();
     std::cerr << "tuka: " << e.what() << "\n";
