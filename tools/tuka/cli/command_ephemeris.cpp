@@ -86,22 +86,27 @@ std::string JsonText(const ElementSet& set, const std::vector<Row>& rows) {
 int RunEphemerisCommand(const std::string& file, const EphemerisOptions& options) {
   const std::vector<UtcInstant> instants = Instants(options);
   const std::vector<ElementSet> sets = ParseElementSets(ReadTextFile(file), file);
-  const SatelliteEphemeris ephemeris =
-      MakeSatelliteEphemeris(SelectElementSet(sets, options.satellite, file));
+  const ElementSet& elements = SelectElementSet(sets, options.satellite, file);
   // Every row first, so that a failure part way leaves nothing half-printed.
   std::vector<Row> rows;
   std::string first_warning;
   size_t warned = 0;
-  for (const UtcInstant& t : instants) {
-    const EphemerisPoint point = EarthFixedStateAt(ephemeris, t, options.orientation);
-    if (!point.warning.empty() && warned++ == 0) first_warning = point.warning;
-    const EarthFixedState& s = point.state;
-    rows.push_back({FormatUtcInstant(t), s, tuka::EcefToGeodetic({s.r_m[0], s.r_m[1], s.r_m[2]})});
+  try {
+    const SatelliteEphemeris ephemeris = MakeSatelliteEphemeris(elements);
+    for (const UtcInstant& t : instants) {
+      const EphemerisPoint point = EarthFixedStateAt(ephemeris, t, options.orientation);
+      if (!point.warning.empty() && warned++ == 0) first_warning = point.warning;
+      const EarthFixedState& s = point.state;
+      rows.push_back(
+          {FormatUtcInstant(t), s, tuka::EcefToGeodetic({s.r_m[0], s.r_m[1], s.r_m[2]})});
+    }
+  } catch (const InputError& e) {
+    throw InputError(file + ": " + e.what());
   }
   if (warned > 0)
     std::cerr << "tuka: warning: " << first_warning
               << (warned > 1 ? Format(" (and %zu later instants)", warned - 1) : "") << "\n";
-  std::cout << (options.json ? JsonText(ephemeris.elements, rows) : CsvText(rows));
+  std::cout << (options.json ? JsonText(elements, rows) : CsvText(rows));
   if (!std::cout.flush()) throw InputError("standard output: cannot write");
   return 0;
 }

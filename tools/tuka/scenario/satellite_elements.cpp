@@ -62,8 +62,14 @@ ElementSet ReadElements(const Field& field, const json& record, SatelliteElement
   const std::filesystem::path file =
       std::filesystem::path(source).parent_path() / std::filesystem::path(origin.tleFile);
   const std::string path = file.lexically_normal().string();
-  const std::vector<ElementSet> sets = ParseElementSets(ReadTextFile(path), path);
-  return SelectElementSet(sets, origin.satellite, path);
+  origin.tleFileOpened = path;
+  // The file's own message (file, line, field) after the scenario's field.
+  try {
+    const std::vector<ElementSet> sets = ParseElementSets(ReadTextFile(path), path);
+    return SelectElementSet(sets, origin.satellite, path);
+  } catch (const InputError& e) {
+    field.Fail("tleFile", e.what());
+  }
 }
 
 UtcInstant ReadInstant(const Field& field, const json& record, SatelliteElements& origin) {
@@ -121,6 +127,19 @@ SatState StateFromElements(const json& record, const ElementsContext& context,
   const EarthFixedState& s = point.state;
   const SatState state{s.r_m[0], s.r_m[1], s.r_m[2], s.v_m_s[0], s.v_m_s[1], s.v_m_s[2]};
   return WrittenState(field, record, state);
+}
+
+void RebaseTleFiles(Scenario& scenario, const std::string& new_file) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path parent = fs::path(new_file).parent_path();
+  const fs::path folder = parent.empty() ? fs::current_path(error) : fs::absolute(parent, error);
+  for (auto& [field, elements] : scenario.satelliteElements) {
+    if (elements.tleFileOpened.empty()) continue;
+    const fs::path opened = fs::absolute(elements.tleFileOpened, error);
+    const fs::path relative = opened.lexically_relative(folder);
+    elements.tleFile = (relative.empty() ? opened : relative).generic_string();
+  }
 }
 
 }  // namespace tuka_tool

@@ -39,4 +39,9 @@ struct ElementsContext {
 SatState StateFromElements(const nlohmann::json& record, const ElementsContext& context,
                            SatelliteElements& origin, std::vector<std::string>& warnings);
 
+// Makes the "tleFile" paths of `scenario` relative to the folder of
+// `new_file` (the current folder when empty), for writing the scenario
+// elsewhere than it was read from.
+void RebaseTleFiles(Scenario& scenario, const std::string& new_file);
+
 }  // namespace tuka_tool

@@ -57,6 +57,7 @@ struct NoiseSettings {
 struct SatelliteElements {
   std::vector<std::string> tle;  // "tle": the lines, a name line first or not
   std::string tleFile;           // "tleFile", relative to the scenario file
+  std::string tleFileOpened;     // the path it was read from
   std::string satellite;         // "satellite": name or catalogue number in tleFile
   std::string at;                // "at" of the record; empty when the file's own was used
 };
