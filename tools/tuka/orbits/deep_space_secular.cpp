@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "orbits/deep_space.h"
+#include "orbits/sin_cos.h"
 
 namespace tuka_tool {
 namespace {
@@ -20,32 +21,36 @@ struct ResonanceRates {
 
 ResonanceRates OneDayRates(const ResonanceTerms& r, double xli, double xldot) {
   constexpr double fasx2 = 0.13130908, fasx4 = 2.8843198, fasx6 = 0.37448087;
-  ResonanceRates rates{};
-  rates.ndot = r.del1 * std::sin(xli - fasx2) + r.del2 * std::sin(2.0 * (xli - fasx4)) +
-               r.del3 * std::sin(3.0 * (xli - fasx6));
-  rates.nddot = (r.del1 * std::cos(xli - fasx2) + 2.0 * r.del2 * std::cos(2.0 * (xli - fasx4)) +
-                 3.0 * r.del3 * std::cos(3.0 * (xli - fasx6))) *
-                xldot;
-  return rates;
+  double s1, c1, s2, c2, s3, c3;
+  SinCos(xli - fasx2, s1, c1);
+  SinCos(2.0 * (xli - fasx4), s2, c2);
+  SinCos(3.0 * (xli - fasx6), s3, c3);
+  return {r.del1 * s1 + r.del2 * s2 + r.del3 * s3,
+          (r.del1 * c1 + 2.0 * r.del2 * c2 + 3.0 * r.del3 * c3) * xldot};
 }
 
 ResonanceRates HalfDayRates(const ResonanceTerms& r, double xli, double xldot, double xomi) {
   constexpr double g22 = 5.7686396, g32 = 0.95240898, g44 = 1.8014998, g52 = 1.0508330,
                    g54 = 4.4108898;
   const double x2omi = xomi + xomi, x2li = xli + xli;
-  ResonanceRates rates{};
-  rates.ndot = r.d2201 * std::sin(x2omi + xli - g22) + r.d2211 * std::sin(xli - g22) +
-               r.d3210 * std::sin(xomi + xli - g32) + r.d3222 * std::sin(-xomi + xli - g32) +
-               r.d4410 * std::sin(x2omi + x2li - g44) + r.d4422 * std::sin(x2li - g44) +
-               r.d5220 * std::sin(xomi + xli - g52) + r.d5232 * std::sin(-xomi + xli - g52) +
-               r.d5421 * std::sin(xomi + x2li - g54) + r.d5433 * std::sin(-xomi + x2li - g54);
-  rates.nddot =
-      (r.d2201 * std::cos(x2omi + xli - g22) + r.d2211 * std::cos(xli - g22) +
-       r.d3210 * std::cos(xomi + xli - g32) + r.d3222 * std::cos(-xomi + xli - g32) +
-       r.d5220 * std::cos(xomi + xli - g52) + r.d5232 * std::cos(-xomi + xli - g52) +
-       2.0 * (r.d4410 * std::cos(x2omi + x2li - g44) + r.d4422 * std::cos(x2li - g44) +
-              r.d5421 * std::cos(xomi + x2li - g54) + r.d5433 * std::cos(-xomi + x2li - g54))) *
-      xldot;
+  // The ten terms: coefficient, angle, and whether the angle holds 2 xli.
+  const struct {
+    double d, angle;
+    bool twice;
+  } terms[] = {{r.d2201, x2omi + xli - g22, false}, {r.d2211, xli - g22, false},
+               {r.d3210, xomi + xli - g32, false},  {r.d3222, -xomi + xli - g32, false},
+               {r.d4410, x2omi + x2li - g44, true}, {r.d4422, x2li - g44, true},
+               {r.d5220, xomi + xli - g52, false},  {r.d5232, -xomi + xli - g52, false},
+               {r.d5421, xomi + x2li - g54, true},  {r.d5433, -xomi + x2li - g54, true}};
+  ResonanceRates rates{0.0, 0.0};
+  double once = 0.0, twice = 0.0;
+  for (const auto& term : terms) {
+    double s = 0.0, c = 0.0;
+    SinCos(term.angle, s, c);
+    rates.ndot += term.d * s;
+    (term.twice ? twice : once) += term.d * c;
+  }
+  rates.nddot = (once + 2.0 * twice) * xldot;
   return rates;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "orbits/deep_space.h"
+#include "orbits/sin_cos.h"
 
 namespace tuka_tool {
 namespace {
@@ -17,10 +18,11 @@ struct Periodics {
 };
 
 Periodics BodyPeriodics(double zm, double eccentricity, const double (&c)[12]) {
-  const double zf = zm + 2.0 * eccentricity * std::sin(zm);
-  const double sinzf = std::sin(zf);
+  double sinzm = 0.0, coszm = 0.0, sinzf = 0.0, coszf = 0.0;
+  SinCos(zm, sinzm, coszm);
+  SinCos(zm + 2.0 * eccentricity * sinzm, sinzf, coszf);
   const double f2 = 0.5 * sinzf * sinzf - 0.25;
-  const double f3 = -0.5 * sinzf * std::cos(zf);
+  const double f3 = -0.5 * sinzf * coszf;
   return {c[0] * f2 + c[1] * f3, c[2] * f2 + c[3] * f3, c[4] * f2 + c[5] * f3 + c[6] * sinzf,
           c[7] * f2 + c[8] * f3 + c[9] * sinzf, c[10] * f2 + c[11] * f3};
 }
@@ -39,7 +41,8 @@ void ApplyLunarSolarPeriodics(const LunarSolarTerms& t, double minutes, MeanElem
 
   m.i += pinc;
   m.e += pe;
-  const double sinip = std::sin(m.i), cosip = std::cos(m.i);
+  double sinip = 0.0, cosip = 0.0;
+  SinCos(m.i, sinip, cosip);
   if (m.i >= 0.2) {
     ph /= sinip;
     pgh -= cosip * ph;
@@ -49,7 +52,8 @@ void ApplyLunarSolarPeriodics(const LunarSolarTerms& t, double minutes, MeanElem
     return;
   }
   // Lyddane: perturb the components of the node vector instead.
-  const double sinop = std::sin(m.node), cosop = std::cos(m.node);
+  double sinop = 0.0, cosop = 0.0;
+  SinCos(m.node, sinop, cosop);
   double alfdp = sinip * sinop;
   double betdp = sinip * cosop;
   const double dalf = ph * cosop + pinc * cosip * sinop;

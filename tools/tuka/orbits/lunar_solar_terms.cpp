@@ -97,6 +97,34 @@ BodyRates RatesOfBody(const BodyTerms& t, double mean_motion, double emsq, doubl
   return r;
 }
 
+// The periodic coefficients of the sun (s) and the moon (m).
+void PeriodicCoefficients(const BodyTerms& s, const BodyTerms& m, double emsq, LunarSolarTerms& t) {
+  t.se2 = 2.0 * s.s1 * s.s6;
+  t.se3 = 2.0 * s.s1 * s.s7;
+  t.si2 = 2.0 * s.s2 * s.z12;
+  t.si3 = 2.0 * s.s2 * (s.z13 - s.z11);
+  t.sl2 = -2.0 * s.s3 * s.z2;
+  t.sl3 = -2.0 * s.s3 * (s.z3 - s.z1);
+  t.sl4 = -2.0 * s.s3 * (-21.0 - 9.0 * emsq) * kZes;
+  t.sgh2 = 2.0 * s.s4 * s.z32;
+  t.sgh3 = 2.0 * s.s4 * (s.z33 - s.z31);
+  t.sgh4 = -18.0 * s.s4 * kZes;
+  t.sh2 = -2.0 * s.s2 * s.z22;
+  t.sh3 = -2.0 * s.s2 * (s.z23 - s.z21);
+  t.ee2 = 2.0 * m.s1 * m.s6;
+  t.e3 = 2.0 * m.s1 * m.s7;
+  t.xi2 = 2.0 * m.s2 * m.z12;
+  t.xi3 = 2.0 * m.s2 * (m.z13 - m.z11);
+  t.xl2 = -2.0 * m.s3 * m.z2;
+  t.xl3 = -2.0 * m.s3 * (m.z3 - m.z1);
+  t.xl4 = -2.0 * m.s3 * (-21.0 - 9.0 * emsq) * kZel;
+  t.xgh2 = 2.0 * m.s4 * m.z32;
+  t.xgh3 = 2.0 * m.s4 * (m.z33 - m.z31);
+  t.xgh4 = -18.0 * m.s4 * kZel;
+  t.xh2 = -2.0 * m.s2 * m.z22;
+  t.xh3 = -2.0 * m.s2 * (m.z23 - m.z21);
+}
+
 }  // namespace
 
 LunarSolarTerms InitLunarSolarTerms(const Sgp4Model& model) {
@@ -136,30 +164,7 @@ LunarSolarTerms InitLunarSolarTerms(const Sgp4Model& model) {
   t.zmol = std::fmod(4.7199672 + 0.22997150 * day - gam, kTwoPi);
   t.zmos = std::fmod(6.2565837 + 0.017201977 * day, kTwoPi);
   const double emsq = orbit.emsq;
-  t.se2 = 2.0 * s.s1 * s.s6;
-  t.se3 = 2.0 * s.s1 * s.s7;
-  t.si2 = 2.0 * s.s2 * s.z12;
-  t.si3 = 2.0 * s.s2 * (s.z13 - s.z11);
-  t.sl2 = -2.0 * s.s3 * s.z2;
-  t.sl3 = -2.0 * s.s3 * (s.z3 - s.z1);
-  t.sl4 = -2.0 * s.s3 * (-21.0 - 9.0 * emsq) * kZes;
-  t.sgh2 = 2.0 * s.s4 * s.z32;
-  t.sgh3 = 2.0 * s.s4 * (s.z33 - s.z31);
-  t.sgh4 = -18.0 * s.s4 * kZes;
-  t.sh2 = -2.0 * s.s2 * s.z22;
-  t.sh3 = -2.0 * s.s2 * (s.z23 - s.z21);
-  t.ee2 = 2.0 * m.s1 * m.s6;
-  t.e3 = 2.0 * m.s1 * m.s7;
-  t.xi2 = 2.0 * m.s2 * m.z12;
-  t.xi3 = 2.0 * m.s2 * (m.z13 - m.z11);
-  t.xl2 = -2.0 * m.s3 * m.z2;
-  t.xl3 = -2.0 * m.s3 * (m.z3 - m.z1);
-  t.xl4 = -2.0 * m.s3 * (-21.0 - 9.0 * emsq) * kZel;
-  t.xgh2 = 2.0 * m.s4 * m.z32;
-  t.xgh3 = 2.0 * m.s4 * (m.z33 - m.z31);
-  t.xgh4 = -18.0 * m.s4 * kZel;
-  t.xh2 = -2.0 * m.s2 * m.z22;
-  t.xh3 = -2.0 * m.s2 * (m.z23 - m.z21);
+  PeriodicCoefficients(s, m, emsq, t);
 
   const BodyRates sr = RatesOfBody(s, kZns, emsq, model.inclo);
   const BodyRates lr = RatesOfBody(m, kZnl, emsq, model.inclo);
