@@ -3,6 +3,7 @@
 // the same elements and times; prints the ratio.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -32,22 +33,27 @@ void Propagate(benchmark::State& state, const Case& c) {
       tuka_tool::ParseElementSets(std::string(c.line1) + "\n" + c.line2 + "\n", c.name)[0];
   const tuka_tool::Sgp4Model model = tuka_tool::InitSgp4(set).model;
   for (auto _ : state) {
+    // Carried from time to time, as python3-sgp4 carries its own.
+    tuka_tool::ResonanceCache cache;
     for (int k = 0; k < kTimes; ++k) {
-      tuka_tool::TemeState s = tuka_tool::PropagateSgp4(model, c.span_min * k / kTimes);
+      tuka_tool::TemeState s = tuka_tool::PropagateSgp4(model, c.span_min * k / kTimes, &cache);
       benchmark::DoNotOptimize(s);
     }
   }
   state.SetItemsProcessed(state.iterations() * kTimes);
 }
 
-// Keeps each benchmark's rate for the comparison.
+// Keeps each benchmark's best rate over its repetitions for the comparison,
+// as the Python timing keeps its best of three: the machine may be shared.
 class RateReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> rates;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       const auto it = run.counters.find("items_per_second");
-      if (it != run.counters.end()) rates[run.benchmark_name()] = it->second;
+      if (run.run_type != Run::RT_Iteration || it == run.counters.end()) continue;
+      double& best = rates[run.run_name.function_name];
+      best = std::max(best, static_cast<double>(it->second));
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -70,7 +76,8 @@ double PythonRate(const Case& c) {
 int main(int argc, char** argv) {
   for (const Case& c : kCases)
     benchmark::RegisterBenchmark((std::string("sgp4/") + c.name).c_str(),
-                                 [&c](benchmark::State& state) { Propagate(state, c); });
+                                 [&c](benchmark::State& state) { Propagate(state, c); })
+        ->Repetitions(3);
   benchmark::Initialize(&argc, argv);
   RateReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

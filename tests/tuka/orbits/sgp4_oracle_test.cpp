@@ -38,15 +38,23 @@ void ExpectMatchesOracle(const std::string& tle_path, const std::string& oracle_
   const std::vector<tuka_tool_test::OracleRow> rows = tuka_tool_test::ReadOracleRows(oracle_path);
   ASSERT_FALSE(rows.empty()) << oracle_path;
   double worst_r_m = 0, worst_v_m_s = 0;
+  std::vector<Sgp4Init> inits;
+  for (const ElementSet& set : sets) inits.push_back(InitSgp4(set));
+  // A resonance cache carried along each set's times changes nothing.
+  std::vector<ResonanceCache> caches(sets.size());
   for (const tuka_tool_test::OracleRow& row : rows) {
     ASSERT_LT(row.record, sets.size());
     const ElementSet& set = sets[row.record];
-    const Sgp4Init init = InitSgp4(set);
+    const Sgp4Init& init = inits[row.record];
     const TemeState state = init.status == Sgp4Status::kOk
                                 ? PropagateSgp4(init.model, row.minutes)
                                 : TemeState{init.status, {0, 0, 0}, {0, 0, 0}};
     SCOPED_TRACE(SatelliteLabel(set) + " at " + std::to_string(row.minutes) + " min");
     ASSERT_EQ(static_cast<int>(state.status), row.error);
+    if (init.status == Sgp4Status::kOk) {
+      const TemeState cached = PropagateSgp4(init.model, row.minutes, &caches[row.record]);
+      for (int k = 0; k < 3; ++k) ASSERT_EQ(cached.r_km[k], state.r_km[k]);
+    }
     for (int k = 0; k < 3; ++k) {
       worst_r_m = std::max(worst_r_m, std::fabs(state.r_km[k] - row.r_km[k]) * 1e3);
       worst_v_m_s = std::max(worst_v_m_s, std::fabs(state.v_km_s[k] - row.v_km_s[k]) * 1e3);

@@ -14,8 +14,10 @@ LunarSolarTerms InitLunarSolarTerms(const Sgp4Model& model);
 ResonanceTerms InitResonanceTerms(const Sgp4Model& model);
 
 // Adds the lunar-solar secular rates and the resonance (integrated from the
-// epoch in steps of 720 min) to the mean elements at `minutes`.
-void ApplyDeepSpaceSecular(const Sgp4Model& model, double minutes, MeanElements& elements);
+// epoch in steps of 720 min, or from where `cache` stopped) to the mean
+// elements at `minutes`; updates `cache` when given.
+void ApplyDeepSpaceSecular(const Sgp4Model& model, double minutes, MeanElements& elements,
+                           ResonanceCache* cache);
 
 // Adds the lunar-solar periodics at `minutes` to the mean elements (e, i,
 // node, argp, m).

@@ -56,7 +56,8 @@ ResonanceRates HalfDayRates(const ResonanceTerms& r, double xli, double xldot, d
 
 }  // namespace
 
-void ApplyDeepSpaceSecular(const Sgp4Model& model, double minutes, MeanElements& m) {
+void ApplyDeepSpaceSecular(const Sgp4Model& model, double minutes, MeanElements& m,
+                           ResonanceCache* cache) {
   const LunarSolarTerms& ls = model.lunar_solar;
   const double t = minutes;
   const double theta = std::fmod(model.gsto + t * kEarthRotation_rad_min, kTwoPi);
@@ -68,9 +69,16 @@ void ApplyDeepSpaceSecular(const Sgp4Model& model, double minutes, MeanElements&
   const ResonanceTerms& r = model.resonance;
   if (r.kind == Resonance::kNone) return;
 
-  // Mean longitude and mean motion of the resonance, stepped from epoch.
+  // Mean longitude and mean motion of the resonance, stepped from epoch, or
+  // from the cache's step when it lies between the epoch and t.
   double xli = r.xlamo, xni = model.no_unkozai, atime = 0.0;
   const double delt = t > 0.0 ? kStep_min : -kStep_min;
+  if (cache != nullptr && cache->model == &model && cache->atime * delt > 0.0 &&
+      std::fabs(t) >= std::fabs(cache->atime)) {
+    atime = cache->atime;
+    xli = cache->xli;
+    xni = cache->xni;
+  }
   ResonanceRates rates{};
   double xldot = 0.0;
   for (;;) {
@@ -83,6 +91,7 @@ void ApplyDeepSpaceSecular(const Sgp4Model& model, double minutes, MeanElements&
     xni = xni + rates.ndot * delt + rates.nddot * kHalfStepSquared_min2;
     atime += delt;
   }
+  if (cache != nullptr) *cache = {&model, atime, xli, xni};
   const double ft = t - atime;
   const double nm = xni + rates.ndot * ft + rates.nddot * ft * ft * 0.5;
   const double xl = xli + xldot * ft + rates.ndot * ft * ft * 0.5;

@@ -21,8 +21,9 @@ struct Sgp4Init {
 Sgp4Init InitSgp4(const ElementSet& elements);
 
 // The state in TEME (km, km/s) `minutes` after the epoch; on failure the
-// status says which and the vectors are zero, never NaN.
-TemeState PropagateSgp4(const Sgp4Model& model, double minutes);
+// status says which and the vectors are zero, never NaN. `cache`, when
+// given, carries a deep-space resonance integration from call to call.
+TemeState PropagateSgp4(const Sgp4Model& model, double minutes, ResonanceCache* cache = nullptr);
 
 // What a status means, for messages ("the orbit has decayed").
 std::string DescribeSgp4Status(Sgp4Status status);

@@ -56,6 +56,16 @@ struct Sgp4Model {
   ResonanceTerms resonance;
 };
 
+// Where the resonance integration of a model last stopped: a caller that
+// propagates one satellite to a series of times may keep one, so that each
+// call goes on from there instead of from the epoch. The states are the same
+// either way (the steps are the same); only the time differs.
+struct ResonanceCache {
+  const Sgp4Model* model = nullptr;  // the model it belongs to
+  double atime = 0.0;                // minutes since epoch, a whole number of steps
+  double xli = 0.0, xni = 0.0;       // mean longitude and mean motion there
+};
+
 // Mean elements on their way through a propagation.
 struct MeanElements {
   double e, i, node, argp, m, n;  // n in rad/min

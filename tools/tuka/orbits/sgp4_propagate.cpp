@@ -63,10 +63,11 @@ struct LongPeriodState {
   double con41, x1mth2, x7thm1;
 };
 
-Sgp4Status LongPeriodic(const Sgp4Model& s, double t, SecularState& sec, LongPeriodState& out) {
+Sgp4Status LongPeriodic(const Sgp4Model& s, double t, ResonanceCache* cache, SecularState& sec,
+                        LongPeriodState& out) {
   const double xke = wgs72::Xke();
   MeanElements& m = sec.mean;
-  if (s.deep_space) ApplyDeepSpaceSecular(s, t, m);
+  if (s.deep_space) ApplyDeepSpaceSecular(s, t, m, cache);
   if (m.n <= 0.0) return Sgp4Status::kMeanMotion;
   // Drag has taken the semi-major axis through zero: the theory would square
   // the factor back to a positive orbit far beyond the decay.
@@ -187,10 +188,10 @@ TemeState ShortPeriodic(const LongPeriodState& lp) {
 
 }  // namespace
 
-TemeState PropagateSgp4(const Sgp4Model& s, double t) {
+TemeState PropagateSgp4(const Sgp4Model& s, double t, ResonanceCache* cache) {
   SecularState sec = SecularGravityAndDrag(s, t);
   LongPeriodState long_period{};
-  const Sgp4Status status = LongPeriodic(s, t, sec, long_period);
+  const Sgp4Status status = LongPeriodic(s, t, cache, sec, long_period);
   if (status != Sgp4Status::kOk) return Failed(status);
   return ShortPeriodic(long_period);
 }
