@@ -93,8 +93,9 @@ int RunEphemerisCommand(const std::string& file, const EphemerisOptions& options
   size_t warned = 0;
   try {
     const SatelliteEphemeris ephemeris = MakeSatelliteEphemeris(elements);
+    ResonanceCache cache;
     for (const UtcInstant& t : instants) {
-      const EphemerisPoint point = EarthFixedStateAt(ephemeris, t, options.orientation);
+      const EphemerisPoint point = EarthFixedStateAt(ephemeris, t, options.orientation, &cache);
       if (!point.warning.empty() && warned++ == 0) first_warning = point.warning;
       const EarthFixedState& s = point.state;
       rows.push_back(

@@ -13,8 +13,11 @@ namespace tuka_tool {
 inline bool TurnAngleSlightly(double delta, double& sin_a, double& cos_a) {
   if (std::fabs(delta) >= 1.0e-2) return false;
   const double d2 = delta * delta;
-  const double sin_d = delta * (1.0 - d2 / 6.0 * (1.0 - d2 / 20.0 * (1.0 - d2 / 42.0)));
-  const double cos_d = 1.0 - d2 / 2.0 * (1.0 - d2 / 12.0 * (1.0 - d2 / 30.0));
+  // Taylor series; products by the reciprocals, which the compiler may not
+  // substitute for the divisions itself.
+  const double sin_d =
+      delta * (1.0 - d2 * (1.0 / 6.0) * (1.0 - d2 * (1.0 / 20.0) * (1.0 - d2 * (1.0 / 42.0))));
+  const double cos_d = 1.0 - d2 * 0.5 * (1.0 - d2 * (1.0 / 12.0) * (1.0 - d2 * (1.0 / 30.0)));
   const double s = sin_a * cos_d + cos_a * sin_d;
   cos_a = cos_a * cos_d - sin_a * sin_d;
   sin_a = s;

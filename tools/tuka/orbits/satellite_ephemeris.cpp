@@ -17,9 +17,9 @@ SatelliteEphemeris MakeSatelliteEphemeris(const ElementSet& elements) {
 }
 
 EphemerisPoint EarthFixedStateAt(const SatelliteEphemeris& ephemeris, const UtcInstant& t,
-                                 const EarthOrientation& orientation) {
+                                 const EarthOrientation& orientation, ResonanceCache* cache) {
   const double minutes = SecondsBetween(ephemeris.elements.epoch, t) / 60.0;
-  const TemeState teme = PropagateSgp4(ephemeris.model, minutes);
+  const TemeState teme = PropagateSgp4(ephemeris.model, minutes, cache);
   const std::string where = SatelliteLabel(ephemeris.elements) + " at " + FormatUtcInstant(t);
   if (teme.status != Sgp4Status::kOk)
     throw InputError(where + ": " + DescribeSgp4Status(teme.status));

@@ -30,8 +30,10 @@ struct EphemerisPoint {
 };
 
 // The Earth-fixed state at `t`; throws InputError "SATELLITE at TIME: ..."
-// when the propagator fails there (nothing is ever NaN).
+// when the propagator fails there (nothing is ever NaN). `cache` (see
+// ResonanceCache) speeds up a series of times of one satellite.
 EphemerisPoint EarthFixedStateAt(const SatelliteEphemeris& ephemeris, const UtcInstant& t,
-                                 const EarthOrientation& orientation);
+                                 const EarthOrientation& orientation,
+                                 ResonanceCache* cache = nullptr);
 
 }  // namespace tuka_tool

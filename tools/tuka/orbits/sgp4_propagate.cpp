@@ -147,20 +147,23 @@ TemeState ShortPeriodic(const LongPeriodState& lp) {
   const double pl = am * (1.0 - el2);
   if (pl < 0.0) return Failed(Sgp4Status::kSemiLatusRectum);
   const double rl = am * (1.0 - ecose);
-  const double rdotl = std::sqrt(am) * esine / rl;
-  const double rvdotl = std::sqrt(pl) / rl;
+  const double inverse_rl = 1.0 / rl, inverse_pl = 1.0 / pl;
+  const double rdotl = std::sqrt(am) * esine * inverse_rl;
+  const double rvdotl = std::sqrt(pl) * inverse_rl;
   const double betal = std::sqrt(1.0 - el2);
   const double temp = esine / (1.0 + betal);
-  const double sinu = am / rl * (sineo1 - aynl - axnl * temp);
-  const double cosu = am / rl * (coseo1 - axnl + aynl * temp);
+  const double am_over_rl = am * inverse_rl;
+  const double sinu = am_over_rl * (sineo1 - aynl - axnl * temp);
+  const double cosu = am_over_rl * (coseo1 - axnl + aynl * temp);
   const double sin2u = (cosu + cosu) * sinu;
   const double cos2u = 1.0 - 2.0 * sinu * sinu;
-  const double temp1 = 0.5 * wgs72::kJ2 / pl;
-  const double temp2 = temp1 / pl;
+  const double temp1 = 0.5 * wgs72::kJ2 * inverse_pl;
+  const double temp2 = temp1 * inverse_pl;
   const double mrt = rl * (1.0 - 1.5 * temp2 * betal * lp.con41) + 0.5 * temp1 * lp.x1mth2 * cos2u;
   if (mrt < 1.0) return Failed(Sgp4Status::kDecayed);
-  const double mvt = rdotl - lp.nm * temp1 * lp.x1mth2 * sin2u / xke;
-  const double rvdot = rvdotl + lp.nm * temp1 * (lp.x1mth2 * cos2u + 1.5 * lp.con41) / xke;
+  const double nm_temp1_over_xke = lp.nm * temp1 * (1.0 / xke);
+  const double mvt = rdotl - nm_temp1_over_xke * lp.x1mth2 * sin2u;
+  const double rvdot = rvdotl + nm_temp1_over_xke * (lp.x1mth2 * cos2u + 1.5 * lp.con41);
 
   // Argument of latitude, node and inclination with their short periodics.
   const double to_unit = 1.0 / std::sqrt(sinu * sinu + cosu * cosu);
