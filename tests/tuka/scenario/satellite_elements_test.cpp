@@ -37,6 +37,11 @@ EarthFixedState Expected(const char* at, const EarthOrientation& orientation) {
   return EarthFixedStateAt(MakeSatelliteEphemeris(set), *ParseUtcInstant(at), orientation).state;
 }
 
+TwoSatelliteMeasurements& Two(Scenario& s) { return std::get<TwoSatelliteMeasurements>(s.setup); }
+const TwoSatelliteMeasurements& Two(const Scenario& s) {
+  return std::get<TwoSatelliteMeasurements>(s.setup);
+}
+
 double Distance(const SatState& a, const SatState& b) {
   return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
 }
@@ -46,14 +51,14 @@ TEST(SatelliteElements, StatesAreTheElementsAtTheirInstants) {
                                    "t.json", ScenarioUse::Simulation);
   const EarthFixedState common = Expected("2026-12-22T10:15:30Z", {});
   const EarthFixedState own = Expected("2026-12-22T10:15:31Z", {});
-  EXPECT_EQ(s.two.sat1.x, common.r_m[0]);
-  EXPECT_EQ(s.two.sat1.vz, common.v_m_s[2]);
-  EXPECT_EQ(s.two.sat2.y, own.r_m[1]);
+  EXPECT_EQ(Two(s).sat1.x, common.r_m[0]);
+  EXPECT_EQ(Two(s).sat1.vz, common.v_m_s[2]);
+  EXPECT_EQ(Two(s).sat2.y, own.r_m[1]);
   EXPECT_TRUE(s.warnings.empty());
   // UT1 - UTC of 0.9 s turns a geostationary satellite by 2.77 km.
   const Scenario turned = ParseScenario(TwoSatellites(R"("earthOrientation": {"dut1": 0.9},)", ""),
                                         "t.json", ScenarioUse::Simulation);
-  EXPECT_NEAR(Distance(turned.two.sat1, s.two.sat1), 2767.0, 5.0);
+  EXPECT_NEAR(Distance(Two(turned).sat1, Two(s).sat1), 2767.0, 5.0);
 }
 
 TEST(SatelliteElements, WrittenBackNextToTheElementsAndReadAsWritten) {
@@ -62,7 +67,7 @@ TEST(SatelliteElements, WrittenBackNextToTheElementsAndReadAsWritten) {
   EXPECT_THAT(text, testing::HasSubstr("\"tle\": ["));
   EXPECT_THAT(text, testing::HasSubstr("\"state\": {"));
   const Scenario back = ParseScenario(text, "t.json", ScenarioUse::Simulation);
-  EXPECT_EQ(back.two.sat1.x, s.two.sat1.x);
+  EXPECT_EQ(Two(back).sat1.x, Two(s).sat1.x);
   EXPECT_EQ(back.at, s.at);
   EXPECT_EQ(back.satelliteElements.at("sat2").tle, s.satelliteElements.at("sat2").tle);
 
@@ -70,10 +75,10 @@ TEST(SatelliteElements, WrittenBackNextToTheElementsAndReadAsWritten) {
   // deviations of the elements' own; beyond, the file has been edited.
   s.noise = NoiseSettings{};
   s.noise->position = 1.0;
-  s.two.sat1.x += 5.0;
-  EXPECT_EQ(ParseScenario(ScenarioJson(s), "t.json", ScenarioUse::Simulation).two.sat1.x,
-            s.two.sat1.x);
-  s.two.sat1.x += 10.0;
+  Two(s).sat1.x += 5.0;
+  EXPECT_EQ(Two(ParseScenario(ScenarioJson(s), "t.json", ScenarioUse::Simulation)).sat1.x,
+            Two(s).sat1.x);
+  Two(s).sat1.x += 10.0;
   EXPECT_THAT([&] { ParseScenario(ScenarioJson(s), "t.json", ScenarioUse::Simulation); },
               testing::ThrowsMessage<InputError>(testing::HasSubstr(
                   "t.json: field \"sat1.state.x\": differs from the state of the elements")));

@@ -1,5 +1,10 @@
+#include <cstdint>
 #include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "cli/command_options.h"
 #include "cli/commands.h"
 #include "cli/read_scenario_file.h"
 #include "error/predicted_error.h"
@@ -12,8 +17,17 @@
 #include "runs/monte_carlo_summary.h"
 
 namespace tuka_tool {
+namespace {
 
-int RunMonteCarloCommand(const std::string& file, const MonteCarloOptions& options) {
+struct MonteCarloArguments {
+  std::string file;
+  std::uint64_t trials = 1000;
+  unsigned threads = 1;
+  std::string svg;  // empty: no map
+};
+
+int RunMonteCarloCommand(const MonteCarloArguments& options) {
+  const std::string& file = options.file;
   const Scenario scenario = ReadScenarioFile(file, ScenarioUse::Simulation);
   if (!scenario.noise) {
     throw InputError(file + ": field \"noise\": missing (montecarlo needs the deviations)");
@@ -37,6 +51,30 @@ int RunMonteCarloCommand(const std::string& file, const MonteCarloOptions& optio
   }
   std::cout << MonteCarloTable(scenario, predicted, summary);
   return 0;
+}
+
+}  // namespace
+
+Command AddMonteCarloCommand(CLI::App& tuka) {
+  const auto arguments = std::make_shared<MonteCarloArguments>();
+  CLI::App* montecarlo = tuka.add_subcommand(
+      "montecarlo",
+      "Fix many noisy draws of the scenario's measurements and compare the errors with the "
+      "predicted ellipse");
+  montecarlo
+      ->add_option("FILE", arguments->file,
+                   "Scenario file with satellites, carriers, truth and noise")
+      ->required();
+  montecarlo->add_option("--trials", arguments->trials, "Number of trials")
+      ->check(CLI::Range(std::uint64_t{1}, std::uint64_t{100000000}))
+      ->capture_default_str();
+  AddThreadsOption(*montecarlo, arguments->threads);
+  montecarlo->add_option("--svg", arguments->svg, "Draw the trial fixes and the ellipse as SVG")
+      ->type_name("FILE");
+  montecarlo->footer(
+      "Example:\n"
+      "  tuka montecarlo examples/scenarios/two_satellites_measured.json --trials 4000");
+  return {montecarlo, [arguments] { return RunMonteCarloCommand(*arguments); }};
 }
 
 }  // namespace tuka_tool

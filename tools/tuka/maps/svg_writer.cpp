@@ -58,10 +58,10 @@ Frame FrameOf(const MapScene& scene) {
   return f;
 }
 
-double GraticuleStep(double span) {
+double GraticuleStep(double span_deg) {
   for (const double step :
        {0.001, 0.002, 0.005, 0.01, 0.02, 0.05, 0.1, 0.2, 0.5, 1.0, 2.0, 5.0, 10.0, 15.0, 30.0}) {
-    if (span / step <= 8.0) return step;
+    if (span_deg / step <= 8.0) return step;
   }
   return 45.0;
 }
@@ -85,8 +85,8 @@ std::string Graticule(const Frame& f, const std::string& clip) {
   return GraticuleSvg(f, style);
 }
 
-std::string Label(double x, double y, const std::string& text) {
-  return "<text x=\"" + Px(x + 9.0) + "\" y=\"" + Px(y - 8.0) +
+std::string Label(double x_px, double y_px, const std::string& text) {
+  return "<text x=\"" + Px(x_px + 9.0) + "\" y=\"" + Px(y_px - 8.0) +
          "\" font-size=\"12\" stroke=\"#fff\" stroke-width=\"3\" paint-order=\"stroke\" "
          "fill=\"#111\">" +
          XmlEscaped(text) + "</text>";

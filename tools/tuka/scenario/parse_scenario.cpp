@@ -112,10 +112,10 @@ GeoPoint Position(const ObjectView& parent, const char* key) {
   return point;
 }
 
-NoiseSettings Noise(const ObjectView& parent, Setup setup) {
+NoiseSettings Noise(const ObjectView& parent, const Setup& setup) {
   const ObjectView view = Object(parent, "noise");
   NoiseSettings noise;
-  if (setup == Setup::TwoSatellites) {
+  if (HasStation(setup)) {
     RejectUnknownFields(view,
                         {"tdoa", "fdoa", "seed", "tdoaRef", "fdoaRef", "position", "velocity"});
     noise.tdoa = NonNegative(view, "tdoa");
@@ -156,7 +156,7 @@ void ReadTwoSatellites(const ObjectView& root, ScenarioUse use, Scenario& scenar
   RejectUnknownFields(
       root, {"name", "sat1", "sat2", "refStation", "freqTarget", "freqRef", "tdoaTarget", "tdoaRef",
              "fdoaTarget", "fdoaRef", "truth", "noise", "at", "earthOrientation"});
-  TwoSatelliteMeasurements& m = scenario.two;
+  TwoSatelliteMeasurements& m = scenario.setup.emplace<TwoSatelliteMeasurements>();
   m.sat1 = Satellite(root, "sat1", scenario);
   m.sat2 = Satellite(root, "sat2", scenario);
   m.refStation = Position(root, "refStation");
@@ -178,7 +178,7 @@ void ReadTwoSatellites(const ObjectView& root, ScenarioUse use, Scenario& scenar
 void ReadOneSatellite(const ObjectView& root, ScenarioUse use, Scenario& scenario) {
   RejectUnknownFields(root, {"name", "s0", "s1", "s2", "freq", "fdoa01", "fdoa02", "truth", "noise",
                              "earthOrientation"});
-  OneSatelliteMeasurements& m = scenario.one;
+  OneSatelliteMeasurements& m = scenario.setup.emplace<OneSatelliteMeasurements>();
   m.s0 = Satellite(root, "s0", scenario);
   m.s1 = Satellite(root, "s1", scenario);
   m.s2 = Satellite(root, "s2", scenario);
@@ -215,8 +215,15 @@ EarthOrientation ReadEarthOrientation(const ObjectView& parent) {
   return eop;
 }
 
-// The instant and Earth orientation that satellites given by elements share.
-void ReadElementsSettings(const ObjectView& root, Scenario& scenario) {
+// The instant and Earth orientation that satellites given by elements share,
+// and the noise, whose ephemeris deviations they are checked with.
+void ReadElementsSettings(const ObjectView& root, bool two, Scenario& scenario) {
+  if (two) {
+    scenario.setup.emplace<TwoSatelliteMeasurements>();
+  } else {
+    scenario.setup.emplace<OneSatelliteMeasurements>();
+  }
+  if (Has(root, "noise")) scenario.noise = Noise(root, scenario.setup);
   if (Has(root, "earthOrientation")) scenario.earthOrientation = ReadEarthOrientation(root);
   if (!Has(root, "at")) return;
   const json& at = root.object.at("at");
@@ -250,14 +257,12 @@ Scenario ParseScenario(const std::string& text, const std::string& source, Scena
   }
 
   Scenario scenario;
-  scenario.setup = two ? Setup::TwoSatellites : Setup::OneSatellite;
   if (Has(root, "name")) {
     const json& name = document.at("name");
     if (!name.is_string()) FieldError(root, "name", "expected a string, found " + TypeName(name));
     scenario.name = name.get<std::string>();
   }
-  ReadElementsSettings(root, scenario);
-  if (Has(root, "noise")) scenario.noise = Noise(root, scenario.setup);
+  ReadElementsSettings(root, two, scenario);
   if (two) {
     ReadTwoSatellites(root, use, scenario);
   } else {
