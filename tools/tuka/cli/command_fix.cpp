@@ -3,6 +3,7 @@
 
 #include "cli/command_options.h"
 #include "cli/commands.h"
+#include "cli/read_scenario_file.h"
 #include "fix/run_fix.h"
 #include "io/output_target.h"
 #include "io/standard_streams.h"
@@ -17,7 +18,7 @@ int RunFixCommand(const MeasuredFileArguments& arguments) {
   const std::string& file = arguments.file;
   const MapOutputs& maps = arguments.maps;
   CheckOutputPaths({file}, MapOutputPaths(maps));
-  const Scenario scenario = ReadScenario(file, ScenarioUse::Measured);
+  const Scenario scenario = ReadScenarioFile(file, ScenarioUse::Measured);
   // The window is laid once; the maps draw the lines the fix traced.
   const FixOutcome fix = RunFixFor(scenario, arguments.window, file);
   if (!maps.geojson.empty() || !maps.kml.empty() || !maps.svg.empty() || !maps.html.empty()) {

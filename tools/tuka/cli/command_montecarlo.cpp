@@ -7,6 +7,7 @@
 #include "cli/command_options.h"
 #include "cli/commands.h"
 #include "cli/option_values.h"
+#include "cli/read_scenario_file.h"
 #include "error/predicted_error.h"
 #include "io/atomic_file.h"
 #include "io/input_error.h"
@@ -39,7 +40,7 @@ struct MonteCarloArguments {
 int RunMonteCarloCommand(const MonteCarloArguments& options) {
   const std::string& file = options.file;
   CheckOutputPaths({file}, {options.svg, options.html});
-  const Scenario scenario = ReadScenario(file, ScenarioUse::Simulation);
+  const Scenario scenario = ReadScenarioFile(file, ScenarioUse::Simulation);
   if (!scenario.noise) {
     throw InputError(file + ": field \"noise\": missing (montecarlo needs the deviations)");
   }

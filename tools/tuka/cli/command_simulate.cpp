@@ -3,11 +3,12 @@
 
 #include "cli/commands.h"
 #include "cli/option_values.h"
+#include "cli/read_scenario_file.h"
 #include "io/atomic_file.h"
 #include "io/output_target.h"
 #include "io/standard_streams.h"
 #include "model/simulate.h"
-#include "scenario/parse_scenario.h"
+#include "scenario/satellite_elements.h"
 #include "scenario/scenario_json.h"
 
 namespace tuka_tool {
@@ -20,8 +21,10 @@ struct SimulateArguments {
 
 int RunSimulateCommand(const SimulateArguments& arguments) {
   CheckOutputPaths({arguments.file}, {arguments.output});
-  const std::string text =
-      ScenarioJson(Simulate(ReadScenario(arguments.file, ScenarioUse::Simulation)));
+  Scenario simulated = Simulate(ReadScenarioFile(arguments.file, ScenarioUse::Simulation));
+  // Element files stay found from where the result is written.
+  RebaseTleFiles(simulated, arguments.output);
+  const std::string text = ScenarioJson(simulated);
   if (arguments.output.empty()) {
     WriteStandardOutput(text);
   } else {
