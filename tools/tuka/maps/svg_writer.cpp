@@ -1,0 +1,331 @@
+#include "maps/svg_writer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "io/xml_text.h"
+#include "maps/antimeridian.h"
+#include "maps/svg_map_frame.h"
+
+namespace tuka_tool {
+namespace {
+
+using Frame = SvgMapFrame;
+
+const char* const kLineColours[] = {"#d62728", "#1f77b4"};
+const char* const kStationColour = "#2ca02c";
+const char* const kCandidateColour = "#ff7f0e";
+const char* const kScatterColour = "#6a3d9a";
+
+constexpr double kPlotWidth = 720.0;  // px
+constexpr double kLeft = 60.0;
+constexpr double kTop = 44.0;
+constexpr double kBottom = 40.0;
+
+Frame FrameOf(const MapScene& scene) {
+  Frame f{0.0, 0.0, 0.0, 0.0, 1.0, kLeft, kTop};
+  bool first = true;
+  for (const SearchBox& box : scene.windows) {
+    if (!(std::isfinite(box.lonMin) && std::isfinite(box.lonMax) && std::isfinite(box.latMin) &&
+          std::isfinite(box.latMax))) {
+      continue;
+    }
+    f.west = first ? box.lonMin : std::min(f.west, box.lonMin);
+    f.east = first ? box.lonMax : std::max(f.east, box.lonMax);
+    f.south = first ? box.latMin : std::min(f.south, box.latMin);
+    f.north = first ? box.latMax : std::max(f.north, box.latMax);
+    first = false;
+  }
+  if (first) f = {-180.0, 180.0, -90.0, 90.0, 1.0, kLeft, kTop};
+  if (scene.focus) {
+    const SearchBox& box = *scene.focus;
+    f = {box.lonMin, box.lonMax, box.latMin, box.latMax, kPlotWidth / (box.lonMax - box.lonMin),
+         kLeft,      kTop};
+    return f;
+  }
+  // Widened to show every marker (a reference station is often outside the
+  // window), with a margin.
+  const double margin = 2.0;
+  const Frame window = f;
+  for (const MapMarker& m : scene.markers) {
+    if (!(std::isfinite(m.position.lon) && std::isfinite(m.position.lat))) continue;
+    const double lon = window.Unwrapped(m.position.lon);
+    f.west = std::min(f.west, lon - margin);
+    f.east = std::max(f.east, lon + margin);
+    f.south = std::min(f.south, m.position.lat - margin);
+    f.north = std::max(f.north, m.position.lat + margin);
+  }
+  f.south = std::max(f.south, -90.0);
+  f.north = std::min(f.north, 90.0);
+  f.scale = kPlotWidth / (f.east - f.west);
+  return f;
+}
+
+double GraticuleStep(double span) {
+  for (const double step :
+       {0.001, 0.002, 0.005, 0.01, 0.02, 0.05, 0.1, 0.2, 0.5, 1.0, 2.0, 5.0, 10.0, 15.0, 30.0}) {
+    if (span / step <= 8.0) return step;
+  }
+  return 45.0;
+}
+
+std::string Land(const Frame& f) {
+  const std::string d = LandPathData(f);
+  return "  <path d=\"" + d +
+         "\" fill=\"#f3eedf\" fill-rule=\"evenodd\" stroke=\"#a89f86\" stroke-width=\"0.6\"/>\n";
+}
+
+std::string Graticule(const Frame& f, const std::string& clip) {
+  const double step = GraticuleStep(std::max(f.east - f.west, f.north - f.south));
+  std::string lines, labels;
+  for (double lon = std::ceil(f.west / step) * step; lon <= f.east; lon += step) {
+    const std::string x = Px(f.X(lon));
+    lines += "M" + x + " " + Px(f.Y(f.north)) + "V" + Px(f.Y(f.south));
+    labels += "  <text x=\"" + x + "\" y=\"" + Px(f.Y(f.south) + 18.0) +
+              "\" text-anchor=\"middle\">" + LonLabel(lon, step) + "</text>\n";
+  }
+  for (double lat = std::ceil(f.south / step) * step; lat <= f.north; lat += step) {
+    const std::string y = Px(f.Y(lat));
+    lines += "M" + Px(f.X(f.west)) + " " + y + "H" + Px(f.X(f.east));
+    labels += "  <text x=\"" + Px(kLeft - 6.0) + "\" y=\"" + Px(f.Y(lat) + 4.0) +
+              "\" text-anchor=\"end\">" + LatLabel(lat, step) + "</text>\n";
+  }
+  return "  <path d=\"" + lines + "\" clip-path=\"url(#" + clip +
+         ")\" fill=\"none\" stroke=\"#8a9bb0\" stroke-width=\"0.5\" stroke-dasharray=\"2 3\"/>\n"
+         "  <g font-size=\"12\" fill=\"#333\">\n" +
+         labels + "  </g>\n";
+}
+
+std::string TriangleAt(double x, double y) {
+  return "<path d=\"M" + Px(x) + " " + Px(y - 6.0) + "L" + Px(x + 5.5) + " " + Px(y + 4.0) + "L" +
+         Px(x - 5.5) + " " + Px(y + 4.0) + "Z\" fill=\"#222\"/>";
+}
+
+std::string SquareAt(double x, double y) {
+  return "<rect x=\"" + Px(x - 5.0) + "\" y=\"" + Px(y - 5.0) +
+         "\" width=\"10\" height=\"10\" fill=\"" + kStationColour +
+         "\" stroke=\"#111\" stroke-width=\"1\"/>";
+}
+
+std::string CircleAt(double x, double y) {
+  return "<circle cx=\"" + Px(x) + "\" cy=\"" + Px(y) + "\" r=\"7\" fill=\"" + kCandidateColour +
+         "\" stroke=\"#111\" stroke-width=\"1\"/>";
+}
+
+std::string CrossAt(double x, double y) {
+  return "<path d=\"M" + Px(x - 5.0) + " " + Px(y - 5.0) + "L" + Px(x + 5.0) + " " + Px(y + 5.0) +
+         "M" + Px(x - 5.0) + " " + Px(y + 5.0) + "L" + Px(x + 5.0) + " " + Px(y - 5.0) +
+         "\" stroke=\"#111\" stroke-width=\"2.2\"/>";
+}
+
+std::string Symbol(MarkerKind kind, double x, double y) {
+  switch (kind) {
+    case MarkerKind::SubSatellitePoint:
+      return TriangleAt(x, y);
+    case MarkerKind::ReferenceStation:
+      return SquareAt(x, y);
+    case MarkerKind::Candidate:
+      return CircleAt(x, y);
+    case MarkerKind::Truth:
+      return CrossAt(x, y);
+  }
+  return "";
+}
+
+std::string Label(double x, double y, const std::string& text) {
+  return "<text x=\"" + Px(x + 9.0) + "\" y=\"" + Px(y - 8.0) +
+         "\" font-size=\"12\" stroke=\"#fff\" stroke-width=\"3\" paint-order=\"stroke\" "
+         "fill=\"#111\">" +
+         XmlEscaped(text) + "</text>";
+}
+
+// Candidates first and the truth last, so that a cross on a candidate that
+// found it stays visible.
+int DrawOrder(MarkerKind kind) {
+  switch (kind) {
+    case MarkerKind::SubSatellitePoint:
+      return 0;
+    case MarkerKind::ReferenceStation:
+      return 1;
+    case MarkerKind::Candidate:
+      return 2;
+    case MarkerKind::Truth:
+      return 3;
+  }
+  return 0;
+}
+
+std::string Markers(const Frame& f, const MapScene& scene) {
+  std::vector<MapMarker> markers = scene.markers;
+  std::stable_sort(markers.begin(), markers.end(), [](const MapMarker& a, const MapMarker& b) {
+    return DrawOrder(a.kind) < DrawOrder(b.kind);
+  });
+  std::string text;
+  for (const MapMarker& m : markers) {
+    const double x = f.X(f.Unwrapped(m.position.lon));
+    const double y = f.Y(m.position.lat);
+    text += "    " + Symbol(m.kind, x, y) + "\n";
+  }
+  // Labels after every symbol, so that none is hidden under another symbol.
+  for (const MapMarker& m : markers) {
+    if (m.kind == MarkerKind::Truth) continue;  // the legend names the cross
+    const double x = f.X(f.Unwrapped(m.position.lon));
+    const double y = f.Y(m.position.lat);
+    text += "    " + Label(x, y, m.label == "reference station" ? "ref" : m.label) + "\n";
+  }
+  return text;
+}
+
+std::string Lines(const Frame& f, const MapScene& scene) {
+  std::string text;
+  for (std::size_t l = 0; l < scene.lines.size(); ++l) {
+    const char* colour = kLineColours[l % 2];
+    std::string d;
+    std::string dots;
+    for (const Polyline& branch : scene.lines[l].branches) {
+      if (branch.size() == 1) {
+        dots += "    <circle cx=\"" + Px(f.X(branch[0].lon)) + "\" cy=\"" + Px(f.Y(branch[0].lat)) +
+                "\" r=\"1.8\" fill=\"" + colour + "\"/>\n";
+      } else {
+        d += PathData(f, branch, 0.0, false);
+      }
+    }
+    text += "    <path d=\"" + d + "\" fill=\"none\" stroke=\"" + colour +
+            "\" stroke-width=\"2.2\" stroke-linejoin=\"round\" stroke-linecap=\"round\"/>\n" + dots;
+  }
+  return text;
+}
+
+std::string Ellipses(const Frame& f, const MapScene& scene) {
+  std::string text;
+  for (const MapEllipse& e : scene.ellipses) {
+    if (e.outline.empty()) continue;
+    const double shift = f.Unwrapped(e.outline[0].lon) - e.outline[0].lon;
+    text += "    <path d=\"" + PathData(f, e.outline, shift, true) + "\" fill=\"" +
+            kCandidateColour + "\" fill-opacity=\"0.15\" stroke=\"" + kCandidateColour +
+            "\" stroke-width=\"1.6\"/>\n";
+  }
+  return text;
+}
+
+std::string Scatter(const Frame& f, const MapScene& scene) {
+  if (scene.scatter.empty()) return "";
+  std::string text = "    <g fill=\"" + std::string(kScatterColour) + "\" fill-opacity=\"0.45\">\n";
+  for (const LonLat& p : scene.scatter) {
+    text += "      <circle cx=\"" + Px(f.X(f.Unwrapped(p.lon))) + "\" cy=\"" + Px(f.Y(p.lat)) +
+            "\" r=\"1.4\"/>\n";
+  }
+  return text + "    </g>\n";
+}
+
+std::string Windows(const Frame& f, const MapScene& scene) {
+  std::string text;
+  for (const SearchBox& box : scene.windows) {
+    const double south = std::max(box.latMin, -90.0);
+    const double north = std::min(box.latMax, 90.0);
+    text += "    <rect x=\"" + Px(f.X(box.lonMin)) + "\" y=\"" + Px(f.Y(north)) + "\" width=\"" +
+            Px((box.lonMax - box.lonMin) * f.scale) + "\" height=\"" +
+            Px((north - south) * f.scale) +
+            "\" fill=\"none\" stroke=\"#555\" stroke-width=\"1.2\" stroke-dasharray=\"7 4\"/>\n";
+  }
+  return text;
+}
+
+// Room for the legend's longest text at 12 px (about 7 px a character).
+double LegendWidth(const MapScene& scene) {
+  std::size_t longest = scene.ellipses.empty() ? 24 : 28;
+  for (const MapLine& line : scene.lines) {
+    longest = std::max(longest, line.label.size() + line.exportName.size() + 3);
+  }
+  return 62.0 + 7.0 * static_cast<double>(longest);
+}
+
+std::string Legend(const Frame& f, const MapScene& scene) {
+  struct Entry {
+    std::string symbol;
+    std::string text;
+  };
+  std::vector<Entry> entries;
+  const double x0 = kLeft + f.Width() + 24.0;
+  const auto lineSample = [&](double y, const char* colour, const char* dash) {
+    return "<path d=\"M" + Px(x0 + 12.0) + " " + Px(y) + "H" + Px(x0 + 40.0) + "\" stroke=\"" +
+           colour + "\" stroke-width=\"" + (dash[0] ? "1.2" : "2.2") + "\" stroke-dasharray=\"" +
+           dash + "\" fill=\"none\"/>";
+  };
+  const auto has = [&scene](MarkerKind kind) {
+    for (const MapMarker& m : scene.markers) {
+      if (m.kind == kind) return true;
+    }
+    return false;
+  };
+  double y = kTop + 22.0;
+  std::string text;
+  const auto add = [&](const std::string& symbol, const std::string& label) {
+    text += "    " + symbol + "<text x=\"" + Px(x0 + 50.0) + "\" y=\"" + Px(y + 4.0) + "\">" +
+            XmlEscaped(label) + "</text>\n";
+    y += 22.0;
+  };
+  for (std::size_t l = 0; l < scene.lines.size(); ++l) {
+    add(lineSample(y, kLineColours[l % 2], ""),
+        scene.lines[l].label + " (" + scene.lines[l].exportName + ")");
+  }
+  add(lineSample(y, "#555", "7 4"), scene.windows.size() > 1 ? "windows of the lines" : "window");
+  if (has(MarkerKind::SubSatellitePoint)) add(TriangleAt(x0 + 26.0, y), "sub-satellite point");
+  if (has(MarkerKind::ReferenceStation)) add(SquareAt(x0 + 26.0, y), "reference station (ref)");
+  std::string candidates;
+  for (const MapMarker& m : scene.markers) {
+    if (m.kind == MarkerKind::Candidate) candidates += (candidates.empty() ? "" : ", ") + m.label;
+  }
+  if (!candidates.empty()) {
+    add(CircleAt(x0 + 26.0, y), candidates.find(',') == std::string::npos
+                                    ? "candidate (" + candidates + ")"
+                                    : "candidates (" + candidates + ")");
+  }
+  if (!scene.ellipses.empty()) {
+    add("<ellipse cx=\"" + Px(x0 + 26.0) + "\" cy=\"" + Px(y) + "\" rx=\"13\" ry=\"6\" fill=\"" +
+            kCandidateColour + "\" fill-opacity=\"0.15\" stroke=\"" + kCandidateColour +
+            "\" stroke-width=\"1.6\"/>",
+        "predicted 95% error ellipse");
+  }
+  if (!scene.scatter.empty()) {
+    add("<circle cx=\"" + Px(x0 + 26.0) + "\" cy=\"" + Px(y) + "\" r=\"2.5\" fill=\"" +
+            kScatterColour + "\"/>",
+        "trial fixes (" + std::to_string(scene.scatter.size()) + ")");
+  }
+  if (has(MarkerKind::Truth)) add(CrossAt(x0 + 26.0, y), "true emitter");
+  return "  <rect x=\"" + Px(x0) + "\" y=\"" + Px(kTop) + "\" width=\"" + Px(LegendWidth(scene)) +
+         "\" height=\"" + Px(y - kTop) +
+         "\" fill=\"#fff\" stroke=\"#999\"/>\n  <g font-size=\"12\" fill=\"#111\">\n" + text +
+         "  </g>\n";
+}
+
+}  // namespace
+
+std::string SvgText(const MapScene& scene) {
+  const Frame f = FrameOf(scene);
+  const double width = kLeft + f.Width() + 24.0 + LegendWidth(scene) + 12.0;
+  const double height = kTop + f.Height() + kBottom;
+  const std::string clip = "map-area";
+  const std::string mapRect = "x=\"" + Px(kLeft) + "\" y=\"" + Px(kTop) + "\" width=\"" +
+                              Px(f.Width()) + "\" height=\"" + Px(f.Height()) + "\"";
+  std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Px(width) + "\" height=\"" +
+         Px(height) + "\" viewBox=\"0 0 " + Px(width) + " " + Px(height) +
+         "\" font-family=\"DejaVu Sans, Arial, Helvetica, sans-serif\">\n";
+  svg += "  <title>" + XmlEscaped(scene.title) + "</title>\n";
+  svg += "  <defs><clipPath id=\"" + clip + "\"><rect " + mapRect + "/></clipPath></defs>\n";
+  svg += "  <rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
+  svg += "  <text x=\"" + Px(kLeft) + "\" y=\"26\" font-size=\"15\" font-weight=\"bold\">" +
+         XmlEscaped(scene.title) + "</text>\n";
+  svg += "  <rect " + mapRect + " fill=\"#e4eef7\"/>\n";
+  svg += "  <g clip-path=\"url(#" + clip + ")\">\n" + Land(f) + "  </g>\n";
+  svg += Graticule(f, clip);
+  svg += "  <g clip-path=\"url(#" + clip + ")\">\n" + Windows(f, scene) + Lines(f, scene) +
+         Scatter(f, scene) + Ellipses(f, scene) + Markers(f, scene) + "  </g>\n";
+  svg += "  <rect " + mapRect + " fill=\"none\" stroke=\"#333\" stroke-width=\"1\"/>\n";
+  svg += Legend(f, scene);
+  svg += "</svg>\n";
+  return svg;
+}
+
+}  // namespace tuka_tool
