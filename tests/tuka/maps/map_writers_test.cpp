@@ -16,7 +16,7 @@
 #include "maps/kml_writer.h"
 #include "maps/map_scene.h"
 #include "maps/svg_writer.h"
-#include "model/distance_between.h"
+#include "model/geodesic_distance.h"
 #include "model/simulate.h"
 #include "scenario/tuka_scenarios.h"
 
@@ -123,7 +123,7 @@ TEST(GeoJson, ErrorEllipseIsCutAtTheAntimeridianAndHasThePredictedAxes) {
   const double b = EllipseScale(0.95) * error.sigma.semiMinor;
   ASSERT_GT(a, 20000.0);
   for (const LonLat& p : scene.ellipses[0].outline) {
-    const double d = DistanceBetween(fix.result.fix1, GeoPoint{p.lon, p.lat, 0.0});
+    const double d = GeodesicDistance(fix.result.fix1, GeoPoint{p.lon, p.lat, 0.0});
     EXPECT_GT(d, 0.99 * b);
     EXPECT_LT(d, 1.01 * a);
   }

@@ -9,7 +9,7 @@
 #include "fix/scenario_windows.h"
 #include "fix/visible_region.h"
 #include "io/progress_bar.h"
-#include "model/distance_between.h"
+#include "model/geodesic_distance.h"
 #include "model/measurement_fit.h"
 #include "model/simulate.h"
 #include "runs/coverage_grid.h"
@@ -81,7 +81,7 @@ TEST(MeasurementFit, BothSolutionsOfTheOneSatelliteDemoSolveItAndPointsOffItDoNo
   ASSERT_TRUE(IsCandidate(fix.result.fix2));
   EXPECT_TRUE(FitsMeasurements(s, fix.result.fix1));
   EXPECT_TRUE(FitsMeasurements(s, fix.result.fix2));
-  EXPECT_GT(DistanceBetween(fix.result.fix1, fix.result.fix2), 1000.0e3);
+  EXPECT_GT(GeodesicDistance(fix.result.fix1, fix.result.fix2), 1000.0e3);
   EXPECT_FALSE(FitsMeasurements(s, {s.truth->lon + 0.01, s.truth->lat, 0.0}));
   EXPECT_FALSE(FitsMeasurements(s, {s.truth->lon, s.truth->lat, 2000.0}));
   const EmbeddedScenario two = DemoScenarios().at(0);

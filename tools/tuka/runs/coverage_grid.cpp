@@ -5,7 +5,7 @@
 #include "fix/scenario_windows.h"
 #include "fix/visible_region.h"
 #include "fix/windowed_fix.h"
-#include "model/distance_between.h"
+#include "model/geodesic_distance.h"
 #include "model/measurement_fit.h"
 #include "model/simulate.h"
 #include "runs/parallel_indices.h"
@@ -19,7 +19,7 @@ bool Finite(const GeoPoint& p) {
 
 double DistanceTo(const GeoPoint& candidate, const GeoPoint& emitter) {
   if (!IsCandidate(candidate) || !Finite(candidate)) return HUGE_VAL;
-  return DistanceBetween(candidate, emitter);
+  return GeodesicDistance(candidate, emitter);
 }
 
 CoverageSite FixSite(const Scenario& scenario, const ScenarioWindows& automatic,

@@ -4,8 +4,8 @@
 
 #include "fix/run_fix.h"
 #include "geodetic_conversion.h"
-#include "model/distance_between.h"
 #include "model/gaussian_noise.h"
+#include "model/geodesic_distance.h"
 #include "model/local_frame.h"
 #include "model/perturb_scenario.h"
 #include "runs/parallel_indices.h"
@@ -24,7 +24,7 @@ TrialOutcome RunTrial(const Scenario& exact, const NoiseSettings& noise, const L
   double best = 0.0;
   for (const GeoPoint* c : {&fix.result.fix1, &fix.result.fix2}) {
     if (!IsCandidate(*c) || !std::isfinite(c->lon) || !std::isfinite(c->lat)) continue;
-    const double distance = DistanceBetween(*c, *exact.truth);
+    const double distance = GeodesicDistance(*c, *exact.truth);
     if (!std::isfinite(distance)) continue;
     if (!outcome.hasCandidate || distance < best) {
       outcome.hasCandidate = true;
