@@ -4,8 +4,8 @@
 #include <system_error>
 
 #include "cli/commands.h"
-#include "fix/run_fix.h"
-#include "fix/trace_scenario_lines.h"
+#include "fix/windowed_fix.h"
+#include "fix/windowed_lines.h"
 #include "io/atomic_file.h"
 #include "io/input_error.h"
 #include "model/simulate.h"
@@ -33,7 +33,7 @@ std::string Measurements(const Scenario& s) {
 
 }  // namespace
 
-int RunDemoCommand(const std::string& directory) {
+int RunDemoCommand(const std::string& directory, const WindowChoice& window) {
   std::error_code error;
   std::filesystem::create_directories(directory, error);
   if (error) throw InputError(directory + ": cannot create the directory: " + error.message());
@@ -43,11 +43,11 @@ int RunDemoCommand(const std::string& directory) {
     const std::string source = std::string("embedded ") + embedded.stem + ".json";
     const Scenario scenario =
         Simulate(ParseScenario(embedded.text, source, ScenarioUse::Simulation));
-    const FixOutcome fix = RunFix(scenario);
+    const FixOutcome fix = RunFixFor(scenario, window);
     const std::string base = (std::filesystem::path(directory) / embedded.stem).string();
     WriteFileAtomically(base + ".json", ScenarioJson(scenario));
     const MapOutputs maps{base + ".geojson", base + ".kml", base + ".svg"};
-    WriteMapOutputs(BuildMapScene(scenario, TraceScenarioLines(scenario), &fix), maps);
+    WriteMapOutputs(BuildMapScene(scenario, TraceScenarioLinesFor(scenario, window), &fix), maps);
 
     std::cout << (first ? "" : "\n") << FixHeading(scenario) << Measurements(scenario)
               << FixCandidates(scenario, fix) << "wrote      " << base

@@ -12,11 +12,11 @@ namespace tuka_tool {
 
 // tuka fix FILE [--json] [--geojson F] [--kml F] [--svg F] [--window W]
 int RunFixCommand(const std::string& file, bool json, const MapOutputs& maps,
-                  const WindowChoice& window = {});
+                  const WindowChoice& window);
 
 // tuka lines FILE [--json] [--geojson F] [--kml F] [--svg F] [--window W]
 int RunLinesCommand(const std::string& file, bool json, const MapOutputs& maps,
-                    const WindowChoice& window = {});
+                    const WindowChoice& window);
 
 // What `tuka coverage` was asked for.
 struct CoverageOptions {
@@ -40,7 +40,7 @@ struct MonteCarloOptions {
 // tuka montecarlo FILE [--trials N] [--threads N] [--svg F]
 int RunMonteCarloCommand(const std::string& file, const MonteCarloOptions& options);
 
-// tuka demo [--out DIR]
-int RunDemoCommand(const std::string& directory);
+// tuka demo [--out DIR] [--window W]
+int RunDemoCommand(const std::string& directory, const WindowChoice& window);
 
 }  // namespace tuka_tool

@@ -28,8 +28,9 @@ void AddWindowOption(CLI::App& command, tuka_tool::WindowChoice& window) {
               throw CLI::ValidationError(e.what());
             }
           },
-          "Window to scan: specified (the exports' +-30 degrees, the default), auto (the region "
-          "the satellites see above the horizon) or a half-width in degrees")
+          "Window to scan: auto (the default: the region every satellite sees above the "
+          "horizon), specified (exactly what the DLL's exports scan and return: +-30 degrees "
+          "around the sub-satellite points) or a half-width in degrees")
       ->type_name("auto|specified|DEG");
 }
 
@@ -69,7 +70,9 @@ int main(int argc, char** argv) {
   tuka_tool::MapOutputs maps;
   std::string output;
   std::string directory = "tuka-demo";
-  tuka_tool::WindowChoice window;
+  // The tool's job is to find the emitter: by default it scans all the
+  // satellites can see, not only the exports' +-30 degrees.
+  tuka_tool::WindowChoice window{tuka_tool::WindowMode::Auto, 0.0};
 
   CLI::App* fix = app.add_subcommand(
       "fix", "Fix the emitter: run the fix that fits the file and print the candidates");
@@ -144,6 +147,7 @@ int main(int argc, char** argv) {
   demo->add_option("--out", directory, "Directory for the files it writes")
       ->type_name("DIR")
       ->capture_default_str();
+  AddWindowOption(*demo, window);
   demo->footer("Example:\n  tuka demo --out /tmp/tuka-demo");
 
   try {
@@ -165,7 +169,7 @@ int main(int argc, char** argv) {
     if (simulate->parsed()) return tuka_tool::RunSimulateCommand(file, output);
     if (montecarlo->parsed()) return tuka_tool::RunMonteCarloCommand(file, monteCarlo);
     if (coverage->parsed()) return tuka_tool::RunCoverageCommand(file, coverageOptions);
-    return tuka_tool::RunDemoCommand(directory);
+    return tuka_tool::RunDemoCommand(directory, window);
   } catch (const tuka_tool::InputError& e) {
     std::cout.flush();
     std::cerr << "tuka: " << e.what() << "\n";

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "fix/no_fix_reason.h"
 #include "io/format_text.h"
 #include "maps/map_scene.h"
 #include "model/geodesic_distance.h"
@@ -23,6 +24,11 @@ double WithoutNegativeZero(double value) { return std::fabs(value) < 5e-4 ? 0.0 
 
 Json PositionJson(const GeoPoint& p) {
   return Json{{"lon", p.lon}, {"lat", p.lat}, {"height", p.height}};
+}
+
+Json NoFixJson(const std::optional<NoFixReason>& reason) {
+  if (!reason) return nullptr;
+  return Json{{"why", reason->why}, {"try", reason->tryThis}};
 }
 
 }  // namespace
@@ -66,6 +72,10 @@ std::string FixCandidates(const Scenario& scenario, const FixOutcome& fix) {
     const GeoPoint& t = *scenario.truth;
     text += Format("  %-9s%12.6f %12.6f %10.3f\n", "truth", t.lon, t.lat, t.height);
   }
+  if (const std::optional<NoFixReason> reason = ExplainNoFix(scenario, fix)) {
+    text += "no fix     " + reason->why + "\n";
+    text += "try        " + reason->tryThis + "\n";
+  }
   if (scenario.noise) text += ErrorEllipseRows(scenario, fix);
   return text;
 }
@@ -97,6 +107,7 @@ std::string FixJson(const Scenario& scenario, const FixOutcome& fix) {
              {"lonMax", box.lonMax}}},
            {"candidates", candidates},
            {"distances", "geodesic on the library's ellipsoid"},
+           {"noFix", NoFixJson(ExplainNoFix(scenario, fix))},
            {"truth", scenario.truth ? PositionJson(*scenario.truth) : Json(nullptr)}};
   return out.dump(2) + "\n";
 }
