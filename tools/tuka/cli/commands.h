@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "fix/window_choice.h"
@@ -34,10 +35,14 @@ int RunSimulateCommand(const std::string& file, const std::string& output);
 struct MonteCarloOptions {
   std::uint64_t trials = 1000;
   unsigned threads = 1;
-  std::string svg;  // empty: no map
+  std::string svg;                    // empty: no map
+  WindowChoice window;                // the window each trial's fix scans
+  std::optional<std::uint64_t> seed;  // replaces the file's noise.seed
+  bool json = false;                  // print JSON instead of the table
 };
 
-// tuka montecarlo FILE [--trials N] [--threads N] [--svg F]
+// tuka montecarlo FILE [--trials N] [--threads N] [--svg F] [--window W]
+// [--seed N] [--json]. Exit status 1 when no trial fixes near the truth.
 int RunMonteCarloCommand(const std::string& file, const MonteCarloOptions& options);
 
 // tuka demo [--out DIR] [--window W]

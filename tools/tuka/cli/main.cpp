@@ -108,6 +108,7 @@ int main(int argc, char** argv) {
       "  tuka fix measured.json");
 
   tuka_tool::MonteCarloOptions monteCarlo;
+  monteCarlo.window = window;
   CLI::App* montecarlo = app.add_subcommand(
       "montecarlo",
       "Fix many noisy draws of the scenario's measurements and compare the errors with the "
@@ -120,6 +121,13 @@ int main(int argc, char** argv) {
   AddThreadsOption(*montecarlo, monteCarlo.threads);
   montecarlo->add_option("--svg", monteCarlo.svg, "Draw the trial fixes and the ellipse as SVG")
       ->type_name("FILE");
+  montecarlo->add_flag("--json", monteCarlo.json, "Print the figures as JSON instead of a table");
+  montecarlo
+      ->add_option_function<std::uint64_t>(
+          "--seed", [&monteCarlo](std::uint64_t seed) { monteCarlo.seed = seed; },
+          "Seed of the noise generator, in place of the file's noise.seed")
+      ->type_name("N");
+  AddWindowOption(*montecarlo, monteCarlo.window);
   montecarlo->footer(
       "Example:\n"
       "  tuka montecarlo examples/scenarios/two_satellites_measured.json --trials 4000");

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "fix/run_fix.h"
+#include "fix/windowed_fix.h"
 #include "geodetic_conversion.h"
 #include "model/gaussian_noise.h"
 #include "model/geodesic_distance.h"
@@ -14,12 +14,12 @@
 namespace tuka_tool {
 namespace {
 
-TrialOutcome RunTrial(const Scenario& exact, const NoiseSettings& noise, const LocalFrame& frame,
-                      std::uint64_t index) {
+TrialOutcome RunTrial(const Scenario& exact, const NoiseSettings& noise, const WindowChoice& window,
+                      const LocalFrame& frame, std::uint64_t index) {
   Scenario trial = exact;
   GaussianNoise draws = MakeGaussianNoise(TrialSeed(noise.seed, index));
   PerturbScenario(trial, noise, true, draws);
-  const FixOutcome fix = RunFix(trial);
+  const FixOutcome fix = RunFixFor(trial, window);
   TrialOutcome outcome;
   double best = 0.0;
   for (const GeoPoint* c : {&fix.result.fix1, &fix.result.fix2}) {
@@ -43,12 +43,13 @@ TrialOutcome RunTrial(const Scenario& exact, const NoiseSettings& noise, const L
 }  // namespace
 
 std::vector<TrialOutcome> RunTrials(const Scenario& exact, const NoiseSettings& noise,
-                                    std::uint64_t trials, unsigned threads,
-                                    const TrialProgress& progress) {
+                                    const WindowChoice& window, std::uint64_t trials,
+                                    unsigned threads, const TrialProgress& progress) {
   std::vector<TrialOutcome> outcomes(trials);
   const LocalFrame frame = LocalFrameAt(*exact.truth);
   ForEachIndexInParallel(
-      trials, threads, [&](std::size_t i) { outcomes[i] = RunTrial(exact, noise, frame, i); },
+      trials, threads,
+      [&](std::size_t i) { outcomes[i] = RunTrial(exact, noise, window, frame, i); },
       progress ? [&](std::size_t done) { progress(done); } : std::function<void(std::size_t)>());
   return outcomes;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DLL_TUKA.h"
+#include "fix/window_choice.h"
 #include "scenario/scenario.h"
 
 namespace tuka_tool {
@@ -25,12 +26,13 @@ using TrialProgress = std::function<void(std::uint64_t done)>;
 // `exact` holds the noise-free measurements (Simulate of the scenario
 // without its noise) and its truth. Trial i perturbs a copy with
 // PerturbScenario (the station's measurements included), its generator
-// seeded with TrialSeed(noise.seed, i), and fixes it. `threads` workers (at
+// seeded with TrialSeed(noise.seed, i), and fixes it in `window`
+// (RunFixFor). `threads` workers (at
 // least 1) each take the next undone trial; the outcomes are gathered by
 // index, so they do not depend on `threads`. An exception of a worker is
 // rethrown here once all have stopped.
 std::vector<TrialOutcome> RunTrials(const Scenario& exact, const NoiseSettings& noise,
-                                    std::uint64_t trials, unsigned threads,
-                                    const TrialProgress& progress = nullptr);
+                                    const WindowChoice& window, std::uint64_t trials,
+                                    unsigned threads, const TrialProgress& progress = nullptr);
 
 }  // namespace tuka_tool
