@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "earth_model.h"
 #include "io/xml_text.h"
 #include "maps/antimeridian.h"
+#include "maps/label_placement.h"
+#include "maps/svg_inset.h"
 #include "maps/svg_map_frame.h"
+#include "maps/svg_symbols.h"
 
 namespace tuka_tool {
 namespace {
@@ -13,8 +17,6 @@ namespace {
 using Frame = SvgMapFrame;
 
 const char* const kLineColours[] = {"#d62728", "#1f77b4"};
-const char* const kStationColour = "#2ca02c";
-const char* const kCandidateColour = "#ff7f0e";
 const char* const kScatterColour = "#6a3d9a";
 
 constexpr double kPlotWidth = 720.0;  // px
@@ -39,9 +41,17 @@ Frame FrameOf(const MapScene& scene) {
   if (first) f = {-180.0, 180.0, -90.0, 90.0, 1.0, kLeft, kTop};
   if (scene.focus) {
     const SearchBox& box = *scene.focus;
-    f = {box.lonMin, box.lonMax, box.latMin, box.latMax, kPlotWidth / (box.lonMax - box.lonMin),
-         kLeft,      kTop};
-    return f;
+    // A small view keeps shapes: a degree of longitude drawn cos(latitude)
+    // as wide as one of latitude.
+    const double aspect = std::max(std::cos(0.5 * (box.latMin + box.latMax) * tuka::DEG2RAD), 0.01);
+    return {box.lonMin,
+            box.lonMax,
+            box.latMin,
+            box.latMax,
+            kPlotWidth / ((box.lonMax - box.lonMin) * aspect),
+            kLeft,
+            kTop,
+            aspect};
   }
   // Widened to show every marker (a reference station is often outside the
   // window), with a margin.
@@ -96,44 +106,11 @@ std::string Graticule(const Frame& f, const std::string& clip) {
          labels + "  </g>\n";
 }
 
-std::string TriangleAt(double x, double y) {
-  return "<path d=\"M" + Px(x) + " " + Px(y - 6.0) + "L" + Px(x + 5.5) + " " + Px(y + 4.0) + "L" +
-         Px(x - 5.5) + " " + Px(y + 4.0) + "Z\" fill=\"#222\"/>";
-}
+// About 7 px a character at 12 px.
+double TextWidth(const std::string& text) { return 7.0 * static_cast<double>(text.size()); }
 
-std::string SquareAt(double x, double y) {
-  return "<rect x=\"" + Px(x - 5.0) + "\" y=\"" + Px(y - 5.0) +
-         "\" width=\"10\" height=\"10\" fill=\"" + kStationColour +
-         "\" stroke=\"#111\" stroke-width=\"1\"/>";
-}
-
-std::string CircleAt(double x, double y) {
-  return "<circle cx=\"" + Px(x) + "\" cy=\"" + Px(y) + "\" r=\"7\" fill=\"" + kCandidateColour +
-         "\" stroke=\"#111\" stroke-width=\"1\"/>";
-}
-
-std::string CrossAt(double x, double y) {
-  return "<path d=\"M" + Px(x - 5.0) + " " + Px(y - 5.0) + "L" + Px(x + 5.0) + " " + Px(y + 5.0) +
-         "M" + Px(x - 5.0) + " " + Px(y + 5.0) + "L" + Px(x + 5.0) + " " + Px(y - 5.0) +
-         "\" stroke=\"#111\" stroke-width=\"2.2\"/>";
-}
-
-std::string Symbol(MarkerKind kind, double x, double y) {
-  switch (kind) {
-    case MarkerKind::SubSatellitePoint:
-      return TriangleAt(x, y);
-    case MarkerKind::ReferenceStation:
-      return SquareAt(x, y);
-    case MarkerKind::Candidate:
-      return CircleAt(x, y);
-    case MarkerKind::Truth:
-      return CrossAt(x, y);
-  }
-  return "";
-}
-
-std::string Label(double x, double y, const std::string& text) {
-  return "<text x=\"" + Px(x + 9.0) + "\" y=\"" + Px(y - 8.0) +
+std::string Label(const LabelPlace& place, const std::string& text) {
+  return "<text x=\"" + Px(place.x) + "\" y=\"" + Px(place.y) +
          "\" font-size=\"12\" stroke=\"#fff\" stroke-width=\"3\" paint-order=\"stroke\" "
          "fill=\"#111\">" +
          XmlEscaped(text) + "</text>";
@@ -166,13 +143,20 @@ std::string Markers(const Frame& f, const MapScene& scene) {
     const double y = f.Y(m.position.lat);
     text += "    " + Symbol(m.kind, x, y) + "\n";
   }
-  // Labels after every symbol, so that none is hidden under another symbol.
+  // Labels after every symbol, so that none is hidden under another symbol,
+  // each placed clear of the others. The legend names the cross.
+  std::vector<LabelRequest> requests;
+  std::vector<std::string> texts;
   for (const MapMarker& m : markers) {
-    if (m.kind == MarkerKind::Truth) continue;  // the legend names the cross
-    const double x = f.X(f.Unwrapped(m.position.lon));
-    const double y = f.Y(m.position.lat);
-    text += "    " + Label(x, y, m.label == "reference station" ? "ref" : m.label) + "\n";
+    if (m.kind == MarkerKind::Truth) continue;
+    texts.push_back(m.label == "reference station" ? "ref" : m.label);
+    requests.push_back({f.X(f.Unwrapped(m.position.lon)), f.Y(m.position.lat),
+                        TextWidth(texts.back()), 12.0, kSymbolRadius});
   }
+  const PageBox page{f.left, f.top, f.left + f.Width(), f.top + f.Height()};
+  const std::vector<LabelPlace> places = PlaceLabels(requests, page);
+  for (std::size_t i = 0; i < places.size(); ++i)
+    text += "    " + Label(places[i], texts[i]) + "\n";
   return text;
 }
 
@@ -240,21 +224,48 @@ double LegendWidth(const MapScene& scene) {
   return 62.0 + 7.0 * static_cast<double>(longest);
 }
 
-std::string Legend(const Frame& f, const MapScene& scene) {
-  struct Entry {
-    std::string symbol;
-    std::string text;
-  };
-  std::vector<Entry> entries;
+bool InView(const Frame& f, double lon, double lat) {
+  const double x = f.Unwrapped(lon);
+  return x >= f.west && x <= f.east && lat >= f.south && lat <= f.north;
+}
+
+// Whether any of `points` falls in the view; a polyline's box that spans the
+// view counts too.
+bool ReachesView(const Frame& f, const Polyline& points) {
+  double west = HUGE_VAL, east = -HUGE_VAL, south = HUGE_VAL, north = -HUGE_VAL;
+  for (const LonLat& p : points) {
+    if (InView(f, p.lon, p.lat)) return true;
+    west = std::min(west, p.lon);
+    east = std::max(east, p.lon);
+    south = std::min(south, p.lat);
+    north = std::max(north, p.lat);
+  }
+  return points.size() > 1 && west <= f.east && east >= f.west && south <= f.north &&
+         north >= f.south;
+}
+
+bool WindowEdgeInView(const Frame& f, const SearchBox& box) {
+  const bool lonSpan = box.lonMin <= f.east && box.lonMax >= f.west;
+  const bool latSpan = box.latMin <= f.north && box.latMax >= f.south;
+  const auto between = [](double v, double lo, double hi) { return v >= lo && v <= hi; };
+  return (latSpan &&
+          (between(box.lonMin, f.west, f.east) || between(box.lonMax, f.west, f.east))) ||
+         (lonSpan &&
+          (between(box.latMin, f.south, f.north) || between(box.latMax, f.south, f.north)));
+}
+
+// The legend's entries: only what the view shows.
+std::string Legend(const Frame& f, const MapScene& scene, double& bottom) {
   const double x0 = kLeft + f.Width() + 24.0;
   const auto lineSample = [&](double y, const char* colour, const char* dash) {
     return "<path d=\"M" + Px(x0 + 12.0) + " " + Px(y) + "H" + Px(x0 + 40.0) + "\" stroke=\"" +
            colour + "\" stroke-width=\"" + (dash[0] ? "1.2" : "2.2") + "\" stroke-dasharray=\"" +
            dash + "\" fill=\"none\"/>";
   };
-  const auto has = [&scene](MarkerKind kind) {
+  const auto shown = [&](const MapMarker& m) { return InView(f, m.position.lon, m.position.lat); };
+  const auto has = [&](MarkerKind kind) {
     for (const MapMarker& m : scene.markers) {
-      if (m.kind == kind) return true;
+      if (m.kind == kind && shown(m)) return true;
     }
     return false;
   };
@@ -266,33 +277,45 @@ std::string Legend(const Frame& f, const MapScene& scene) {
     y += 22.0;
   };
   for (std::size_t l = 0; l < scene.lines.size(); ++l) {
-    add(lineSample(y, kLineColours[l % 2], ""),
-        scene.lines[l].label + " (" + scene.lines[l].exportName + ")");
+    bool drawn = false;
+    for (const Polyline& branch : scene.lines[l].branches) drawn = drawn || ReachesView(f, branch);
+    if (drawn) {
+      add(lineSample(y, kLineColours[l % 2], ""),
+          scene.lines[l].label + " (" + scene.lines[l].exportName + ")");
+    }
   }
-  add(lineSample(y, "#555", "7 4"), scene.windows.size() > 1 ? "windows of the lines" : "window");
-  if (has(MarkerKind::SubSatellitePoint)) add(TriangleAt(x0 + 26.0, y), "sub-satellite point");
-  if (has(MarkerKind::ReferenceStation)) add(SquareAt(x0 + 26.0, y), "reference station (ref)");
+  std::size_t windows = 0;
+  for (const SearchBox& box : scene.windows) windows += WindowEdgeInView(f, box) ? 1 : 0;
+  if (windows > 0) {
+    add(lineSample(y, "#555", "7 4"), scene.windows.size() > 1 ? "windows of the lines" : "window");
+  }
+  if (has(MarkerKind::SubSatellitePoint)) {
+    add(Symbol(MarkerKind::SubSatellitePoint, x0 + 26.0, y), "sub-satellite point");
+  }
+  if (has(MarkerKind::ReferenceStation)) {
+    add(Symbol(MarkerKind::ReferenceStation, x0 + 26.0, y), "reference station (ref)");
+  }
   std::string candidates;
   for (const MapMarker& m : scene.markers) {
-    if (m.kind == MarkerKind::Candidate) candidates += (candidates.empty() ? "" : ", ") + m.label;
+    if (m.kind == MarkerKind::Candidate && shown(m)) {
+      candidates += (candidates.empty() ? "" : ", ") + m.label;
+    }
   }
   if (!candidates.empty()) {
-    add(CircleAt(x0 + 26.0, y), candidates.find(',') == std::string::npos
-                                    ? "candidate (" + candidates + ")"
-                                    : "candidates (" + candidates + ")");
+    add(Symbol(MarkerKind::Candidate, x0 + 26.0, y), candidates.find(',') == std::string::npos
+                                                         ? "candidate (" + candidates + ")"
+                                                         : "candidates (" + candidates + ")");
   }
-  if (!scene.ellipses.empty()) {
-    add("<ellipse cx=\"" + Px(x0 + 26.0) + "\" cy=\"" + Px(y) + "\" rx=\"13\" ry=\"6\" fill=\"" +
-            kCandidateColour + "\" fill-opacity=\"0.15\" stroke=\"" + kCandidateColour +
-            "\" stroke-width=\"1.6\"/>",
-        "predicted 95% error ellipse");
-  }
+  bool ellipse = false;
+  for (const MapEllipse& e : scene.ellipses) ellipse = ellipse || ReachesView(f, e.outline);
+  if (ellipse) add(EllipseSymbol(x0 + 26.0, y, 13.0, 6.0, 90.0), "predicted 95% error ellipse");
   if (!scene.scatter.empty()) {
     add("<circle cx=\"" + Px(x0 + 26.0) + "\" cy=\"" + Px(y) + "\" r=\"2.5\" fill=\"" +
             kScatterColour + "\"/>",
         "trial fixes (" + std::to_string(scene.scatter.size()) + ")");
   }
-  if (has(MarkerKind::Truth)) add(CrossAt(x0 + 26.0, y), "true emitter");
+  if (has(MarkerKind::Truth)) add(Symbol(MarkerKind::Truth, x0 + 26.0, y), "true emitter");
+  bottom = y;
   return "  <rect x=\"" + Px(x0) + "\" y=\"" + Px(kTop) + "\" width=\"" + Px(LegendWidth(scene)) +
          "\" height=\"" + Px(y - kTop) +
          "\" fill=\"#fff\" stroke=\"#999\"/>\n  <g font-size=\"12\" fill=\"#111\">\n" + text +
@@ -303,8 +326,18 @@ std::string Legend(const Frame& f, const MapScene& scene) {
 
 std::string SvgText(const MapScene& scene) {
   const Frame f = FrameOf(scene);
-  const double width = kLeft + f.Width() + 24.0 + LegendWidth(scene) + 12.0;
-  const double height = kTop + f.Height() + kBottom;
+  double legendBottom = kTop;
+  const std::string legend = Legend(f, scene, legendBottom);
+  // The inset of the best candidate below the legend, where the map shows the
+  // whole window rather than a focus of its own.
+  const double insetLeft = kLeft + f.Width() + 24.0;
+  const double insetTop = legendBottom + 18.0;
+  const double insetSize = std::max(LegendWidth(scene), 280.0);
+  const std::string inset =
+      scene.focus ? std::string() : InsetSvg(scene, insetLeft, insetTop, insetSize);
+  const double width = insetLeft + (inset.empty() ? LegendWidth(scene) : insetSize) + 12.0;
+  const double height = std::max(kTop + f.Height() + kBottom,
+                                 inset.empty() ? 0.0 : insetTop + insetSize + INSET_CAPTION_HEIGHT);
   const std::string clip = "map-area";
   const std::string mapRect = "x=\"" + Px(kLeft) + "\" y=\"" + Px(kTop) + "\" width=\"" +
                               Px(f.Width()) + "\" height=\"" + Px(f.Height()) + "\"";
@@ -322,8 +355,9 @@ std::string SvgText(const MapScene& scene) {
   svg += Graticule(f, clip);
   svg += "  <g clip-path=\"url(#" + clip + ")\">\n" + Windows(f, scene) + Lines(f, scene) +
          Scatter(f, scene) + Ellipses(f, scene) + Markers(f, scene) + "  </g>\n";
+  svg += ScaleBarSvg(f);
   svg += "  <rect " + mapRect + " fill=\"none\" stroke=\"#333\" stroke-width=\"1\"/>\n";
-  svg += Legend(f, scene);
+  svg += legend + inset;
   svg += "</svg>\n";
   return svg;
 }
