@@ -132,11 +132,31 @@ TEST(GeoJson, ErrorEllipseIsCutAtTheAntimeridianAndHasThePredictedAxes) {
   for (const json& feature : document.at("features")) {
     if (feature.at("properties").at("kind") != "errorEllipse") continue;
     ++ellipses;
+    // An area, with the figures it was drawn from.
     const json& geometry = feature.at("geometry");
-    ASSERT_EQ(geometry.at("type"), "MultiLineString") << "crosses 180";
-    for (const json& line : geometry.at("coordinates")) ExpectLineString(line);
+    ASSERT_EQ(geometry.at("type"), "MultiPolygon") << "crosses 180";
+    for (const json& polygon : geometry.at("coordinates")) ExpectRing(polygon.at(0));
+    const json& properties = feature.at("properties");
+    EXPECT_EQ(properties.at("confidence"), 0.95);
+    EXPECT_NEAR(properties.at("a95Km").get<double>(), a / 1000.0, 1e-9);
+    EXPECT_NEAR(properties.at("b95Km").get<double>(), b / 1000.0, 1e-9);
+    EXPECT_TRUE(properties.contains("orientationDeg") && properties.contains("cep95Km"));
   }
   EXPECT_EQ(ellipses, static_cast<int>(scene.ellipses.size()));
+  // The candidate carries where it is, how far from the truth and its error.
+  for (const json& feature : document.at("features")) {
+    const json& properties = feature.at("properties");
+    if (properties.at("kind") != "candidate" || properties.at("name") != "fix1") continue;
+    EXPECT_NEAR(properties.at("lat").get<double>(), fix.result.fix1.lat, 1e-12);
+    EXPECT_TRUE(properties.contains("height"));
+    EXPECT_NEAR(properties.at("geodesicToTruthKm").get<double>(),
+                GeodesicDistance(fix.result.fix1, *scenario.truth) / 1000.0, 1e-9);
+    EXPECT_NEAR(properties.at("a95Km").get<double>(), a / 1000.0, 1e-9);
+  }
+  const std::string kml = KmlText(scene);
+  EXPECT_NE(kml.find("<name>fix1</name><description>lon "), std::string::npos);
+  EXPECT_NE(kml.find(" (geodesic)&lt;br/&gt;95% ellipse "), std::string::npos);
+  EXPECT_NE(kml.find("CEP50 "), std::string::npos);
   EXPECT_NE(KmlText(scene).find("<name>fix1 95%</name>"), std::string::npos);
   EXPECT_NE(SvgText(scene).find("predicted 95% error ellipse"), std::string::npos);
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "error/error_ellipse_json.h"
 #include "fix/no_fix_reason.h"
 #include "io/format_text.h"
 #include "maps/map_scene.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "error/error_ellipse_json.h"
 #include "io/format_text.h"
-#include "reports/error_report.h"
 #include "reports/fix_report.h"
 
 namespace tuka_tool {
