@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "error/error_ellipse.h"
 #include "error/predicted_error.h"
@@ -159,6 +161,68 @@ TEST(GeoJson, ErrorEllipseIsCutAtTheAntimeridianAndHasThePredictedAxes) {
   EXPECT_NE(kml.find("CEP50 "), std::string::npos);
   EXPECT_NE(KmlText(scene).find("<name>fix1 95%</name>"), std::string::npos);
   EXPECT_NE(SvgText(scene).find("predicted 95% error ellipse"), std::string::npos);
+}
+
+// The numbers of the first path after `marker` in `svg`.
+std::vector<double> PathNumbers(const std::string& svg, const std::string& marker) {
+  const std::size_t at = svg.find("d=\"", svg.find(marker));
+  const std::string d = svg.substr(at + 3, svg.find('"', at + 3) - at - 3);
+  std::vector<double> numbers;
+  for (std::size_t i = 0; i < d.size();) {
+    char* end = nullptr;
+    const double v = std::strtod(d.c_str() + i, &end);
+    if (end == d.c_str() + i) {
+      ++i;
+      continue;
+    }
+    numbers.push_back(v);
+    i = static_cast<std::size_t>(end - d.c_str());
+  }
+  return numbers;
+}
+
+// A fix map, whole and zoomed onto a few kilometres about the fix as the
+// Monte Carlo map is: land within the page (not millions of pixels off it),
+// a scale bar on both, a legend of what each shows, the inset of the
+// ellipse on the whole map only.
+TEST(SvgMap, ShowsWhatIsOnThePageAtEveryScale) {
+  // The demo's geostationary pair and its emitter, inland at 104 E 22 N.
+  Scenario scenario = AcrossTheAntimeridian();
+  scenario.two.sat1 = GeostationaryAbove(110.5, 0.04, 1.2, -0.8, 3.0);
+  scenario.two.sat2 = GeostationaryAbove(113.0, -0.03, -0.9, 1.1, -2.5);
+  scenario.two.refStation = {116.3, 39.9, 50.0};
+  scenario.truth = GeoPoint{104.0, 22.0, 0.0};
+  scenario.noise = NoiseSettings{2e-7, 0.01, 4};
+  scenario = Simulate(scenario);
+  const FixOutcome fix = RunFix(scenario);
+  MapScene whole = BuildMapScene(scenario, TraceScenarioLines(scenario), &fix);
+  MapScene zoomed = whole;
+  const GeoPoint& c = fix.result.fix1;
+  zoomed.focus = SearchBox{c.lat - 0.05, c.lat + 0.05, c.lon - 0.05, c.lon + 0.05};
+  struct Case {
+    const char* what;
+    const MapScene& scene;
+    bool satellitesShown;
+  };
+  for (const Case& k : {Case{"whole", whole, true}, Case{"zoomed", zoomed, false}}) {
+    const std::string svg = SvgText(k.scene);
+    const std::vector<double> land = PathNumbers(svg, "fill=\"#e4eef7\"");
+    EXPECT_FALSE(land.empty()) << k.what;
+    for (const double v : land) {
+      EXPECT_TRUE(v > -100.0 && v < 3000.0) << k.what << ": land at " << v << " px";
+    }
+    EXPECT_TRUE(svg.find(" km at ") != std::string::npos || svg.find(" m at ") != std::string::npos)
+        << k.what;
+    EXPECT_EQ(svg.find("sub-satellite point") != std::string::npos, k.satellitesShown) << k.what;
+    EXPECT_EQ(svg.find("enlarged: 95% ellipse") != std::string::npos, k.satellitesShown) << k.what;
+  }
+  // The labels of the two sub-satellite points, a degree apart, do not share
+  // a place.
+  const std::string svg = SvgText(whole);
+  const std::size_t sat1 = svg.find(">sat1</text>"), sat2 = svg.find(">sat2</text>");
+  ASSERT_NE(sat1, std::string::npos);
+  ASSERT_NE(sat2, std::string::npos);
+  EXPECT_NE(svg.substr(svg.rfind("<text", sat1), 30), svg.substr(svg.rfind("<text", sat2), 30));
 }
 
 TEST(XmlText, EscapesWhatMarkupWouldTakeForItsOwn) {
