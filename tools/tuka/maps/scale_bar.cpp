@@ -19,9 +19,12 @@ ScaleBar ChooseScaleBar(double metresPerPixel, double maxPixels) {
   }
   if (bar.metres == 0.0) bar.metres = power / 2.0;  // rounding at an exact power of ten
   bar.pixels = bar.metres / metresPerPixel;
-  bar.label =
-      bar.metres >= 1000.0 ? Format("%g km", bar.metres / 1000.0) : Format("%g m", bar.metres);
+  bar.label = RoundLengthLabel(bar.metres);
   return bar;
+}
+
+std::string RoundLengthLabel(double metres) {
+  return std::fabs(metres) >= 1000.0 ? Format("%g km", metres / 1000.0) : Format("%g m", metres);
 }
 
 std::string LengthLabel(double metres) {

@@ -17,6 +17,9 @@ struct ScaleBar {
 // non-positive or non-finite scale gives a bar of 0 pixels and no label.
 ScaleBar ChooseScaleBar(double metresPerPixel, double maxPixels);
 
+// A round length: "500 m", "1 km", "30 km".
+std::string RoundLengthLabel(double metres);
+
 // A length as a map's reader wants it: "8.4 m", "950 m", "2.94 km", "14.4 km",
 // "1555 km" (m below 1 km; three significant digits up to 100 km).
 std::string LengthLabel(double metres);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "error/predicted_error.h"
 #include "fix/scenario_windows.h"
 #include "fix/visible_region.h"
 #include "fix/windowed_fix.h"
@@ -33,6 +34,9 @@ CoverageSite FixSite(const Scenario& scenario, const ScenarioWindows& automatic,
   const auto solves = [&measured](const GeoPoint& p) { return FitsMeasurements(measured, p); };
   site.specified = ClassifyFix(RunFix(measured), emitter, solves);
   site.automatic = ClassifyFix(RunFixInWindows(measured, automatic), emitter, solves);
+  if (scenario.noise && site.automatic != Recovery::NotRecovered) {
+    site.cep95 = PredictError(measured, *scenario.noise, emitter).cep95;
+  }
   return site;
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "maps/map_scene.h"
+#include "runs/coverage_accuracy.h"
 
 namespace tuka_tool {
 namespace {
@@ -74,6 +75,7 @@ std::string CoverageTable(const Scenario& scenario, double step,
     text += Row(name, SharesOf(members, false), SharesOf(members, true));
   }
   text += Row("all", SharesOf(sites, false), SharesOf(sites, true));
+  if (HasAccuracy(sites)) text += CoverageAccuracyTable(sites);
   return text;
 }
 
