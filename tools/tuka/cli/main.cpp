@@ -136,7 +136,8 @@ int main(int argc, char** argv) {
   CLI::App* coverage = app.add_subcommand(
       "coverage",
       "Fix emitters all over the region the satellites see, with exact measurements, in the "
-      "specified and the auto window; print the share recovered by latitude band");
+      "specified and the auto window; print the share recovered by latitude band (with a noise "
+      "block, also the predicted CEP95)");
   coverage->add_option("FILE", file, "Scenario file with satellites, station and carriers")
       ->required();
   coverage->add_option("--step", coverageOptions.step, "Degrees between the emitters of the grid")

@@ -61,7 +61,8 @@ std::string CoverageTable(const Scenario& scenario, double step,
                 "recovered  a candidate within %.0f km; ambiguous: recovered, and the other "
                 "candidate also solves\n"
                 "           the measurements, more than %.0f km and at most %.0f km from the "
-                "emitter\n",
+                "emitter\n"
+                "           (distances: geodesic on the library's ellipsoid)\n",
                 scenario.name.empty() ? "scenario" : scenario.name.c_str(),
                 SetupDescription(scenario.setup).c_str(), step, RECOVERED_WITHIN_M / 1000.0,
                 RECOVERED_WITHIN_M / 1000.0, AMBIGUOUS_WITHIN_M / 1000.0);
