@@ -1,5 +1,5 @@
-// The symbols and colours of the markers on the tool's SVG maps, shared by
-// the map, its legend and its inset.
+// The symbols and colours of the lines and markers on the tool's SVG maps,
+// shared by the map, its legend and its inset.
 #pragma once
 
 #include <string>
@@ -8,6 +8,8 @@
 
 namespace tuka_tool {
 
+inline constexpr const char* kLineColours[] = {"#d62728", "#1f77b4"};
+inline constexpr const char* kScatterColour = "#6a3d9a";
 inline constexpr const char* kStationColour = "#2ca02c";
 inline constexpr const char* kCandidateColour = "#ff7f0e";
 

@@ -8,6 +8,7 @@
 #include "maps/antimeridian.h"
 #include "maps/label_placement.h"
 #include "maps/svg_inset.h"
+#include "maps/svg_legend.h"
 #include "maps/svg_map_frame.h"
 #include "maps/svg_symbols.h"
 
@@ -15,9 +16,6 @@ namespace tuka_tool {
 namespace {
 
 using Frame = SvgMapFrame;
-
-const char* const kLineColours[] = {"#d62728", "#1f77b4"};
-const char* const kScatterColour = "#6a3d9a";
 
 constexpr double kPlotWidth = 720.0;  // px
 constexpr double kLeft = 60.0;
@@ -215,119 +213,12 @@ std::string Windows(const Frame& f, const MapScene& scene) {
   return text;
 }
 
-// Room for the legend's longest text at 12 px (about 7 px a character).
-double LegendWidth(const MapScene& scene) {
-  std::size_t longest = scene.ellipses.empty() ? 24 : 28;
-  for (const MapLine& line : scene.lines) {
-    longest = std::max(longest, line.label.size() + line.exportName.size() + 3);
-  }
-  return 62.0 + 7.0 * static_cast<double>(longest);
-}
-
-bool InView(const Frame& f, double lon, double lat) {
-  const double x = f.Unwrapped(lon);
-  return x >= f.west && x <= f.east && lat >= f.south && lat <= f.north;
-}
-
-// Whether any of `points` falls in the view; a polyline's box that spans the
-// view counts too.
-bool ReachesView(const Frame& f, const Polyline& points) {
-  double west = HUGE_VAL, east = -HUGE_VAL, south = HUGE_VAL, north = -HUGE_VAL;
-  for (const LonLat& p : points) {
-    if (InView(f, p.lon, p.lat)) return true;
-    west = std::min(west, p.lon);
-    east = std::max(east, p.lon);
-    south = std::min(south, p.lat);
-    north = std::max(north, p.lat);
-  }
-  return points.size() > 1 && west <= f.east && east >= f.west && south <= f.north &&
-         north >= f.south;
-}
-
-bool WindowEdgeInView(const Frame& f, const SearchBox& box) {
-  const bool lonSpan = box.lonMin <= f.east && box.lonMax >= f.west;
-  const bool latSpan = box.latMin <= f.north && box.latMax >= f.south;
-  const auto between = [](double v, double lo, double hi) { return v >= lo && v <= hi; };
-  return (latSpan &&
-          (between(box.lonMin, f.west, f.east) || between(box.lonMax, f.west, f.east))) ||
-         (lonSpan &&
-          (between(box.latMin, f.south, f.north) || between(box.latMax, f.south, f.north)));
-}
-
-// The legend's entries: only what the view shows.
-std::string Legend(const Frame& f, const MapScene& scene, double& bottom) {
-  const double x0 = kLeft + f.Width() + 24.0;
-  const auto lineSample = [&](double y, const char* colour, const char* dash) {
-    return "<path d=\"M" + Px(x0 + 12.0) + " " + Px(y) + "H" + Px(x0 + 40.0) + "\" stroke=\"" +
-           colour + "\" stroke-width=\"" + (dash[0] ? "1.2" : "2.2") + "\" stroke-dasharray=\"" +
-           dash + "\" fill=\"none\"/>";
-  };
-  const auto shown = [&](const MapMarker& m) { return InView(f, m.position.lon, m.position.lat); };
-  const auto has = [&](MarkerKind kind) {
-    for (const MapMarker& m : scene.markers) {
-      if (m.kind == kind && shown(m)) return true;
-    }
-    return false;
-  };
-  double y = kTop + 22.0;
-  std::string text;
-  const auto add = [&](const std::string& symbol, const std::string& label) {
-    text += "    " + symbol + "<text x=\"" + Px(x0 + 50.0) + "\" y=\"" + Px(y + 4.0) + "\">" +
-            XmlEscaped(label) + "</text>\n";
-    y += 22.0;
-  };
-  for (std::size_t l = 0; l < scene.lines.size(); ++l) {
-    bool drawn = false;
-    for (const Polyline& branch : scene.lines[l].branches) drawn = drawn || ReachesView(f, branch);
-    if (drawn) {
-      add(lineSample(y, kLineColours[l % 2], ""),
-          scene.lines[l].label + " (" + scene.lines[l].exportName + ")");
-    }
-  }
-  std::size_t windows = 0;
-  for (const SearchBox& box : scene.windows) windows += WindowEdgeInView(f, box) ? 1 : 0;
-  if (windows > 0) {
-    add(lineSample(y, "#555", "7 4"), scene.windows.size() > 1 ? "windows of the lines" : "window");
-  }
-  if (has(MarkerKind::SubSatellitePoint)) {
-    add(Symbol(MarkerKind::SubSatellitePoint, x0 + 26.0, y), "sub-satellite point");
-  }
-  if (has(MarkerKind::ReferenceStation)) {
-    add(Symbol(MarkerKind::ReferenceStation, x0 + 26.0, y), "reference station (ref)");
-  }
-  std::string candidates;
-  for (const MapMarker& m : scene.markers) {
-    if (m.kind == MarkerKind::Candidate && shown(m)) {
-      candidates += (candidates.empty() ? "" : ", ") + m.label;
-    }
-  }
-  if (!candidates.empty()) {
-    add(Symbol(MarkerKind::Candidate, x0 + 26.0, y), candidates.find(',') == std::string::npos
-                                                         ? "candidate (" + candidates + ")"
-                                                         : "candidates (" + candidates + ")");
-  }
-  bool ellipse = false;
-  for (const MapEllipse& e : scene.ellipses) ellipse = ellipse || ReachesView(f, e.outline);
-  if (ellipse) add(EllipseSymbol(x0 + 26.0, y, 13.0, 6.0, 90.0), "predicted 95% error ellipse");
-  if (!scene.scatter.empty()) {
-    add("<circle cx=\"" + Px(x0 + 26.0) + "\" cy=\"" + Px(y) + "\" r=\"2.5\" fill=\"" +
-            kScatterColour + "\"/>",
-        "trial fixes (" + std::to_string(scene.scatter.size()) + ")");
-  }
-  if (has(MarkerKind::Truth)) add(Symbol(MarkerKind::Truth, x0 + 26.0, y), "true emitter");
-  bottom = y;
-  return "  <rect x=\"" + Px(x0) + "\" y=\"" + Px(kTop) + "\" width=\"" + Px(LegendWidth(scene)) +
-         "\" height=\"" + Px(y - kTop) +
-         "\" fill=\"#fff\" stroke=\"#999\"/>\n  <g font-size=\"12\" fill=\"#111\">\n" + text +
-         "  </g>\n";
-}
-
 }  // namespace
 
 std::string SvgText(const MapScene& scene) {
   const Frame f = FrameOf(scene);
   double legendBottom = kTop;
-  const std::string legend = Legend(f, scene, legendBottom);
+  const std::string legend = SvgLegend(f, scene, kLeft + f.Width() + 24.0, kTop, legendBottom);
   // The inset of the best candidate below the legend, where the map shows the
   // whole window rather than a focus of its own.
   const double insetLeft = kLeft + f.Width() + 24.0;

@@ -272,9 +272,15 @@ std::string CoverageSvg(const Scenario& scenario, double step,
     svg += "    " + symbol + "<text x=\"" + Px(x + 14.0) + "\" y=\"" + Px(y + 4.0) + "\">" +
            XmlEscaped(text) + "</text>\n";
   };
-  entry(x0, y1, Swatch(x0, y1, kRecoveredColour), recovered);
-  entry(x0, y2, Swatch(x0, y2, kNotRecoveredColour), "not recovered");
-  entry(x1, y1, Swatch(x1, y1, kAmbiguousColour), ambiguous);
+  // Only the kinds of cell that either panel shows.
+  const CoverageShares a = SharesOf(sites, false), b = SharesOf(sites, true);
+  if (a.recovered > a.ambiguous || b.recovered > b.ambiguous) {
+    entry(x0, y1, Swatch(x0, y1, kRecoveredColour), recovered);
+  }
+  if (a.recovered < a.emitters || b.recovered < b.emitters) {
+    entry(x0, y2, Swatch(x0, y2, kNotRecoveredColour), "not recovered");
+  }
+  if (a.ambiguous + b.ambiguous > 0) entry(x1, y1, Swatch(x1, y1, kAmbiguousColour), ambiguous);
   entry(x1, y2,
         "<path d=\"M" + Px(x1 - 8.0) + " " + Px(y2) + "H" + Px(x1 + 8.0) +
             "\" stroke=\"#222\" stroke-width=\"1.4\" stroke-dasharray=\"5 3\"/>",
