@@ -16,12 +16,12 @@ namespace {
 // measurements simulated.
 Scenario PairWithEmitterAt(const GeoPoint& emitter) {
   Scenario s;
-  s.setup = Setup::TwoSatellites;
-  s.two.sat1 = GeostationaryAbove(110.5, 0.04, 1.2, -0.8, 3.0);
-  s.two.sat2 = GeostationaryAbove(113.0, -0.03, -0.9, 1.1, -2.5);
-  s.two.refStation = {116.3, 39.9, 50.0};
-  s.two.freqTarget = 3.9e9;
-  s.two.freqRef = 3.95e9;
+  TwoSatelliteMeasurements& m = s.setup.emplace<TwoSatelliteMeasurements>();
+  m.sat1 = GeostationaryAbove(110.5, 0.04, 1.2, -0.8, 3.0);
+  m.sat2 = GeostationaryAbove(113.0, -0.03, -0.9, 1.1, -2.5);
+  m.refStation = {116.3, 39.9, 50.0};
+  m.freqTarget = 3.9e9;
+  m.freqRef = 3.95e9;
   s.truth = emitter;
   return Simulate(s);
 }
@@ -30,8 +30,8 @@ TEST(ExplainNoFix, SaysWhyNothingWasFoundAndWhatToTry) {
   const WindowChoice automatic{WindowMode::Auto, 0.0};
   const WindowChoice specified{};
   Scenario negated = PairWithEmitterAt({104.0, 22.0, 0.0});
-  negated.two.fdoaTarget = -negated.two.fdoaTarget;
-  negated.two.fdoaRef = -negated.two.fdoaRef;
+  Two(negated).fdoaTarget = -Two(negated).fdoaTarget;
+  Two(negated).fdoaRef = -Two(negated).fdoaRef;
   Scenario unknownTruth = negated;
   unknownTruth.truth.reset();
   struct Case {

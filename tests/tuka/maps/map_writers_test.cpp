@@ -188,9 +188,9 @@ std::vector<double> PathNumbers(const std::string& svg, const std::string& marke
 TEST(SvgMap, ShowsWhatIsOnThePageAtEveryScale) {
   // The demo's geostationary pair and its emitter, inland at 104 E 22 N.
   Scenario scenario = AcrossTheAntimeridian();
-  scenario.two.sat1 = GeostationaryAbove(110.5, 0.04, 1.2, -0.8, 3.0);
-  scenario.two.sat2 = GeostationaryAbove(113.0, -0.03, -0.9, 1.1, -2.5);
-  scenario.two.refStation = {116.3, 39.9, 50.0};
+  Two(scenario).sat1 = GeostationaryAbove(110.5, 0.04, 1.2, -0.8, 3.0);
+  Two(scenario).sat2 = GeostationaryAbove(113.0, -0.03, -0.9, 1.1, -2.5);
+  Two(scenario).refStation = {116.3, 39.9, 50.0};
   scenario.truth = GeoPoint{104.0, 22.0, 0.0};
   scenario.noise = NoiseSettings{2e-7, 0.01, 4};
   scenario = Simulate(scenario);

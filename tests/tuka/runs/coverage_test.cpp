@@ -9,6 +9,7 @@
 
 #include "fix/scenario_windows.h"
 #include "fix/visible_region.h"
+#include "fix_constants.h"
 #include "io/progress_bar.h"
 #include "model/geodesic_distance.h"
 #include "model/measurement_fit.h"
@@ -22,7 +23,6 @@
 namespace tuka_tool {
 namespace {
 
-constexpr double kNone = 999.0;
 const GeoPoint kEmitter{100.0, 0.0, 0.0};
 
 // Longitude offsets from kEmitter on the equator: 0.005 degree is 557 m,
@@ -50,7 +50,7 @@ TEST_P(Classify, NamesWhatTheOperatorGets) {
   EXPECT_EQ(ClassifyFix(fix, kEmitter, [&c](const GeoPoint&) { return c.solves; }), c.expected);
 }
 
-const GeoPoint kNoFix{kNone, kNone, kNone};
+const GeoPoint kNoFix{tuka::NO_FIX, tuka::NO_FIX, tuka::NO_FIX};
 const GeoPoint kNaN{std::nan(""), std::nan(""), std::nan("")};
 
 INSTANTIATE_TEST_SUITE_P(

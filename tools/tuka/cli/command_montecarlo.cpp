@@ -1,5 +1,11 @@
+#include <cstdint>
 #include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "cli/command_options.h"
 #include "cli/commands.h"
 #include "error/predicted_error.h"
 #include "fix/scenario_windows.h"
@@ -14,8 +20,20 @@
 #include "scenario/parse_scenario.h"
 
 namespace tuka_tool {
+namespace {
 
-int RunMonteCarloCommand(const std::string& file, const MonteCarloOptions& options) {
+struct MonteCarloArguments {
+  std::string file;
+  std::uint64_t trials = 1000;
+  unsigned threads = 1;
+  std::string svg;                       // empty: no map
+  WindowChoice window = DEFAULT_WINDOW;  // the window each trial's fix scans
+  std::optional<std::uint64_t> seed;     // replaces the file's noise.seed
+  bool json = false;                     // print JSON instead of the table
+};
+
+int RunMonteCarloCommand(const MonteCarloArguments& options) {
+  const std::string& file = options.file;
   Scenario scenario = ReadScenario(file, ScenarioUse::Simulation);
   if (!scenario.noise) {
     throw InputError(file + ": field \"noise\": missing (montecarlo needs the deviations)");
@@ -50,6 +68,37 @@ int RunMonteCarloCommand(const std::string& file, const MonteCarloOptions& optio
   std::cout << (options.json ? MonteCarloJson(scenario, options.window, predicted, summary)
                              : MonteCarloTable(scenario, options.window, predicted, summary));
   return 0;
+}
+
+}  // namespace
+
+Command AddMonteCarloCommand(CLI::App& tuka) {
+  const auto arguments = std::make_shared<MonteCarloArguments>();
+  CLI::App* montecarlo = tuka.add_subcommand(
+      "montecarlo",
+      "Fix many noisy draws of the scenario's measurements and compare the errors with the "
+      "predicted ellipse");
+  montecarlo
+      ->add_option("FILE", arguments->file,
+                   "Scenario file with satellites, carriers, truth and noise")
+      ->required();
+  montecarlo->add_option("--trials", arguments->trials, "Number of trials")
+      ->check(CLI::Range(std::uint64_t{1}, std::uint64_t{100000000}))
+      ->capture_default_str();
+  AddThreadsOption(*montecarlo, arguments->threads);
+  montecarlo->add_option("--svg", arguments->svg, "Draw the trial fixes and the ellipse as SVG")
+      ->type_name("FILE");
+  montecarlo->add_flag("--json", arguments->json, "Print the figures as JSON instead of a table");
+  montecarlo
+      ->add_option_function<std::uint64_t>(
+          "--seed", [arguments](std::uint64_t seed) { arguments->seed = seed; },
+          "Seed of the noise generator, in place of the file's noise.seed")
+      ->type_name("N");
+  AddWindowOption(*montecarlo, arguments->window);
+  montecarlo->footer(
+      "Example:\n"
+      "  tuka montecarlo examples/scenarios/two_satellites_measured.json --trials 4000");
+  return {montecarlo, [arguments] { return RunMonteCarloCommand(*arguments); }};
 }
 
 }  // namespace tuka_tool

@@ -1,51 +1,37 @@
-// The tool's commands. Each prints its result on standard output and returns
-// the exit status; bad input surfaces as InputError.
+// The subcommands of tuka. Each Add...Command adds its subcommand, with its
+// options, to the tool's command line and returns what runs it once the
+// arguments are parsed: it reads the scenario, calls the tool's libraries,
+// prints its result on standard output and returns the exit status. Bad
+// input surfaces as InputError.
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <string>
-
-#include "fix/window_choice.h"
-#include "maps/map_outputs.h"
+#include <CLI/CLI.hpp>
+#include <functional>
 
 namespace tuka_tool {
 
+struct Command {
+  CLI::App* subcommand = nullptr;
+  std::function<int()> run;
+};
+
 // tuka fix FILE [--json] [--geojson F] [--kml F] [--svg F] [--window W]
-int RunFixCommand(const std::string& file, bool json, const MapOutputs& maps,
-                  const WindowChoice& window);
+Command AddFixCommand(CLI::App& tuka);
 
 // tuka lines FILE [--json] [--geojson F] [--kml F] [--svg F] [--window W]
-int RunLinesCommand(const std::string& file, bool json, const MapOutputs& maps,
-                    const WindowChoice& window);
+Command AddLinesCommand(CLI::App& tuka);
 
-// What `tuka coverage` was asked for.
-struct CoverageOptions {
-  double step = 3.0;     // degrees between emitters of the grid
-  unsigned threads = 1;  // worker threads
-  std::string svg;       // empty: no map
-};
-
-// tuka coverage FILE [--step DEG] [--threads N] [--svg F]
-int RunCoverageCommand(const std::string& file, const CoverageOptions& options);
-
-// tuka simulate FILE [--output F]; an empty `output` means standard output.
-int RunSimulateCommand(const std::string& file, const std::string& output);
-
-struct MonteCarloOptions {
-  std::uint64_t trials = 1000;
-  unsigned threads = 1;
-  std::string svg;                    // empty: no map
-  WindowChoice window;                // the window each trial's fix scans
-  std::optional<std::uint64_t> seed;  // replaces the file's noise.seed
-  bool json = false;                  // print JSON instead of the table
-};
+// tuka simulate FILE [--output F]
+Command AddSimulateCommand(CLI::App& tuka);
 
 // tuka montecarlo FILE [--trials N] [--threads N] [--svg F] [--window W]
-// [--seed N] [--json]. Exit status 1 when no trial fixes near the truth.
-int RunMonteCarloCommand(const std::string& file, const MonteCarloOptions& options);
+// [--seed N] [--json]; exit status 1 when no trial fixes near the truth.
+Command AddMonteCarloCommand(CLI::App& tuka);
+
+// tuka coverage FILE [--step DEG] [--threads N] [--svg F]
+Command AddCoverageCommand(CLI::App& tuka);
 
 // tuka demo [--out DIR] [--window W]
-int RunDemoCommand(const std::string& directory, const WindowChoice& window);
+Command AddDemoCommand(CLI::App& tuka);
 
 }  // namespace tuka_tool

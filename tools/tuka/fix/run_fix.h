@@ -16,7 +16,7 @@ struct FixOutcome {
 // TwoStar_DTFO_DW or SingleStar_DFO_DW on the scenario's measurements.
 FixOutcome RunFix(const Scenario& scenario);
 
-// A candidate of a FixResult that the export filled (999 marks none).
+// A candidate of a FixResult that the export filled (NO_FIX in all three fields marks none).
 bool IsCandidate(const GeoPoint& candidate);
 
 }  // namespace tuka_tool

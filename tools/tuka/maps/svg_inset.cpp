@@ -9,7 +9,7 @@
 #include "io/xml_text.h"
 #include "maps/scale_bar.h"
 #include "maps/svg_map_frame.h"
-#include "maps/svg_symbols.h"
+#include "maps/svg_map_style.h"
 #include "model/local_frame.h"
 
 namespace tuka_tool {
@@ -61,10 +61,11 @@ std::string InsetSvg(const MapScene& scene, double left, double top, double size
          "\" fill=\"none\" stroke=\"#555\" stroke-width=\"1\" stroke-dasharray=\"5 3\"/>\n";
   svg += "    " + EllipseSymbol(cx, cy, a95 * perMetre, b95 * perMetre, error.sigma.orientation) +
          "\n";
-  svg += "    " + Symbol(MarkerKind::Candidate, cx, cy) + "\n";
+  svg += "    " + MarkerSymbol(MarkerKind::Candidate, cx, cy) + "\n";
   if (truth != nullptr) {
     svg += "    " +
-           Symbol(MarkerKind::Truth, cx + toTruth.east * perMetre, cy - toTruth.north * perMetre) +
+           MarkerSymbol(MarkerKind::Truth, cx + toTruth.east * perMetre,
+                        cy - toTruth.north * perMetre) +
            "\n";
   }
   svg += "  </g>\n";

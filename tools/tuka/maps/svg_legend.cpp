@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "io/xml_text.h"
-#include "maps/svg_symbols.h"
+#include "maps/svg_map_style.h"
 
 namespace tuka_tool {
 namespace {
@@ -43,7 +43,7 @@ bool WindowEdgeInView(const Frame& f, const SearchBox& box) {
 
 }  // namespace
 
-double LegendWidth(const MapScene& scene) {
+double SvgLegendWidth(const MapScene& scene) {
   std::size_t longest = scene.ellipses.empty() ? 24 : 28;
   for (const MapLine& line : scene.lines) {
     longest = std::max(longest, line.label.size() + line.exportName.size() + 3);
@@ -51,8 +51,9 @@ double LegendWidth(const MapScene& scene) {
   return 62.0 + 7.0 * static_cast<double>(longest);
 }
 
-std::string SvgLegend(const Frame& f, const MapScene& scene, double x0, double top,
-                      double& bottom) {
+std::string SvgLegend(const SvgMapFrame& f, const MapScene& scene, double left_px, double top_px,
+                      double& bottom_px) {
+  const double x0 = left_px, top = top_px;
   const auto lineSample = [&](double y, const char* colour, const char* dash) {
     return "<path d=\"M" + Px(x0 + 12.0) + " " + Px(y) + "H" + Px(x0 + 40.0) + "\" stroke=\"" +
            colour + "\" stroke-width=\"" + (dash[0] ? "1.2" : "2.2") + "\" stroke-dasharray=\"" +
@@ -76,7 +77,7 @@ std::string SvgLegend(const Frame& f, const MapScene& scene, double x0, double t
     bool drawn = false;
     for (const Polyline& branch : scene.lines[l].branches) drawn = drawn || ReachesView(f, branch);
     if (drawn) {
-      add(lineSample(y, kLineColours[l % 2], ""),
+      add(lineSample(y, SVG_LINE_COLOURS[l % 2], ""),
           scene.lines[l].label + " (" + scene.lines[l].exportName + ")");
     }
   }
@@ -86,10 +87,10 @@ std::string SvgLegend(const Frame& f, const MapScene& scene, double x0, double t
     add(lineSample(y, "#555", "7 4"), scene.windows.size() > 1 ? "windows of the lines" : "window");
   }
   if (has(MarkerKind::SubSatellitePoint)) {
-    add(Symbol(MarkerKind::SubSatellitePoint, x0 + 26.0, y), "sub-satellite point");
+    add(MarkerSymbol(MarkerKind::SubSatellitePoint, x0 + 26.0, y), "sub-satellite point");
   }
   if (has(MarkerKind::ReferenceStation)) {
-    add(Symbol(MarkerKind::ReferenceStation, x0 + 26.0, y), "reference station (ref)");
+    add(MarkerSymbol(MarkerKind::ReferenceStation, x0 + 26.0, y), "reference station (ref)");
   }
   std::string candidates;
   for (const MapMarker& m : scene.markers) {
@@ -98,21 +99,21 @@ std::string SvgLegend(const Frame& f, const MapScene& scene, double x0, double t
     }
   }
   if (!candidates.empty()) {
-    add(Symbol(MarkerKind::Candidate, x0 + 26.0, y), candidates.find(',') == std::string::npos
-                                                         ? "candidate (" + candidates + ")"
-                                                         : "candidates (" + candidates + ")");
+    add(MarkerSymbol(MarkerKind::Candidate, x0 + 26.0, y), candidates.find(',') == std::string::npos
+                                                               ? "candidate (" + candidates + ")"
+                                                               : "candidates (" + candidates + ")");
   }
   bool ellipse = false;
   for (const MapEllipse& e : scene.ellipses) ellipse = ellipse || ReachesView(f, e.outline);
   if (ellipse) add(EllipseSymbol(x0 + 26.0, y, 13.0, 6.0, 90.0), "predicted 95% error ellipse");
   if (!scene.scatter.empty()) {
     add("<circle cx=\"" + Px(x0 + 26.0) + "\" cy=\"" + Px(y) + "\" r=\"2.5\" fill=\"" +
-            kScatterColour + "\"/>",
+            SVG_SCATTER_COLOUR + "\"/>",
         "trial fixes (" + std::to_string(scene.scatter.size()) + ")");
   }
-  if (has(MarkerKind::Truth)) add(Symbol(MarkerKind::Truth, x0 + 26.0, y), "true emitter");
-  bottom = y;
-  return "  <rect x=\"" + Px(x0) + "\" y=\"" + Px(top) + "\" width=\"" + Px(LegendWidth(scene)) +
+  if (has(MarkerKind::Truth)) add(MarkerSymbol(MarkerKind::Truth, x0 + 26.0, y), "true emitter");
+  bottom_px = y;
+  return "  <rect x=\"" + Px(x0) + "\" y=\"" + Px(top) + "\" width=\"" + Px(SvgLegendWidth(scene)) +
          "\" height=\"" + Px(y - top) +
          "\" fill=\"#fff\" stroke=\"#999\"/>\n  <g font-size=\"12\" fill=\"#111\">\n" + text +
          "  </g>\n";

@@ -1,5 +1,4 @@
-// The legend of a map of the tool: an entry for each kind of thing the view
-// shows, and nothing for what lies outside it.
+// The legend beside the map writer's SVG map.
 #pragma once
 
 #include <string>
@@ -9,14 +8,16 @@
 
 namespace tuka_tool {
 
-// Room for the legend's longest text at 12 px (about 7 px a character).
-double LegendWidth(const MapScene& scene);
+// Width of the legend's box, px: room for its longest text at 12 px (about
+// 7 px a character).
+double SvgLegendWidth(const MapScene& scene);
 
-// The legend's box and entries at (left, top) on the page: the lines that
-// reach the view, the window where an edge of it is in view, the kinds of
-// marker in view, the ellipses, the trial fixes. `bottom` receives the
-// box's lower edge, px.
-std::string SvgLegend(const SvgMapFrame& frame, const MapScene& scene, double left, double top,
-                      double& bottom);
+// A box with its top left corner at (left_px, top_px): a sample and a name
+// for each line that reaches the view of `frame`, the window(s) where an edge
+// is in view, and each kind of marker, ellipse and scatter the view shows;
+// nothing for what lies outside it. `bottom_px` receives the box's lower
+// edge.
+std::string SvgLegend(const SvgMapFrame& frame, const MapScene& scene, double left_px,
+                      double top_px, double& bottom_px);
 
 }  // namespace tuka_tool

@@ -10,7 +10,7 @@
 #include "maps/svg_inset.h"
 #include "maps/svg_legend.h"
 #include "maps/svg_map_frame.h"
-#include "maps/svg_symbols.h"
+#include "maps/svg_map_style.h"
 
 namespace tuka_tool {
 namespace {
@@ -69,10 +69,10 @@ Frame FrameOf(const MapScene& scene) {
   return f;
 }
 
-double GraticuleStep(double span) {
+double GraticuleStep(double span_deg) {
   for (const double step :
        {0.001, 0.002, 0.005, 0.01, 0.02, 0.05, 0.1, 0.2, 0.5, 1.0, 2.0, 5.0, 10.0, 15.0, 30.0}) {
-    if (span / step <= 8.0) return step;
+    if (span_deg / step <= 8.0) return step;
   }
   return 45.0;
 }
@@ -84,28 +84,20 @@ std::string Land(const Frame& f) {
 }
 
 std::string Graticule(const Frame& f, const std::string& clip) {
-  const double step = GraticuleStep(std::max(f.east - f.west, f.north - f.south));
-  std::string lines, labels;
-  for (double lon = std::ceil(f.west / step) * step; lon <= f.east; lon += step) {
-    const std::string x = Px(f.X(lon));
-    lines += "M" + x + " " + Px(f.Y(f.north)) + "V" + Px(f.Y(f.south));
-    labels += "  <text x=\"" + x + "\" y=\"" + Px(f.Y(f.south) + 18.0) +
-              "\" text-anchor=\"middle\">" + LonLabel(lon, step) + "</text>\n";
-  }
-  for (double lat = std::ceil(f.south / step) * step; lat <= f.north; lat += step) {
-    const std::string y = Px(f.Y(lat));
-    lines += "M" + Px(f.X(f.west)) + " " + y + "H" + Px(f.X(f.east));
-    labels += "  <text x=\"" + Px(kLeft - 6.0) + "\" y=\"" + Px(f.Y(lat) + 4.0) +
-              "\" text-anchor=\"end\">" + LatLabel(lat, step) + "</text>\n";
-  }
-  return "  <path d=\"" + lines + "\" clip-path=\"url(#" + clip +
-         ")\" fill=\"none\" stroke=\"#8a9bb0\" stroke-width=\"0.5\" stroke-dasharray=\"2 3\"/>\n"
-         "  <g font-size=\"12\" fill=\"#333\">\n" +
-         labels + "  </g>\n";
+  GraticuleStyle style;
+  style.step = GraticuleStep(std::max(f.east - f.west, f.north - f.south));
+  style.lonLabelDrop_px = 18.0;
+  style.latLabelGap_px = 6.0;
+  style.indent = "  ";
+  style.pathAttributes = "clip-path=\"url(#" + clip +
+                         ")\" fill=\"none\" stroke=\"#8a9bb0\" stroke-width=\"0.5\" "
+                         "stroke-dasharray=\"2 3\"";
+  style.labelAttributes = "font-size=\"12\" fill=\"#333\"";
+  return GraticuleSvg(f, style);
 }
 
 // About 7 px a character at 12 px.
-double TextWidth(const std::string& text) { return 7.0 * static_cast<double>(text.size()); }
+double TextWidth_px(const std::string& text) { return 7.0 * static_cast<double>(text.size()); }
 
 std::string Label(const LabelPlace& place, const std::string& text) {
   return "<text x=\"" + Px(place.x) + "\" y=\"" + Px(place.y) +
@@ -139,7 +131,7 @@ std::string Markers(const Frame& f, const MapScene& scene) {
   for (const MapMarker& m : markers) {
     const double x = f.X(f.Unwrapped(m.position.lon));
     const double y = f.Y(m.position.lat);
-    text += "    " + Symbol(m.kind, x, y) + "\n";
+    text += "    " + MarkerSymbol(m.kind, x, y) + "\n";
   }
   // Labels after every symbol, so that none is hidden under another symbol,
   // each placed clear of the others. The legend names the cross.
@@ -149,19 +141,20 @@ std::string Markers(const Frame& f, const MapScene& scene) {
     if (m.kind == MarkerKind::Truth) continue;
     texts.push_back(m.label == "reference station" ? "ref" : m.label);
     requests.push_back({f.X(f.Unwrapped(m.position.lon)), f.Y(m.position.lat),
-                        TextWidth(texts.back()), 12.0, kSymbolRadius});
+                        TextWidth_px(texts.back()), 12.0, SVG_SYMBOL_RADIUS_PX});
   }
   const PageBox page{f.left, f.top, f.left + f.Width(), f.top + f.Height()};
   const std::vector<LabelPlace> places = PlaceLabels(requests, page);
-  for (std::size_t i = 0; i < places.size(); ++i)
+  for (std::size_t i = 0; i < places.size(); ++i) {
     text += "    " + Label(places[i], texts[i]) + "\n";
+  }
   return text;
 }
 
 std::string Lines(const Frame& f, const MapScene& scene) {
   std::string text;
   for (std::size_t l = 0; l < scene.lines.size(); ++l) {
-    const char* colour = kLineColours[l % 2];
+    const char* colour = SVG_LINE_COLOURS[l % 2];
     std::string d;
     std::string dots;
     for (const Polyline& branch : scene.lines[l].branches) {
@@ -184,7 +177,7 @@ std::string Ellipses(const Frame& f, const MapScene& scene) {
     if (e.outline.empty()) continue;
     const double shift = f.Unwrapped(e.outline[0].lon) - e.outline[0].lon;
     text += "    <path d=\"" + PathData(f, e.outline, shift, true) + "\" fill=\"" +
-            kCandidateColour + "\" fill-opacity=\"0.15\" stroke=\"" + kCandidateColour +
+            SVG_CANDIDATE_COLOUR + "\" fill-opacity=\"0.15\" stroke=\"" + SVG_CANDIDATE_COLOUR +
             "\" stroke-width=\"1.6\"/>\n";
   }
   return text;
@@ -192,7 +185,8 @@ std::string Ellipses(const Frame& f, const MapScene& scene) {
 
 std::string Scatter(const Frame& f, const MapScene& scene) {
   if (scene.scatter.empty()) return "";
-  std::string text = "    <g fill=\"" + std::string(kScatterColour) + "\" fill-opacity=\"0.45\">\n";
+  std::string text =
+      "    <g fill=\"" + std::string(SVG_SCATTER_COLOUR) + "\" fill-opacity=\"0.45\">\n";
   for (const LonLat& p : scene.scatter) {
     text += "      <circle cx=\"" + Px(f.X(f.Unwrapped(p.lon))) + "\" cy=\"" + Px(f.Y(p.lat)) +
             "\" r=\"1.4\"/>\n";
@@ -206,8 +200,7 @@ std::string Windows(const Frame& f, const MapScene& scene) {
     const double south = std::max(box.latMin, -90.0);
     const double north = std::min(box.latMax, 90.0);
     text += "    <rect x=\"" + Px(f.X(box.lonMin)) + "\" y=\"" + Px(f.Y(north)) + "\" width=\"" +
-            Px((box.lonMax - box.lonMin) * f.scale) + "\" height=\"" +
-            Px((north - south) * f.scale) +
+            Px(f.X(box.lonMax) - f.X(box.lonMin)) + "\" height=\"" + Px((north - south) * f.scale) +
             "\" fill=\"none\" stroke=\"#555\" stroke-width=\"1.2\" stroke-dasharray=\"7 4\"/>\n";
   }
   return text;
@@ -223,10 +216,10 @@ std::string SvgText(const MapScene& scene) {
   // whole window rather than a focus of its own.
   const double insetLeft = kLeft + f.Width() + 24.0;
   const double insetTop = legendBottom + 18.0;
-  const double insetSize = std::max(LegendWidth(scene), 280.0);
+  const double insetSize = std::max(SvgLegendWidth(scene), 280.0);
   const std::string inset =
       scene.focus ? std::string() : InsetSvg(scene, insetLeft, insetTop, insetSize);
-  const double width = insetLeft + (inset.empty() ? LegendWidth(scene) : insetSize) + 12.0;
+  const double width = insetLeft + (inset.empty() ? SvgLegendWidth(scene) : insetSize) + 12.0;
   const double height = std::max(kTop + f.Height() + kBottom,
                                  inset.empty() ? 0.0 : insetTop + insetSize + INSET_CAPTION_HEIGHT);
   const std::string clip = "map-area";

@@ -17,7 +17,7 @@ namespace tuka_tool {
 // (the scenario gives noise), a third map below: the auto window's cells
 // coloured by CEP95 class, with its legend. Longitudes run on past +-180
 // where the region does.
-std::string CoverageSvg(const Scenario& scenario, double step,
+std::string CoverageSvg(const Scenario& scenario, double step_deg,
                         const std::vector<CoverageSite>& sites);
 
 }  // namespace tuka_tool

@@ -28,7 +28,7 @@ CoverageShares SharesOf(const std::vector<CoverageSite>& sites, bool automatic);
 // recovered and the percentage ambiguous; and a row for all of them. Where
 // the sites have a predicted CEP95 (the scenario gives noise), the accuracy
 // by band follows (CoverageAccuracyTable).
-std::string CoverageTable(const Scenario& scenario, double step,
+std::string CoverageTable(const Scenario& scenario, double step_deg,
                           const std::vector<CoverageSite>& sites);
 
 }  // namespace tuka_tool

@@ -15,7 +15,7 @@ using Json = nlohmann::ordered_json;
 
 std::string NoiseLine(const Scenario& scenario, const NoiseSettings& n) {
   std::string text = "noise      ";
-  if (scenario.setup == Setup::TwoSatellites) {
+  if (HasStation(scenario.setup)) {
     text += Format("tdoa %g s, fdoa %g Hz, tdoaRef %g s, fdoaRef %g Hz", n.tdoa, n.fdoa, n.tdoaRef,
                    n.fdoaRef);
   } else {
@@ -61,7 +61,7 @@ std::string MonteCarloJson(const Scenario& scenario, const WindowChoice& window,
                            const PredictedError& predicted, const MonteCarloSummary& s) {
   const NoiseSettings& n = *scenario.noise;
   Json noise{{"fdoa", n.fdoa}, {"position", n.position}, {"velocity", n.velocity}};
-  if (scenario.setup == Setup::TwoSatellites) {
+  if (HasStation(scenario.setup)) {
     noise["tdoa"] = n.tdoa;
     noise["tdoaRef"] = n.tdoaRef;
     noise["fdoaRef"] = n.fdoaRef;
@@ -69,18 +69,17 @@ std::string MonteCarloJson(const Scenario& scenario, const WindowChoice& window,
   const Json empirical{{"rmsKm", s.rms / 1000.0},           {"cep50Km", s.cep50 / 1000.0},
                        {"cep95Km", s.cep95 / 1000.0},       {"inside95", s.inside95},
                        {"biasEastKm", s.meanEast / 1000.0}, {"biasNorthKm", s.meanNorth / 1000.0}};
-  const Json out{
-      {"setup", scenario.setup == Setup::TwoSatellites ? "twoSatellites" : "oneSatellite"},
-      {"trials", s.trials},
-      {"seed", n.seed},
-      {"windowMode", WindowChoiceName(window)},
-      {"noise", noise},
-      {"fixedNearTruth", s.near},
-      {"withoutFixNearTruth", s.withoutFixNearTruth},
-      {"nearLimitKm", s.nearLimit / 1000.0},
-      {"distances", "horizontal, in the tangent plane at the truth"},
-      {"predicted", ErrorEllipseJson(predicted)},
-      {"empirical", empirical}};
+  const Json out{{"setup", SetupJsonName(scenario.setup)},
+                 {"trials", s.trials},
+                 {"seed", n.seed},
+                 {"windowMode", WindowChoiceName(window)},
+                 {"noise", noise},
+                 {"fixedNearTruth", s.near},
+                 {"withoutFixNearTruth", s.withoutFixNearTruth},
+                 {"nearLimitKm", s.nearLimit / 1000.0},
+                 {"distances", "horizontal, in the tangent plane at the truth"},
+                 {"predicted", ErrorEllipseJson(predicted)},
+                 {"empirical", empirical}};
   return out.dump(2) + "\n";
 }
 
