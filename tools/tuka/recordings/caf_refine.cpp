@@ -1,0 +1,161 @@
+#include "recordings/caf_refine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "recordings/fft.h"
+#include "recordings/parallel_blocks.h"
+#include "recordings/phase_sums.h"
+
+namespace tuka_tool {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+using Complex = std::complex<float>;
+using ComplexD = std::complex<double>;
+
+struct Work {
+  const CafRefineRequest& r;
+  FftPlan plan;
+  std::vector<Complex> spectrum2;  // FFT of the zero-padded second signal
+  std::vector<ComplexD> weights;   // the products summed by the Newton steps
+  std::vector<Complex> buffer, buffer2;
+};
+
+double SignedBin(std::size_t k, std::size_t m) {
+  return k < (m + 1) / 2 ? static_cast<double>(k) : static_cast<double>(k) - static_cast<double>(m);
+}
+
+// The second signal delayed by lag samples: second(n + lag), n < m.
+void DelayedSecond(Work& w, double lag) {
+  const std::size_t m = w.plan.Size();
+  for (std::size_t k = 0; k < m; ++k)
+    w.buffer[k] =
+        w.spectrum2[k] *
+        std::polar(1.0f, static_cast<float>(2 * kPi * std::fmod(SignedBin(k, m) * lag / m, 1.0)));
+  w.plan.Inverse(w.buffer.data(), w.buffer2.data());
+}
+
+// Newton on the Doppler with the delay held.
+double RefineDoppler(Work& w, double lag, double doppler_hz) {
+  DelayedSecond(w, lag);
+  const std::size_t n = w.r.count;
+  const double inv_m = 1.0 / static_cast<double>(w.plan.Size());
+  for (std::size_t i = 0; i < n; ++i)
+    w.weights[i] = ComplexD(std::conj(w.r.first[i])) * ComplexD(w.buffer2[i]) * inv_m;
+  // a_i = -2 pi (i - n/2) / rate: centred, so that the phase of A stays put.
+  const double scale = -2 * kPi / w.r.sample_rate_hz;
+  const double cell_hz = w.r.sample_rate_hz / static_cast<double>(n);
+  for (int step = 0; step < 8; ++step) {
+    const PhaseSums sums =
+        SumWithLinearPhase(w.weights.data(), n, -0.5 * n, scale, doppler_hz, w.r.threads);
+    const double move = NewtonStepToPeak(sums, 0.25 * cell_hz);
+    doppler_hz += move;
+    if (std::abs(move) < 1e-6 * cell_hz) break;
+  }
+  return doppler_hz;
+}
+
+// Newton on the delay with the Doppler held, on the cross-spectrum.
+double RefineLag(Work& w, double lag, double doppler_hz) {
+  const std::size_t m = w.plan.Size();
+  const double turn = 2 * kPi * doppler_hz / w.r.sample_rate_hz;
+  std::fill(w.buffer.begin(), w.buffer.end(), Complex{});
+  for (std::size_t i = 0; i < w.r.count; ++i)
+    w.buffer[i] =
+        w.r.first[i] *
+        std::polar(1.0f, static_cast<float>(std::fmod(
+                             turn * (static_cast<double>(i) - 0.5 * w.r.count), 2 * kPi)));
+  w.plan.Forward(w.buffer.data(), w.buffer2.data());
+  const double inv_m = 1.0 / static_cast<double>(m);
+  // Positive frequencies first, then negative ones, each a linear run.
+  const std::size_t half = (m + 1) / 2;
+  std::vector<ComplexD>& g = w.weights;
+  for (std::size_t k = 0; k < m; ++k)
+    g[k] = ComplexD(std::conj(w.buffer2[k])) * ComplexD(w.spectrum2[k]) * inv_m;
+  const double scale = 2 * kPi / static_cast<double>(m);
+  for (int step = 0; step < 8; ++step) {
+    PhaseSums a = SumWithLinearPhase(g.data(), half, 0.0, scale, lag, w.r.threads);
+    const PhaseSums b = SumWithLinearPhase(g.data() + half, m - half, static_cast<double>(half) - m,
+                                           scale, lag, w.r.threads);
+    a.s0 += b.s0;
+    a.s1 += b.s1;
+    a.s2 += b.s2;
+    const double move = NewtonStepToPeak(a, 0.25);
+    lag += move;
+    if (std::abs(move) < 1e-6) break;
+  }
+  return lag;
+}
+
+}  // namespace
+
+CafPeak RefineCafPeak(const CafRefineRequest& r) {
+  if (r.count < 16) throw std::invalid_argument("too few samples to refine a peak");
+  Work w{r, FftPlan(FastFftSize(r.count + 16)), {}, {}, {}, {}};
+  const std::size_t m = w.plan.Size();
+  w.buffer.assign(m, Complex{});
+  w.buffer2.assign(m, Complex{});
+  w.spectrum2.assign(m, Complex{});
+  w.weights.assign(m, ComplexD{});
+  std::copy_n(r.second, r.count, w.buffer.begin());
+  w.plan.Forward(w.buffer.data(), w.spectrum2.data());
+
+  double lag = r.lag_samples, doppler = r.doppler_hz;
+  const double cell_hz = r.sample_rate_hz / static_cast<double>(r.count);
+  for (int round = 0; round < 6; ++round) {
+    const double new_doppler = RefineDoppler(w, lag, doppler);
+    const double new_lag = RefineLag(w, lag, new_doppler);
+    const bool settled =
+        std::abs(new_lag - lag) < 1e-4 && std::abs(new_doppler - doppler) < 1e-4 * cell_hz;
+    lag = new_lag;
+    doppler = new_doppler;
+    if (settled && round > 0) break;
+  }
+  CafPeak peak;
+  peak.lag_samples = lag;
+  peak.doppler_hz = doppler;
+  // The value at the peak, the energies, and the common signal's spectrum
+  // (the cross-spectrum turned to zero phase at the peak).
+  DelayedSecond(w, lag);
+  const double inv_m = 1.0 / static_cast<double>(m);
+  const double scale = -2 * kPi / r.sample_rate_hz;
+  double e1 = 0, e2 = 0;
+  for (std::size_t i = 0; i < r.count; ++i) {
+    w.weights[i] = ComplexD(std::conj(r.first[i])) * ComplexD(w.buffer2[i]) * inv_m;
+    e1 += std::norm(ComplexD(r.first[i]));
+    e2 += std::norm(ComplexD(w.buffer2[i]) * inv_m);
+  }
+  peak.value =
+      SumWithLinearPhase(w.weights.data(), r.count, -0.5 * r.count, scale, doppler, r.threads).s0;
+  peak.correlation =
+      e1 > 0 && e2 > 0 ? std::min(1.0, std::abs(peak.value) / std::sqrt(e1 * e2)) : 0.0;
+  RefineLag(w, lag, doppler);  // leaves the cross-spectrum in w.weights
+  const ComplexD unturn = std::polar(1.0, -std::arg(peak.value));
+  double s0 = 0, s2 = 0;
+  const std::size_t block = std::max<std::size_t>(1, m / 256);
+  for (std::size_t start = 0; start < m; start += block) {
+    double p = 0, f2 = 0;
+    for (std::size_t k = start; k < std::min(m, start + block); ++k) {
+      const double f = 2 * kPi * SignedBin(k, m) * r.sample_rate_hz / static_cast<double>(m);
+      const double value =
+          std::real(w.weights[k] *
+                    std::polar(1.0, 2 * kPi * std::fmod(SignedBin(k, m) * lag / m, 1.0)) * unturn);
+      p += value;
+      f2 += f * f * value;
+    }
+    if (p > 0) {  // blocks where noise outweighs the signal count as empty
+      s0 += p;
+      s2 += f2;
+    }
+  }
+  peak.rms_bandwidth_rad_s = s0 > 0 ? std::sqrt(s2 / s0) : 0.0;
+  peak.rms_radian_duration_s =
+      kPi * static_cast<double>(r.count) / r.sample_rate_hz / std::sqrt(3.0);
+  return peak;
+}
+
+}  // namespace tuka_tool

@@ -1,0 +1,135 @@
+#include "recordings/caf_search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <stdexcept>
+
+#include "recordings/fft.h"
+#include "recordings/parallel_blocks.h"
+#include "recordings/peak_lobe.h"
+
+namespace tuka_tool {
+
+namespace {
+
+using Complex = std::complex<float>;
+
+// Segment correlations, lag-major: c[q * segments + k].
+std::vector<Complex> SegmentCorrelations(const CafSearchRequest& r, std::size_t length,
+                                         std::size_t segments, std::size_t lags) {
+  const FftPlan plan(FastFftSize(length + lags - 1));
+  const std::size_t m = plan.Size();
+  std::vector<Complex> c(lags * segments);
+  ForEachBlock(segments, r.threads, [&](std::size_t begin, std::size_t end) {
+    std::vector<Complex> a(m), b(m), fa(m), fb(m);
+    for (std::size_t k = begin; k < end; ++k) {
+      std::fill(a.begin(), a.end(), Complex{});
+      std::copy_n(r.first + k * length, length, a.begin());
+      const std::ptrdiff_t start =
+          r.second_offset + static_cast<std::ptrdiff_t>(k * length) + r.lag_min;
+      for (std::size_t n = 0; n < m; ++n) {
+        const std::ptrdiff_t at = start + static_cast<std::ptrdiff_t>(n);
+        b[n] =
+            at >= 0 && at < static_cast<std::ptrdiff_t>(r.second_count) ? r.second[at] : Complex{};
+      }
+      plan.Forward(a.data(), fa.data());
+      plan.Forward(b.data(), fb.data());
+      for (std::size_t n = 0; n < m; ++n) fa[n] = std::conj(fa[n]) * fb[n];
+      plan.Inverse(fa.data(), b.data());
+      const float scale = 1.0f / static_cast<float>(m);
+      for (std::size_t q = 0; q < lags; ++q) c[q * segments + k] = b[q] * scale;
+    }
+  });
+  return c;
+}
+
+double Parabola(double left, double centre, double right) {
+  const double denominator = left - 2 * centre + right;
+  return denominator < 0 ? 0.5 * (left - right) / denominator : 0.0;
+}
+
+}  // namespace
+
+std::size_t CafSegmentLength(double sample_rate_hz, double max_doppler_hz, std::size_t count) {
+  const double wanted = max_doppler_hz > 0 ? sample_rate_hz / (4 * max_doppler_hz) : count;
+  return std::max<std::size_t>(1, std::min<std::size_t>(count, static_cast<std::size_t>(wanted)));
+}
+
+CafSurfaceSummary SearchCrossAmbiguity(const CafSearchRequest& r) {
+  if (r.lag_max < r.lag_min) throw std::invalid_argument("empty lag range");
+  const std::size_t lags = static_cast<std::size_t>(r.lag_max - r.lag_min + 1);
+  const std::size_t length = CafSegmentLength(r.sample_rate_hz, r.max_doppler_hz, r.first_count);
+  const std::size_t segments = r.first_count / length;
+  if (segments == 0) throw std::invalid_argument("too few samples for one segment");
+  const std::vector<Complex> c = SegmentCorrelations(r, length, segments, lags);
+
+  // Across the segments: a Doppler FFT, twice oversampled, per lag.
+  const FftPlan doppler_plan(FastFftSize(2 * segments));
+  const std::size_t kf = doppler_plan.Size();
+  const double step_hz = r.sample_rate_hz / (static_cast<double>(length) * kf);
+  std::vector<std::ptrdiff_t> bins;  // signed Doppler bins kept, ascending
+  for (std::ptrdiff_t j = -static_cast<std::ptrdiff_t>(kf / 2);
+       j < static_cast<std::ptrdiff_t>((kf + 1) / 2); ++j)
+    if (std::abs(j * step_hz) <= std::max(r.max_doppler_hz, step_hz)) bins.push_back(j);
+
+  CafSurfaceSummary s;
+  s.lag_profile.assign(lags, 0.0f);
+  std::vector<std::size_t> best_bin(lags);
+  std::vector<float> lag_medians(lags);
+  ForEachBlock(lags, r.threads, [&](std::size_t begin, std::size_t end) {
+    std::vector<Complex> in(kf), out(kf);
+    std::vector<float> power(bins.size()), scratch;
+    for (std::size_t q = begin; q < end; ++q) {
+      std::fill(in.begin(), in.end(), Complex{});
+      std::copy_n(c.begin() + static_cast<std::ptrdiff_t>(q * segments), segments, in.begin());
+      doppler_plan.Forward(in.data(), out.data());
+      for (std::size_t b = 0; b < bins.size(); ++b) {
+        const std::size_t bin = static_cast<std::size_t>(
+            (bins[b] + static_cast<std::ptrdiff_t>(kf)) % static_cast<std::ptrdiff_t>(kf));
+        power[b] = std::norm(out[bin]);
+      }
+      const auto best = std::max_element(power.begin(), power.end());
+      s.lag_profile[q] = *best;
+      best_bin[q] = static_cast<std::size_t>(best - power.begin());
+      scratch = power;
+      std::nth_element(scratch.begin(), scratch.begin() + scratch.size() / 2, scratch.end());
+      lag_medians[q] = scratch[scratch.size() / 2];
+    }
+  });
+
+  const std::size_t peak_q = static_cast<std::size_t>(
+      std::max_element(s.lag_profile.begin(), s.lag_profile.end()) - s.lag_profile.begin());
+  // The Doppler row through the peak, once more.
+  {
+    std::vector<Complex> in(kf), out(kf);
+    std::copy_n(c.begin() + static_cast<std::ptrdiff_t>(peak_q * segments), segments, in.begin());
+    doppler_plan.Forward(in.data(), out.data());
+    for (std::ptrdiff_t j : bins) {
+      s.doppler_profile.push_back(std::norm(out[static_cast<std::size_t>(
+          (j + static_cast<std::ptrdiff_t>(kf)) % static_cast<std::ptrdiff_t>(kf))]));
+      s.doppler_hz.push_back(j * step_hz);
+    }
+  }
+  const std::size_t peak_b = best_bin[peak_q];
+  s.peak_lag = r.lag_min + static_cast<std::ptrdiff_t>(peak_q);
+  s.peak_doppler_hz = s.doppler_hz[peak_b];
+  s.peak_power = s.doppler_profile[peak_b];
+  s.doppler_step_hz = step_hz;
+  if (peak_q > 0 && peak_q + 1 < lags)
+    s.lag_offset =
+        Parabola(s.lag_profile[peak_q - 1], s.lag_profile[peak_q], s.lag_profile[peak_q + 1]);
+  if (peak_b > 0 && peak_b + 1 < bins.size())
+    s.doppler_offset_hz =
+        step_hz * Parabola(s.doppler_profile[peak_b - 1], s.doppler_profile[peak_b],
+                           s.doppler_profile[peak_b + 1]);
+  // An exponential variable's median is ln 2 times its mean.
+  std::nth_element(lag_medians.begin(), lag_medians.begin() + lags / 2, lag_medians.end());
+  s.noise_power = lag_medians[lags / 2] / std::log(2.0);
+  s.cells = lags * bins.size();
+  s.next_peak_power = std::max(LargestOutsideLobe(s.lag_profile, peak_q),
+                               LargestOutsideLobe(s.doppler_profile, peak_b));
+  return s;
+}
+
+}  // namespace tuka_tool

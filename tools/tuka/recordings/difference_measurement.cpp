@@ -1,0 +1,141 @@
+#include "recordings/difference_measurement.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "format_text.h"
+#include "input_error.h"
+#include "recordings/caf_refine.h"
+#include "recordings/detection_threshold.h"
+
+namespace tuka_tool {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+std::string Pair(const DifferenceRequest& r) { return r.first_name + " and " + r.second_name; }
+
+// The first signal turned by -base_hz, so that the search around 0 covers
+// the Doppler range around base_hz.
+std::vector<std::complex<float>> Turned(const IqSignal& first, std::size_t begin, std::size_t count,
+                                        double base_hz) {
+  std::vector<std::complex<float>> out(
+      first.samples.begin() + static_cast<std::ptrdiff_t>(begin),
+      first.samples.begin() + static_cast<std::ptrdiff_t>(begin + count));
+  if (base_hz != 0.0) {
+    const double step = 2 * kPi * base_hz / first.sample_rate_hz;
+    for (std::size_t i = 0; i < count; ++i)
+      out[i] *=
+          std::polar(1.0f, static_cast<float>(std::fmod(step * static_cast<double>(i), 2 * kPi)));
+  }
+  return out;
+}
+
+}  // namespace
+
+double DefaultMaxDelay(double duration_s) { return std::min(0.25 * duration_s, 0.025); }
+double DefaultMaxDoppler(double sample_rate_hz) { return std::min(sample_rate_hz / 8, 1000.0); }
+
+DifferenceMeasurement MeasureDifference(const IqSignal& first, const IqSignal& second,
+                                        const DifferenceRequest& request) {
+  const double rate = first.sample_rate_hz;
+  if (second.sample_rate_hz != rate)
+    throw InputError(Pair(request) + ": sample rates differ (" + Format("%.9g", rate) + " and " +
+                     Format("%.9g", second.sample_rate_hz) + " Hz); ask for --resample");
+  DifferenceMeasurement m;
+  m.sample_rate_hz = rate;
+  if (first.first_sample_time && second.first_sample_time) {
+    m.time_offset_s = SecondsBetween(*first.first_sample_time, *second.first_sample_time);
+    m.corrections.push_back(Format(
+        "tdoa counted from the first samples' instants (second starts %+.9f s after the first)",
+        m.time_offset_s));
+  } else {
+    m.corrections.push_back("tdoa counted from the first samples (no core:datetime in both)");
+  }
+  if (first.center_frequency_known && second.center_frequency_known) {
+    m.frequency_offset_hz = second.center_frequency_hz - first.center_frequency_hz;
+    m.corrections.push_back(
+        Format("fdoa counted from the centre frequencies (second tuned %+.3f Hz from the first)",
+               m.frequency_offset_hz));
+  } else {
+    m.corrections.push_back("fdoa counted from the samples' 0 Hz (no centre frequency in both)");
+  }
+  const double shorter_s =
+      static_cast<double>(std::min(first.samples.size(), second.samples.size())) / rate;
+  m.max_delay_s = request.max_delay_s.value_or(DefaultMaxDelay(shorter_s));
+  m.max_doppler_hz = request.max_doppler_hz.value_or(DefaultMaxDoppler(rate));
+
+  // tau = lag / rate + time offset: the lags that cover +-max_delay.
+  const auto lag_min =
+      static_cast<std::ptrdiff_t>(std::ceil((-m.max_delay_s - m.time_offset_s) * rate));
+  const auto lag_max =
+      static_cast<std::ptrdiff_t>(std::floor((m.max_delay_s - m.time_offset_s) * rate));
+  const auto n1 = static_cast<std::ptrdiff_t>(first.samples.size());
+  const auto n2 = static_cast<std::ptrdiff_t>(second.samples.size());
+  const std::ptrdiff_t begin = std::max<std::ptrdiff_t>(0, -lag_min);
+  const std::ptrdiff_t end = std::min<std::ptrdiff_t>(n1, n2 - lag_max);
+  const std::ptrdiff_t span = lag_max - lag_min + 1;
+  if (lag_max < lag_min || end - begin < 2 * span || end - begin < 64)
+    throw InputError(Pair(request) +
+                     Format(": the recordings do not overlap enough for the delay range +-%.6g s "
+                            "(every delay needs a common span of at least twice the range)",
+                            m.max_delay_s));
+  const std::size_t count = static_cast<std::size_t>(end - begin);
+  m.integration_s = static_cast<double>(count) / rate;
+  m.lag_min = lag_min;
+
+  // nu = baseband Doppler + frequency offset: centre the search on -offset.
+  const double base_hz = -m.frequency_offset_hz;
+  const std::vector<std::complex<float>> x1 =
+      Turned(first, static_cast<std::size_t>(begin), count, base_hz);
+  CafSearchRequest search;
+  search.first = x1.data();
+  search.first_count = count;
+  search.second = second.samples.data();
+  search.second_offset = begin;
+  search.second_count = second.samples.size();
+  search.lag_min = lag_min;
+  search.lag_max = lag_max;
+  search.max_doppler_hz = m.max_doppler_hz;
+  search.sample_rate_hz = rate;
+  search.threads = request.threads;
+  m.surface = SearchCrossAmbiguity(search);
+  const double peak_to_noise = m.surface.peak_power / m.surface.noise_power;
+  if (!(peak_to_noise > DetectionOutputSnr(m.surface.cells)))
+    throw InputError(Pair(request) +
+                     Format(": no peak above the noise (peak %.1f dB over the mean noise cell, "
+                            "%.1f dB needed over %zu cells): no measurement",
+                            10 * std::log10(peak_to_noise),
+                            10 * std::log10(DetectionOutputSnr(m.surface.cells)), m.surface.cells));
+
+  CafRefineRequest refine;
+  refine.first = x1.data();
+  refine.second = second.samples.data() + begin + m.surface.peak_lag;
+  refine.count = count;
+  refine.lag_samples = m.surface.lag_offset;
+  refine.doppler_hz = m.surface.peak_doppler_hz + m.surface.doppler_offset_hz;
+  refine.sample_rate_hz = rate;
+  refine.threads = request.threads;
+  const CafPeak peak = RefineCafPeak(refine);
+
+  const double tau_s =
+      (static_cast<double>(m.surface.peak_lag) + peak.lag_samples) / rate + m.time_offset_s;
+  const double nu_hz = base_hz + peak.doppler_hz + m.frequency_offset_hz;
+  m.tdoa_s = tau_s;
+  m.fdoa_hz = -nu_hz;
+  m.correlation = peak.correlation;
+  m.rms_bandwidth_hz = peak.rms_bandwidth_rad_s / (2 * kPi);
+  m.bounds =
+      SteinBounds(peak.correlation, count, peak.rms_bandwidth_rad_s, peak.rms_radian_duration_s);
+  m.snr_db = 10 * std::log10(m.bounds.effective_snr);
+  m.output_snr_db = 10 * std::log10(m.bounds.output_snr);
+  m.threshold_output_snr_db = 10 * std::log10(BoundThresholdOutputSnr(m.surface.cells));
+  m.below_threshold = m.output_snr_db < m.threshold_output_snr_db;
+  m.peak_ratio_db = m.surface.next_peak_power > 0
+                        ? 10 * std::log10(m.surface.peak_power / m.surface.next_peak_power)
+                        : 10 * std::log10(peak_to_noise);
+  return m;
+}
+
+}  // namespace tuka_tool

@@ -1,0 +1,32 @@
+// Complex single-precision FFTs of one size, through KissFFT (BSD-3-Clause).
+#pragma once
+
+#include <complex>
+#include <cstddef>
+#include <memory>
+
+namespace tuka_tool {
+
+// A plan for forward and inverse transforms of `size` points. One plan may be
+// used from several threads at once, each with buffers of its own.
+class FftPlan {
+ public:
+  explicit FftPlan(std::size_t size);
+  std::size_t Size() const { return size_; }
+  // out[k] = sum_n in[n] exp(-2 pi i k n / size); in and out must differ.
+  void Forward(const std::complex<float>* in, std::complex<float>* out) const;
+  // out[n] = sum_k in[k] exp(+2 pi i k n / size), without the 1/size factor.
+  void Inverse(const std::complex<float>* in, std::complex<float>* out) const;
+
+  struct Config;  // KissFFT's state, freed with the last copy of the plan
+
+ private:
+  std::size_t size_;
+  std::shared_ptr<Config> forward_;
+  std::shared_ptr<Config> inverse_;
+};
+
+// The smallest size >= n whose only prime factors are 2, 3 and 5.
+std::size_t FastFftSize(std::size_t n);
+
+}  // namespace tuka_tool
