@@ -6,10 +6,10 @@
 
 namespace tuka_tool {
 
-CafBounds SteinBounds(double correlation, std::size_t samples, double rms_bandwidth_rad_s,
+CafBounds SteinBounds(double correlation, double bandwidth_time, double rms_bandwidth_rad_s,
                       double rms_radian_duration_s) {
   CafBounds bounds;
-  const double n = static_cast<double>(samples);
+  const double n = bandwidth_time;
   const double rho2 = std::min(correlation * correlation - 1.0 / n, 1.0 - 1e-15);
   const double infinity = std::numeric_limits<double>::infinity();
   if (!(rho2 > 0) || !(rms_bandwidth_rad_s > 0) || !(rms_radian_duration_s > 0)) {

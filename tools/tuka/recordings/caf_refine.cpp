@@ -8,6 +8,7 @@
 #include "recordings/fft.h"
 #include "recordings/parallel_blocks.h"
 #include "recordings/phase_sums.h"
+#include "recordings/signal_band.h"
 
 namespace tuka_tool {
 
@@ -20,6 +21,7 @@ using ComplexD = std::complex<double>;
 struct Work {
   const CafRefineRequest& r;
   FftPlan plan;
+  std::vector<Complex> first;      // the first signal, kept to the signal's band
   std::vector<Complex> spectrum2;  // FFT of the zero-padded second signal
   std::vector<ComplexD> weights;   // the products summed by the Newton steps
   std::vector<Complex> buffer, buffer2;
@@ -45,7 +47,7 @@ double RefineDoppler(Work& w, double lag, double doppler_hz) {
   const std::size_t n = w.r.count;
   const double inv_m = 1.0 / static_cast<double>(w.plan.Size());
   for (std::size_t i = 0; i < n; ++i)
-    w.weights[i] = ComplexD(std::conj(w.r.first[i])) * ComplexD(w.buffer2[i]) * inv_m;
+    w.weights[i] = ComplexD(std::conj(w.first[i])) * ComplexD(w.buffer2[i]) * inv_m;
   // a_i = -2 pi (i - n/2) / rate: centred, so that the phase of A stays put.
   const double scale = -2 * kPi / w.r.sample_rate_hz;
   const double cell_hz = w.r.sample_rate_hz / static_cast<double>(n);
@@ -60,7 +62,7 @@ double RefineDoppler(Work& w, double lag, double doppler_hz) {
 }
 
 // Newton on the delay with the Doppler held, on the cross-spectrum.
-double RefineLag(Work& w, double lag, double doppler_hz) {
+double RefineLag(Work& w, double lag, double doppler_hz, int steps = 8) {
   const std::size_t m = w.plan.Size();
   const double turn = 2 * kPi * doppler_hz / w.r.sample_rate_hz;
   std::fill(w.buffer.begin(), w.buffer.end(), Complex{});
@@ -77,7 +79,7 @@ double RefineLag(Work& w, double lag, double doppler_hz) {
   for (std::size_t k = 0; k < m; ++k)
     g[k] = ComplexD(std::conj(w.buffer2[k])) * ComplexD(w.spectrum2[k]) * inv_m;
   const double scale = 2 * kPi / static_cast<double>(m);
-  for (int step = 0; step < 8; ++step) {
+  for (int step = 0; step < steps; ++step) {
     PhaseSums a = SumWithLinearPhase(g.data(), half, 0.0, scale, lag, w.r.threads);
     const PhaseSums b = SumWithLinearPhase(g.data() + half, m - half, static_cast<double>(half) - m,
                                            scale, lag, w.r.threads);
@@ -91,11 +93,50 @@ double RefineLag(Work& w, double lag, double doppler_hz) {
   return lag;
 }
 
+// The real part of the cross-spectrum in w.weights turned to zero phase at
+// (lag, A's phase).
+std::vector<double> AlignedCrossPower(const Work& w, double lag, std::complex<double> value) {
+  const std::size_t m = w.plan.Size();
+  const ComplexD unturn = std::polar(1.0, -std::arg(value));
+  std::vector<double> aligned(m);
+  for (std::size_t k = 0; k < m; ++k)
+    aligned[k] =
+        std::real(w.weights[k] *
+                  std::polar(1.0, 2 * kPi * std::fmod(SignedBin(k, m) * lag / m, 1.0)) * unturn);
+  return aligned;
+}
+
+// Both signals filtered to the bins of `mask`: the second in its spectrum,
+// the first through its Doppler-turned spectrum left in w.buffer2 by
+// RefineLag.
+void KeepBand(Work& w, const std::vector<char>& mask, double doppler_hz) {
+  const std::size_t m = w.plan.Size();
+  for (std::size_t k = 0; k < m; ++k) {
+    if (!mask[k]) {
+      w.spectrum2[k] = Complex{};
+      w.buffer2[k] = Complex{};
+    }
+  }
+  w.plan.Inverse(w.buffer2.data(), w.buffer.data());
+  const double turn = -2 * kPi * doppler_hz / w.r.sample_rate_hz;
+  const float inv_m = 1.0f / static_cast<float>(m);
+  for (std::size_t i = 0; i < w.r.count; ++i)
+    w.first[i] = w.buffer[i] * inv_m *
+                 std::polar(1.0f, static_cast<float>(std::fmod(
+                                      turn * (static_cast<double>(i) - 0.5 * w.r.count), 2 * kPi)));
+}
+
 }  // namespace
 
 CafPeak RefineCafPeak(const CafRefineRequest& r) {
   if (r.count < 16) throw std::invalid_argument("too few samples to refine a peak");
-  Work w{r, FftPlan(FastFftSize(r.count + 16)), {}, {}, {}, {}};
+  Work w{r,
+         FftPlan(FastFftSize(r.count + 16)),
+         std::vector<Complex>(r.first, r.first + r.count),
+         {},
+         {},
+         {},
+         {}};
   const std::size_t m = w.plan.Size();
   w.buffer.assign(m, Complex{});
   w.buffer2.assign(m, Complex{});
@@ -103,6 +144,16 @@ CafPeak RefineCafPeak(const CafRefineRequest& r) {
   w.weights.assign(m, ComplexD{});
   std::copy_n(r.second, r.count, w.buffer.begin());
   w.plan.Forward(w.buffer.data(), w.spectrum2.data());
+
+  // The signal's band, from the cross-spectrum at the starting point.
+  RefineLag(w, r.lag_samples, r.doppler_hz, 0);
+  ComplexD start_value = 0;
+  for (std::size_t k = 0; k < m; ++k)
+    start_value += w.weights[k] *
+                   std::polar(1.0, 2 * kPi * std::fmod(SignedBin(k, m) * r.lag_samples / m, 1.0));
+  const std::vector<char> mask = OccupiedBins(AlignedCrossPower(w, r.lag_samples, start_value));
+  KeepBand(w, mask, r.doppler_hz);
+  const std::size_t band_bins = static_cast<std::size_t>(std::count(mask.begin(), mask.end(), 1));
 
   double lag = r.lag_samples, doppler = r.doppler_hz;
   const double cell_hz = r.sample_rate_hz / static_cast<double>(r.count);
@@ -125,33 +176,32 @@ CafPeak RefineCafPeak(const CafRefineRequest& r) {
   const double scale = -2 * kPi / r.sample_rate_hz;
   double e1 = 0, e2 = 0;
   for (std::size_t i = 0; i < r.count; ++i) {
-    w.weights[i] = ComplexD(std::conj(r.first[i])) * ComplexD(w.buffer2[i]) * inv_m;
-    e1 += std::norm(ComplexD(r.first[i]));
+    w.weights[i] = ComplexD(std::conj(w.first[i])) * ComplexD(w.buffer2[i]) * inv_m;
+    e1 += std::norm(ComplexD(w.first[i]));
     e2 += std::norm(ComplexD(w.buffer2[i]) * inv_m);
   }
   peak.value =
       SumWithLinearPhase(w.weights.data(), r.count, -0.5 * r.count, scale, doppler, r.threads).s0;
   peak.correlation =
       e1 > 0 && e2 > 0 ? std::min(1.0, std::abs(peak.value) / std::sqrt(e1 * e2)) : 0.0;
-  RefineLag(w, lag, doppler);  // leaves the cross-spectrum in w.weights
-  const ComplexD unturn = std::polar(1.0, -std::arg(peak.value));
+  RefineLag(w, lag, doppler, 0);  // leaves the cross-spectrum in w.weights
+  const std::vector<double> aligned = AlignedCrossPower(w, lag, peak.value);
   double s0 = 0, s2 = 0;
   const std::size_t block = std::max<std::size_t>(1, m / 256);
   for (std::size_t start = 0; start < m; start += block) {
     double p = 0, f2 = 0;
     for (std::size_t k = start; k < std::min(m, start + block); ++k) {
       const double f = 2 * kPi * SignedBin(k, m) * r.sample_rate_hz / static_cast<double>(m);
-      const double value =
-          std::real(w.weights[k] *
-                    std::polar(1.0, 2 * kPi * std::fmod(SignedBin(k, m) * lag / m, 1.0)) * unturn);
-      p += value;
-      f2 += f * f * value;
+      p += aligned[k];
+      f2 += f * f * aligned[k];
     }
     if (p > 0) {  // blocks where noise outweighs the signal count as empty
       s0 += p;
       s2 += f2;
     }
   }
+  peak.noise_bandwidth_hz =
+      r.sample_rate_hz * static_cast<double>(band_bins) / static_cast<double>(m);
   peak.rms_bandwidth_rad_s = s0 > 0 ? std::sqrt(s2 / s0) : 0.0;
   peak.rms_radian_duration_s =
       kPi * static_cast<double>(r.count) / r.sample_rate_hz / std::sqrt(3.0);

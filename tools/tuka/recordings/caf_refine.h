@@ -26,10 +26,12 @@ struct CafPeak {
   std::complex<double> value;          // A at the peak
   double correlation = 0.0;            // |A| / sqrt(E1 E2), in [0, 1]
   double rms_bandwidth_rad_s = 0.0;    // of the common signal, from the cross-spectrum
+  double noise_bandwidth_hz = 0.0;     // the band kept: the signal's (see signal_band.h)
   double rms_radian_duration_s = 0.0;  // of the integration window: 2 pi times the rms duration
 };
 
-// Alternates Newton steps in Doppler (delay held) and delay (Doppler held)
+// Both signals are first kept to the band their common signal occupies;
+// then alternates Newton steps in Doppler (delay held) and delay (Doppler held)
 // until both settle to 1e-4 of a sample and of 1/T. Throws
 // std::invalid_argument when count < 16.
 CafPeak RefineCafPeak(const CafRefineRequest& request);

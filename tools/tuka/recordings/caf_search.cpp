@@ -73,6 +73,15 @@ CafSurfaceSummary SearchCrossAmbiguity(const CafSearchRequest& r) {
        j < static_cast<std::ptrdiff_t>((kf + 1) / 2); ++j)
     if (std::abs(j * step_hz) <= std::max(r.max_doppler_hz, step_hz)) bins.push_back(j);
 
+  // A Hann window across the segments: the Doppler sidelobes of the coarse
+  // surface fall from -13 to -31 dB, so that the next peak is a signal's or
+  // the noise's, not the window's. (The refinement maximises the plain
+  // surface.)
+  std::vector<float> window(segments);
+  for (std::size_t k = 0; k < segments; ++k)
+    window[k] =
+        static_cast<float>(0.5 - 0.5 * std::cos(2 * 3.14159265358979323846 * (k + 0.5) / segments));
+
   CafSurfaceSummary s;
   s.lag_profile.assign(lags, 0.0f);
   std::vector<std::size_t> best_bin(lags);
@@ -82,7 +91,7 @@ CafSurfaceSummary SearchCrossAmbiguity(const CafSearchRequest& r) {
     std::vector<float> power(bins.size()), scratch;
     for (std::size_t q = begin; q < end; ++q) {
       std::fill(in.begin(), in.end(), Complex{});
-      std::copy_n(c.begin() + static_cast<std::ptrdiff_t>(q * segments), segments, in.begin());
+      for (std::size_t k = 0; k < segments; ++k) in[k] = c[q * segments + k] * window[k];
       doppler_plan.Forward(in.data(), out.data());
       for (std::size_t b = 0; b < bins.size(); ++b) {
         const std::size_t bin = static_cast<std::size_t>(
@@ -103,7 +112,7 @@ CafSurfaceSummary SearchCrossAmbiguity(const CafSearchRequest& r) {
   // The Doppler row through the peak, once more.
   {
     std::vector<Complex> in(kf), out(kf);
-    std::copy_n(c.begin() + static_cast<std::ptrdiff_t>(peak_q * segments), segments, in.begin());
+    for (std::size_t k = 0; k < segments; ++k) in[k] = c[peak_q * segments + k] * window[k];
     doppler_plan.Forward(in.data(), out.data());
     for (std::ptrdiff_t j : bins) {
       s.doppler_profile.push_back(std::norm(out[static_cast<std::size_t>(

@@ -4,7 +4,7 @@
 // the first signal is cut into segments short enough that the Doppler turns
 // their phase by at most a quarter turn, each segment is correlated with the
 // second over all lags by FFT, and an FFT across the segments resolves the
-// Doppler to 1/(2T).
+// Doppler to 1/(2T) (Hann-windowed).
 #pragma once
 
 #include <complex>

@@ -126,8 +126,9 @@ DifferenceMeasurement MeasureDifference(const IqSignal& first, const IqSignal& s
   m.fdoa_hz = -nu_hz;
   m.correlation = peak.correlation;
   m.rms_bandwidth_hz = peak.rms_bandwidth_rad_s / (2 * kPi);
-  m.bounds =
-      SteinBounds(peak.correlation, count, peak.rms_bandwidth_rad_s, peak.rms_radian_duration_s);
+  m.noise_bandwidth_hz = peak.noise_bandwidth_hz;
+  m.bounds = SteinBounds(peak.correlation, peak.noise_bandwidth_hz * m.integration_s,
+                         peak.rms_bandwidth_rad_s, peak.rms_radian_duration_s);
   m.snr_db = 10 * std::log10(m.bounds.effective_snr);
   m.output_snr_db = 10 * std::log10(m.bounds.output_snr);
   m.threshold_output_snr_db = 10 * std::log10(BoundThresholdOutputSnr(m.surface.cells));

@@ -36,7 +36,8 @@ struct DifferenceMeasurement {
   double correlation = 0.0;
   double integration_s = 0.0;
   double sample_rate_hz = 0.0;
-  double rms_bandwidth_hz = 0.0;  // beta / (2 pi)
+  double rms_bandwidth_hz = 0.0;    // beta / (2 pi)
+  double noise_bandwidth_hz = 0.0;  // B: the band the common signal occupies
   double max_delay_s = 0.0, max_doppler_hz = 0.0;
   std::vector<std::string> corrections;  // what was applied to tau and nu
   CafSurfaceSummary surface;
