@@ -8,6 +8,6 @@ double DetectionOutputSnr(std::size_t cells) {
   return std::log(static_cast<double>(cells < 1 ? 1 : cells) / 1e-3);
 }
 
-double BoundThresholdOutputSnr(std::size_t cells) { return 4.0 * DetectionOutputSnr(cells); }
+double BoundThresholdOutputSnr(std::size_t cells) { return 16.0 * DetectionOutputSnr(cells); }
 
 }  // namespace tuka_tool

@@ -13,7 +13,8 @@ namespace tuka_tool {
 double DetectionOutputSnr(std::size_t cells);
 
 // The output SNR above which the error follows the Cramer-Rao bound: the
-// detection level plus 6 dB (from the accuracy study in docs/measure.md).
+// detection level plus 12 dB (from the accuracy study in docs/measure.md:
+// below it, sidelobes and noise cells outshine the peak now and then).
 double BoundThresholdOutputSnr(std::size_t cells);
 
 }  // namespace tuka_tool
