@@ -7,6 +7,7 @@
 
 #include "recordings/fft.h"
 #include "recordings/parallel_blocks.h"
+#include "recordings/phase_ramp.h"
 #include "recordings/phase_sums.h"
 #include "recordings/signal_band.h"
 
@@ -25,29 +26,34 @@ struct Work {
   std::vector<Complex> spectrum2;  // FFT of the zero-padded second signal
   std::vector<ComplexD> weights;   // the products summed by the Newton steps
   std::vector<Complex> buffer, buffer2;
+  std::size_t transforms = 0;
 };
 
 double SignedBin(std::size_t k, std::size_t m) {
   return k < (m + 1) / 2 ? static_cast<double>(k) : static_cast<double>(k) - static_cast<double>(m);
 }
 
-// The second signal delayed by lag samples: second(n + lag), n < m.
+// The second signal delayed by lag samples: second(n + lag), n < m, in
+// w.buffer2 (times m).
 void DelayedSecond(Work& w, double lag) {
-  const std::size_t m = w.plan.Size();
-  for (std::size_t k = 0; k < m; ++k)
-    w.buffer[k] =
-        w.spectrum2[k] *
-        std::polar(1.0f, static_cast<float>(2 * kPi * std::fmod(SignedBin(k, m) * lag / m, 1.0)));
+  DelaySpectrum(w.spectrum2.data(), w.buffer.data(), w.plan.Size(), lag, w.r.threads);
   w.plan.Inverse(w.buffer.data(), w.buffer2.data());
+  ++w.transforms;
+}
+
+// w.weights[i] = conj(a[i]) b[i] scale, i < count, on all cores.
+void Products(Work& w, const Complex* a, const Complex* b, std::size_t count, double scale) {
+  ForEachBlock(count, w.r.threads, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i)
+      w.weights[i] = ComplexD(std::conj(a[i])) * ComplexD(b[i]) * scale;
+  });
 }
 
 // Newton on the Doppler with the delay held.
 double RefineDoppler(Work& w, double lag, double doppler_hz) {
   DelayedSecond(w, lag);
   const std::size_t n = w.r.count;
-  const double inv_m = 1.0 / static_cast<double>(w.plan.Size());
-  for (std::size_t i = 0; i < n; ++i)
-    w.weights[i] = ComplexD(std::conj(w.first[i])) * ComplexD(w.buffer2[i]) * inv_m;
+  Products(w, w.first.data(), w.buffer2.data(), n, 1.0 / static_cast<double>(w.plan.Size()));
   // a_i = -2 pi (i - n/2) / rate: centred, so that the phase of A stays put.
   const double scale = -2 * kPi / w.r.sample_rate_hz;
   const double cell_hz = w.r.sample_rate_hz / static_cast<double>(n);
@@ -61,32 +67,32 @@ double RefineDoppler(Work& w, double lag, double doppler_hz) {
   return doppler_hz;
 }
 
+// The sums over the cross-spectrum in w.weights at a lag: positive
+// frequencies first, then negative ones, each a linear run.
+PhaseSums LagSums(const Work& w, double lag) {
+  const std::size_t m = w.plan.Size(), half = (m + 1) / 2;
+  const double scale = 2 * kPi / static_cast<double>(m);
+  PhaseSums a = SumWithLinearPhase(w.weights.data(), half, 0.0, scale, lag, w.r.threads);
+  const PhaseSums b = SumWithLinearPhase(w.weights.data() + half, m - half,
+                                         static_cast<double>(half) - static_cast<double>(m), scale,
+                                         lag, w.r.threads);
+  a.s0 += b.s0;
+  a.s1 += b.s1;
+  a.s2 += b.s2;
+  return a;
+}
+
 // Newton on the delay with the Doppler held, on the cross-spectrum.
 double RefineLag(Work& w, double lag, double doppler_hz, int steps = 8) {
   const std::size_t m = w.plan.Size();
-  const double turn = 2 * kPi * doppler_hz / w.r.sample_rate_hz;
-  std::fill(w.buffer.begin(), w.buffer.end(), Complex{});
-  for (std::size_t i = 0; i < w.r.count; ++i)
-    w.buffer[i] =
-        w.r.first[i] *
-        std::polar(1.0f, static_cast<float>(std::fmod(
-                             turn * (static_cast<double>(i) - 0.5 * w.r.count), 2 * kPi)));
+  std::fill(w.buffer.begin() + static_cast<std::ptrdiff_t>(w.r.count), w.buffer.end(), Complex{});
+  TurnByLinearPhase(w.first.data(), w.buffer.data(), w.r.count, -0.5 * w.r.count,
+                    2 * kPi * doppler_hz / w.r.sample_rate_hz, 1.0f, w.r.threads);
   w.plan.Forward(w.buffer.data(), w.buffer2.data());
-  const double inv_m = 1.0 / static_cast<double>(m);
-  // Positive frequencies first, then negative ones, each a linear run.
-  const std::size_t half = (m + 1) / 2;
-  std::vector<ComplexD>& g = w.weights;
-  for (std::size_t k = 0; k < m; ++k)
-    g[k] = ComplexD(std::conj(w.buffer2[k])) * ComplexD(w.spectrum2[k]) * inv_m;
-  const double scale = 2 * kPi / static_cast<double>(m);
+  ++w.transforms;
+  Products(w, w.buffer2.data(), w.spectrum2.data(), m, 1.0 / static_cast<double>(m));
   for (int step = 0; step < steps; ++step) {
-    PhaseSums a = SumWithLinearPhase(g.data(), half, 0.0, scale, lag, w.r.threads);
-    const PhaseSums b = SumWithLinearPhase(g.data() + half, m - half, static_cast<double>(half) - m,
-                                           scale, lag, w.r.threads);
-    a.s0 += b.s0;
-    a.s1 += b.s1;
-    a.s2 += b.s2;
-    const double move = NewtonStepToPeak(a, 0.25);
+    const double move = NewtonStepToPeak(LagSums(w, lag), 0.25);
     lag += move;
     if (std::abs(move) < 1e-6) break;
   }
@@ -99,10 +105,14 @@ std::vector<double> AlignedCrossPower(const Work& w, double lag, std::complex<do
   const std::size_t m = w.plan.Size();
   const ComplexD unturn = std::polar(1.0, -std::arg(value));
   std::vector<double> aligned(m);
-  for (std::size_t k = 0; k < m; ++k)
-    aligned[k] =
-        std::real(w.weights[k] *
-                  std::polar(1.0, 2 * kPi * std::fmod(SignedBin(k, m) * lag / m, 1.0)) * unturn);
+  const ComplexD turn = std::polar(1.0, 2 * kPi * lag / static_cast<double>(m));
+  ComplexD rotor;
+  for (std::size_t k = 0; k < m; ++k) {
+    if (k % 4096 == 0 || k == (m + 1) / 2)  // reseeded: the recurrence drifts
+      rotor = std::polar(1.0, std::remainder(2 * kPi * SignedBin(k, m) * lag / m, 2 * kPi));
+    aligned[k] = std::real(w.weights[k] * rotor * unturn);
+    rotor *= turn;
+  }
   return aligned;
 }
 
@@ -118,12 +128,10 @@ void KeepBand(Work& w, const std::vector<char>& mask, double doppler_hz) {
     }
   }
   w.plan.Inverse(w.buffer2.data(), w.buffer.data());
-  const double turn = -2 * kPi * doppler_hz / w.r.sample_rate_hz;
-  const float inv_m = 1.0f / static_cast<float>(m);
-  for (std::size_t i = 0; i < w.r.count; ++i)
-    w.first[i] = w.buffer[i] * inv_m *
-                 std::polar(1.0f, static_cast<float>(std::fmod(
-                                      turn * (static_cast<double>(i) - 0.5 * w.r.count), 2 * kPi)));
+  ++w.transforms;
+  TurnByLinearPhase(w.buffer.data(), w.first.data(), w.r.count, -0.5 * w.r.count,
+                    -2 * kPi * doppler_hz / w.r.sample_rate_hz, 1.0f / static_cast<float>(m),
+                    w.r.threads);
 }
 
 }  // namespace
@@ -131,7 +139,7 @@ void KeepBand(Work& w, const std::vector<char>& mask, double doppler_hz) {
 CafPeak RefineCafPeak(const CafRefineRequest& r) {
   if (r.count < 16) throw std::invalid_argument("too few samples to refine a peak");
   Work w{r,
-         FftPlan(FastFftSize(r.count + 16)),
+         FftPlan(FastFftSize(r.count + 16), r.threads),
          std::vector<Complex>(r.first, r.first + r.count),
          {},
          {},
@@ -144,13 +152,11 @@ CafPeak RefineCafPeak(const CafRefineRequest& r) {
   w.weights.assign(m, ComplexD{});
   std::copy_n(r.second, r.count, w.buffer.begin());
   w.plan.Forward(w.buffer.data(), w.spectrum2.data());
+  w.transforms = 1;
 
   // The signal's band, from the cross-spectrum at the starting point.
   RefineLag(w, r.lag_samples, r.doppler_hz, 0);
-  ComplexD start_value = 0;
-  for (std::size_t k = 0; k < m; ++k)
-    start_value += w.weights[k] *
-                   std::polar(1.0, 2 * kPi * std::fmod(SignedBin(k, m) * r.lag_samples / m, 1.0));
+  const ComplexD start_value = LagSums(w, r.lag_samples).s0;
   const std::vector<char> mask = OccupiedBins(AlignedCrossPower(w, r.lag_samples, start_value));
   KeepBand(w, mask, r.doppler_hz);
   const std::size_t band_bins = static_cast<std::size_t>(std::count(mask.begin(), mask.end(), 1));
@@ -200,6 +206,8 @@ CafPeak RefineCafPeak(const CafRefineRequest& r) {
       s2 += f2;
     }
   }
+  peak.transforms = w.transforms;
+  peak.fft_size = m;
   peak.noise_bandwidth_hz =
       r.sample_rate_hz * static_cast<double>(band_bins) / static_cast<double>(m);
   peak.rms_bandwidth_rad_s = s0 > 0 ? std::sqrt(s2 / s0) : 0.0;

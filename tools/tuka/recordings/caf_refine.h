@@ -23,9 +23,11 @@ struct CafRefineRequest {
 struct CafPeak {
   double lag_samples = 0.0;
   double doppler_hz = 0.0;
-  std::complex<double> value;          // A at the peak
-  double correlation = 0.0;            // |A| / sqrt(E1 E2), in [0, 1]
-  double rms_bandwidth_rad_s = 0.0;    // of the common signal, from the cross-spectrum
+  std::complex<double> value;        // A at the peak
+  double correlation = 0.0;          // |A| / sqrt(E1 E2), in [0, 1]
+  double rms_bandwidth_rad_s = 0.0;  // of the common signal, from the cross-spectrum
+  std::size_t transforms = 0;        // FFTs of fft_size points done
+  std::size_t fft_size = 0;
   double noise_bandwidth_hz = 0.0;     // the band kept: the signal's (see signal_band.h)
   double rms_radian_duration_s = 0.0;  // of the integration window: 2 pi times the rms duration
 };

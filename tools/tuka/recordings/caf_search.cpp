@@ -136,6 +136,9 @@ CafSurfaceSummary SearchCrossAmbiguity(const CafSearchRequest& r) {
   std::nth_element(lag_medians.begin(), lag_medians.begin() + lags / 2, lag_medians.end());
   s.noise_power = lag_medians[lags / 2] / std::log(2.0);
   s.cells = lags * bins.size();
+  s.segments = segments;
+  s.segment_fft_size = FastFftSize(length + lags - 1);
+  s.doppler_fft_size = kf;
   s.next_peak_power = std::max(LargestOutsideLobe(s.lag_profile, peak_q),
                                LargestOutsideLobe(s.doppler_profile, peak_b));
   return s;

@@ -29,13 +29,16 @@ struct CafSearchRequest {
 struct CafSurfaceSummary {
   std::ptrdiff_t peak_lag = 0;  // samples
   double peak_doppler_hz = 0.0;
-  double peak_power = 0.0;             // |A|^2 at the peak cell
-  double lag_offset = 0.0;             // parabolic interpolation, samples, in (-1, 1)
-  double doppler_offset_hz = 0.0;      // likewise, within one Doppler cell
-  double doppler_step_hz = 0.0;        // Doppler cell spacing
-  double noise_power = 0.0;            // mean |A|^2 of a cell without signal
-  double next_peak_power = 0.0;        // largest outside the peak's main lobe
-  std::size_t cells = 0;               // cells searched
+  double peak_power = 0.0;         // |A|^2 at the peak cell
+  double lag_offset = 0.0;         // parabolic interpolation, samples, in (-1, 1)
+  double doppler_offset_hz = 0.0;  // likewise, within one Doppler cell
+  double doppler_step_hz = 0.0;    // Doppler cell spacing
+  double noise_power = 0.0;        // mean |A|^2 of a cell without signal
+  double next_peak_power = 0.0;    // largest outside the peak's main lobe
+  std::size_t cells = 0;           // cells searched
+  // The work done: `segments` correlations by FFTs of segment_fft_size
+  // points (three each), one Doppler FFT of doppler_fft_size per lag.
+  std::size_t segments = 0, segment_fft_size = 0, doppler_fft_size = 0;
   std::vector<float> lag_profile;      // max over Doppler of |A|^2, per lag from lag_min
   std::vector<float> doppler_profile;  // |A|^2 along Doppler at the peak lag
   std::vector<double> doppler_hz;      // the Doppler of each doppler_profile cell

@@ -32,7 +32,7 @@ CarrierEstimate EstimateCarrier(const IqSignal& signal, unsigned power, const st
     total += std::norm(y[i]);
   }
   // Coarse: the periodogram, four times zero-padded.
-  const FftPlan plan(FastFftSize(4 * n));
+  const FftPlan plan(FastFftSize(4 * n), threads);
   const std::size_t m = plan.Size();
   std::vector<std::complex<float>> in(m), out(m);
   for (std::size_t i = 0; i < n; ++i) in[i] = std::complex<float>(y[i]);

@@ -125,6 +125,8 @@ DifferenceMeasurement MeasureDifference(const IqSignal& first, const IqSignal& s
   m.tdoa_s = tau_s;
   m.fdoa_hz = -nu_hz;
   m.correlation = peak.correlation;
+  m.refine_transforms = peak.transforms;
+  m.refine_fft_size = peak.fft_size;
   m.rms_bandwidth_hz = peak.rms_bandwidth_rad_s / (2 * kPi);
   m.noise_bandwidth_hz = peak.noise_bandwidth_hz;
   m.bounds = SteinBounds(peak.correlation, peak.noise_bandwidth_hz * m.integration_s,

@@ -41,9 +41,10 @@ struct DifferenceMeasurement {
   double max_delay_s = 0.0, max_doppler_hz = 0.0;
   std::vector<std::string> corrections;  // what was applied to tau and nu
   CafSurfaceSummary surface;
-  std::ptrdiff_t lag_min = 0;        // of the surface's lag profile, samples
-  double time_offset_s = 0.0;        // second's first sample minus first's
-  double frequency_offset_hz = 0.0;  // second's centre minus first's
+  std::size_t refine_transforms = 0, refine_fft_size = 0;  // the refinement's FFTs
+  std::ptrdiff_t lag_min = 0;                              // of the surface's lag profile, samples
+  double time_offset_s = 0.0;                              // second's first sample minus first's
+  double frequency_offset_hz = 0.0;                        // second's centre minus first's
 };
 
 // The defaults: a quarter of the shorter recording, at most 25 ms; an

@@ -10,9 +10,9 @@ namespace tuka_tool {
 
 PhaseSums SumWithLinearPhase(const std::complex<double>* w, std::size_t count,
                              double first_position, double scale, double theta, unsigned threads) {
-  // Fixed blocks of at least 2^16 terms, added in order: the same sums for
+  // Fixed blocks of at least 2^18 terms, added in order: the same sums for
   // any thread count. (The recurrence drifts by about 1e-16 per term.)
-  const std::size_t blocks = std::max<std::size_t>(1, std::min<std::size_t>(64, count >> 16));
+  const std::size_t blocks = std::max<std::size_t>(1, std::min<std::size_t>(64, count >> 18));
   std::vector<PhaseSums> parts(blocks);
   ForEachBlock(blocks, threads, [&](std::size_t block_begin, std::size_t block_end) {
     for (std::size_t block = block_begin; block < block_end; ++block) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <random>
 
+#include "recordings/parallel_blocks.h"
 #include "recordings/rrc_pulse.h"
 
 namespace tuka_tool {
@@ -38,26 +39,29 @@ double PulseTrainPower(double rolloff) {
 }  // namespace
 
 void AddCarrier(std::vector<std::complex<float>>& samples, double sample_rate_hz, double center_hz,
-                double start_s, const SyntheticCarrier& carrier, const SyntheticPath& path) {
+                double start_s, const SyntheticCarrier& carrier, const SyntheticPath& path,
+                unsigned threads) {
   const double amplitude =
       std::sqrt(carrier.cn0_hz / (carrier.qpsk ? PulseTrainPower(carrier.rolloff) : 1.0));
   const double offset_hz = path.carrier_hz + path.doppler_hz - center_hz;
-  for (std::size_t n = 0; n < samples.size(); ++n) {
-    const double t = start_s + static_cast<double>(n) / sample_rate_hz;
-    std::complex<double> s = 1.0;
-    if (carrier.qpsk) {
-      const double u = (t - path.delay_s) * carrier.symbol_rate_hz;  // in symbols
-      const auto centre = static_cast<std::int64_t>(std::floor(u));
-      s = 0.0;
-      for (std::int64_t m = centre - kPulseSpanSymbols; m <= centre + kPulseSpanSymbols; ++m)
-        s += Symbol(carrier.symbol_seed, m) *
-             RootRaisedCosine(u - static_cast<double>(m), carrier.rolloff);
+  ForEachBlock(samples.size(), threads, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t n = begin; n < end; ++n) {
+      const double t = start_s + static_cast<double>(n) / sample_rate_hz;
+      std::complex<double> s = 1.0;
+      if (carrier.qpsk) {
+        const double u = (t - path.delay_s) * carrier.symbol_rate_hz;  // in symbols
+        const auto centre = static_cast<std::int64_t>(std::floor(u));
+        s = 0.0;
+        for (std::int64_t m = centre - kPulseSpanSymbols; m <= centre + kPulseSpanSymbols; ++m)
+          s += Symbol(carrier.symbol_seed, m) *
+               RootRaisedCosine(u - static_cast<double>(m), carrier.rolloff);
+      }
+      // The phase from the instant, reduced in two steps to keep its digits.
+      const double cycles = offset_hz * t;
+      const double phase = 2 * kPi * (cycles - std::floor(cycles)) + path.phase_rad;
+      samples[n] += std::complex<float>(amplitude * s * std::polar(1.0, phase));
     }
-    // The phase from the instant, reduced in two steps to keep its digits.
-    const double cycles = offset_hz * t;
-    const double phase = 2 * kPi * (cycles - std::floor(cycles)) + path.phase_rad;
-    samples[n] += std::complex<float>(amplitude * s * std::polar(1.0, phase));
-  }
+  });
 }
 
 void AddWhiteNoise(std::vector<std::complex<float>>& samples, double sample_rate_hz, double psd,

@@ -32,8 +32,10 @@ struct SyntheticPath {
 // the pulse train evaluated at the delayed instants (band-limited, exact
 // for any delay). The mean |s|^2 is cn0_hz: the carrier-to-noise density
 // once the noise has psd 1.
+// The same samples for any thread count (0: all cores).
 void AddCarrier(std::vector<std::complex<float>>& samples, double sample_rate_hz, double center_hz,
-                double start_s, const SyntheticCarrier& carrier, const SyntheticPath& path);
+                double start_s, const SyntheticCarrier& carrier, const SyntheticPath& path,
+                unsigned threads = 1);
 
 // Adds complex white Gaussian noise of `psd` per hertz (variance
 // psd * sample_rate per sample), from `seed` (Box-Muller on the 64-bit
