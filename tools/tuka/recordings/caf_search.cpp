@@ -44,6 +44,29 @@ std::vector<Complex> SegmentCorrelations(const CafSearchRequest& r, std::size_t 
   return c;
 }
 
+// The surface within 24 lags and 24 Doppler cells of the peak.
+void AddPatch(CafSurfaceSummary& s, const std::vector<Complex>& c, const std::vector<float>& window,
+              const FftPlan& plan, const std::vector<std::ptrdiff_t>& bins, std::size_t segments,
+              std::size_t peak_q, std::size_t peak_b, std::size_t lags, std::ptrdiff_t lag_min,
+              double step_hz) {
+  const std::size_t reach = 24;
+  const std::size_t q0 = peak_q > reach ? peak_q - reach : 0,
+                    q1 = std::min(lags, peak_q + reach + 1);
+  const std::size_t b0 = peak_b > reach ? peak_b - reach : 0;
+  const std::size_t b1 = std::min(bins.size(), peak_b + reach + 1);
+  const std::ptrdiff_t kf = static_cast<std::ptrdiff_t>(plan.Size());
+  s.patch_first_lag = lag_min + static_cast<std::ptrdiff_t>(q0);
+  for (std::size_t b = b0; b < b1; ++b) s.patch_doppler_hz.push_back(bins[b] * step_hz);
+  std::vector<Complex> in(plan.Size()), out(plan.Size());
+  for (std::size_t q = q0; q < q1; ++q) {
+    std::fill(in.begin(), in.end(), Complex{});
+    for (std::size_t k = 0; k < segments; ++k) in[k] = c[q * segments + k] * window[k];
+    plan.Forward(in.data(), out.data());
+    for (std::size_t b = b0; b < b1; ++b)
+      s.patch.push_back(std::norm(out[static_cast<std::size_t>((bins[b] + kf) % kf)]));
+  }
+}
+
 double Parabola(double left, double centre, double right) {
   const double denominator = left - 2 * centre + right;
   return denominator < 0 ? 0.5 * (left - right) / denominator : 0.0;
@@ -121,6 +144,7 @@ CafSurfaceSummary SearchCrossAmbiguity(const CafSearchRequest& r) {
     }
   }
   const std::size_t peak_b = best_bin[peak_q];
+  AddPatch(s, c, window, doppler_plan, bins, segments, peak_q, peak_b, lags, r.lag_min, step_hz);
   s.peak_lag = r.lag_min + static_cast<std::ptrdiff_t>(peak_q);
   s.peak_doppler_hz = s.doppler_hz[peak_b];
   s.peak_power = s.doppler_profile[peak_b];

@@ -42,6 +42,11 @@ struct CafSurfaceSummary {
   std::vector<float> lag_profile;      // max over Doppler of |A|^2, per lag from lag_min
   std::vector<float> doppler_profile;  // |A|^2 along Doppler at the peak lag
   std::vector<double> doppler_hz;      // the Doppler of each doppler_profile cell
+  // |A|^2 around the peak, for a picture: lags patch_first_lag on (rows),
+  // the Doppler cells patch_doppler_hz (columns), row-major.
+  std::ptrdiff_t patch_first_lag = 0;
+  std::vector<double> patch_doppler_hz;
+  std::vector<float> patch;
 };
 
 // Searches the surface. Samples of `second` outside [0, second_count) count
