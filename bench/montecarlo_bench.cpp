@@ -7,9 +7,9 @@
 #include <string>
 #include <thread>
 
-#include "monte_carlo.h"
-#include "parse_scenario.h"
-#include "simulate.h"
+#include "model/simulate.h"
+#include "runs/monte_carlo.h"
+#include "scenario/parse_scenario.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 // exact measurements; and the pieces of an auto fix.
 #include <benchmark/benchmark.h>
 
-#include "demo_scenarios.h"
-#include "parse_scenario.h"
-#include "simulate.h"
-#include "visible_region.h"
-#include "windowed_fix.h"
-#include "windowed_lines.h"
+#include "fix/visible_region.h"
+#include "fix/windowed_fix.h"
+#include "fix/windowed_lines.h"
+#include "model/simulate.h"
+#include "scenario/demo_scenarios.h"
+#include "scenario/parse_scenario.h"
 
 namespace {
 

@@ -28,12 +28,12 @@
 #include "measurement_models.h"
 #include "reference_exports.h"
 #include "satellite_above.h"
+#include "test_constants.h"
 
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kGeostationaryRadius = 42164000.0;
 
 // splitmix64: the same sequence on every platform and standard library.
 struct Random {

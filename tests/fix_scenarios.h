@@ -8,8 +8,7 @@
 #include "geodetic_conversion.h"
 #include "measurement_models.h"
 #include "satellite_above.h"
-
-inline constexpr double kGeostationaryHeight = 42164000.0 - tuka::EARTH_A;
+#include "test_constants.h"
 
 struct TwoStarScenario {
   SatState sat1;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "bit_pattern.h"
+#include "test_constants.h"
 
 namespace tuka {
 namespace {
@@ -25,7 +26,6 @@ constexpr double kTruePi = 3.14159265358979323846;
 // Polar semi-axis of the library's ellipsoid, computed independently of the
 // conversions.
 const double kPolarRadius = EARTH_A * std::sqrt(ONE_MINUS_E2);
-constexpr double kGeostationaryHeight = 35786000.0;
 
 // Difference of two longitudes, reduced to [-180, 180].
 double LongitudeGap(double a, double b) {

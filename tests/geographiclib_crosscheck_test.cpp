@@ -13,12 +13,12 @@
 #include <string>
 
 #include "geodetic_conversion.h"
+#include "test_constants.h"
 
 namespace tuka {
 namespace {
 
 constexpr double kPositionTolerance = 1e-6;  // metres
-constexpr double kGeostationaryHeight = 35786000.0;
 
 const GeographicLib::Geocentric& Reference() {
   static const GeographicLib::Geocentric reference(EARTH_A, 1.0 - std::sqrt(1.0 - EARTH_E2));

@@ -18,13 +18,13 @@
 #include "geodetic_conversion.h"
 #include "measurement_models.h"
 #include "satellite_above.h"
+#include "test_constants.h"
 
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kSubnormal = std::numeric_limits<double>::denorm_min();
-constexpr double kGeoHeight = 42164000.0 - tuka::EARTH_A;
 
 // A value no window can take; the box is filled with it before each call.
 constexpr double kSentinel = -123456.789;
@@ -48,8 +48,8 @@ struct Inputs {
 // emitter, so that every export traces a real line for the unaltered input.
 Inputs BaseInputs() {
   Inputs in;
-  in.sat1 = SatelliteAbove(98.7, 1.3, kGeoHeight, 120.2, -80.7, 30.5);
-  in.sat2 = SatelliteAbove(111.2, -0.8, kGeoHeight, -60.4, 150.9, -43.1);
+  in.sat1 = SatelliteAbove(98.7, 1.3, kGeostationaryHeight, 120.2, -80.7, 30.5);
+  in.sat2 = SatelliteAbove(111.2, -0.8, kGeostationaryHeight, -60.4, 150.9, -43.1);
   in.station = GeoPoint{103.4, 18.2, 35.0};
   in.freqTarget = 1.5e9;
   in.freqRef = 1.6e9;
@@ -317,8 +317,8 @@ std::vector<HostileCase> HostileCases() {
   // Satellites either side of the antimeridian: the window is averaged to
   // the wrong side of the globe, and the line must still be valid.
   HostileCase antimeridian{"WindowAcrossTheAntimeridian", BaseInputs()};
-  antimeridian.inputs.sat1 = SatelliteAbove(170.0, 0.5, kGeoHeight, 100.0, -50.0, 20.0);
-  antimeridian.inputs.sat2 = SatelliteAbove(-175.0, -0.5, kGeoHeight, -40.0, 90.0, -30.0);
+  antimeridian.inputs.sat1 = SatelliteAbove(170.0, 0.5, kGeostationaryHeight, 100.0, -50.0, 20.0);
+  antimeridian.inputs.sat2 = SatelliteAbove(-175.0, -0.5, kGeostationaryHeight, -40.0, 90.0, -30.0);
   antimeridian.inputs.station = GeoPoint{178.0, -5.0, 0.0};
   antimeridian.inputs.tdoaTarget = 2e-4;
   antimeridian.inputs.fdoaTarget = 1.0;

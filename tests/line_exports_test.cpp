@@ -18,6 +18,7 @@
 #include "geodetic_conversion.h"
 #include "measurement_models.h"
 #include "satellite_above.h"
+#include "test_constants.h"
 
 namespace {
 
@@ -25,9 +26,6 @@ using tuka::DopplerDifference;
 using tuka::GeodeticToEcef;
 using tuka::LIGHT_SPEED;
 using tuka::RangeDifference;
-
-constexpr double kGeoRadius = 42164000.0;
-constexpr double kGeoHeight = kGeoRadius - tuka::EARTH_A;
 
 tuka::EcefPoint OnGround(double lon, double lat) { return GeodeticToEcef(GeoPoint{lon, lat, 0.0}); }
 
@@ -98,8 +96,8 @@ void ExpectEmpty(const Line& line) {
 
 // A pair of geostationary satellites above (100, 0) and (110, 0), exactly on
 // the equatorial plane, with small drift velocities of inclined orbits.
-const SatState kGeoWest = SatelliteAbove(100.0, 0.0, kGeoHeight, 1.5, -2.0, 120.0);
-const SatState kGeoEast = SatelliteAbove(110.0, 0.0, kGeoHeight, -0.5, 3.0, -85.0);
+const SatState kGeoWest = SatelliteAbove(100.0, 0.0, kGeostationaryHeight, 1.5, -2.0, 120.0);
+const SatState kGeoEast = SatelliteAbove(110.0, 0.0, kGeostationaryHeight, -0.5, 3.0, -85.0);
 const GeoPoint kStation{103.4, 18.2, 35.0};
 
 void Scx(Line& line, const SatState& sat1, const SatState& sat2, const GeoPoint& station,
@@ -140,8 +138,8 @@ TEST(LineExportWindow, IsThirtyDegreesAroundTheMeanOfTheSubSatellitePoints) {
 // The longitudes are averaged as they are: across the antimeridian the
 // window lands around 0, not around 180.
 TEST(LineExportWindow, IsNotWrappedAcrossTheAntimeridian) {
-  const SatState east = SatelliteAbove(170.0, 0.0, kGeoHeight);
-  const SatState west = SatelliteAbove(-170.0, 0.0, kGeoHeight);
+  const SatState east = SatelliteAbove(170.0, 0.0, kGeostationaryHeight);
+  const SatState west = SatelliteAbove(-170.0, 0.0, kGeostationaryHeight);
   Line scx, single;
   Scx(scx, east, west, kStation, 0.0, 0.0);
   Single(single, east, west, 0.0, 1e9);
@@ -157,8 +155,8 @@ TEST(LineExportWindow, IsNotWrappedAcrossTheAntimeridian) {
 // their zero time-difference line the plane through the axis and that
 // meridian, which contains the far side too, so the line goes on past 90.
 TEST(LineExportWindow, ReachesBeyondThePoleUnclampedAndIsScannedThere) {
-  const SatState sat1 = SatelliteAbove(0.0, 75.0, kGeoHeight);
-  const SatState sat2 = SatelliteAbove(20.0, 75.0, kGeoHeight);
+  const SatState sat1 = SatelliteAbove(0.0, 75.0, kGeostationaryHeight);
+  const SatState sat2 = SatelliteAbove(20.0, 75.0, kGeostationaryHeight);
   Line line;
   Scx(line, sat1, sat2, GeoPoint{10.0, 50.0, 0.0}, 2e-3, 2e-3);
   EXPECT_NEAR(line.box.latMin, 45.0, 1e-9);
@@ -245,7 +243,7 @@ TEST(LineExportTimeDifference, ADifferenceOfOneSecondGivesTheEmptyLineWithTheBox
 // A window whose running sum of latitudes stays at or below latMax after 600
 // steps is scanned at 601 latitudes (201 at 0.3), the most a line can hold.
 TEST(LineExportTimeDifference, AWindowOfSixHundredAndOneLatitudesFillsToTheLimit) {
-  const SatState sat = SatelliteAbove(105.0, 47.33, kGeoHeight);
+  const SatState sat = SatelliteAbove(105.0, 47.33, kGeostationaryHeight);
   Line scx, pcx, single;
   Scx(scx, sat, sat, kStation, 0.0, 0.0);
   ExpectZeroResidualEverywhere(scx, 0.1, 601);
@@ -290,8 +288,8 @@ TEST_P(LineExportFlatDoppler, IsEverywhereOrNowhere) {
   }
 }
 
-const SatState kWestAtRest = SatelliteAbove(100.0, 0.0, kGeoHeight);
-const SatState kEastAtRest = SatelliteAbove(110.0, 0.0, kGeoHeight);
+const SatState kWestAtRest = SatelliteAbove(100.0, 0.0, kGeostationaryHeight);
+const SatState kEastAtRest = SatelliteAbove(110.0, 0.0, kGeostationaryHeight);
 
 INSTANTIATE_TEST_SUITE_P(
     LineExport, LineExportFlatDoppler,
@@ -357,8 +355,8 @@ TEST_P(LineExportPointOnLine, TwoStarFrequencyDifference) {
 TEST_P(LineExportPointOnLine, SingleSatelliteFrequencyDifference) {
   const PointCase c = GetParam();
   // One inclined geosynchronous satellite observed ten minutes apart.
-  const SatState epochA = SatelliteAbove(104.0, 0.0, kGeoHeight, 2.0, -1.0, 160.0);
-  const SatState epochB = SatelliteAbove(104.01, 0.09, kGeoHeight, 1.8, -1.1, 158.0);
+  const SatState epochA = SatelliteAbove(104.0, 0.0, kGeostationaryHeight, 2.0, -1.0, 160.0);
+  const SatState epochB = SatelliteAbove(104.01, 0.09, kGeostationaryHeight, 1.8, -1.1, 158.0);
   const double freq = 1.5e9;
   Line window;
   Single(window, epochA, epochB, 0.0, freq);
@@ -394,8 +392,8 @@ INSTANTIATE_TEST_SUITE_P(LineExport, LineExportPointOnLine,
 // Exchanging the state vectors and negating the measured differences negates
 // every residual exactly, so window and line must agree bit for bit.
 TEST(LineExportSymmetry, ExchangingTheSatellitesAndNegatingTheDifferencesChangesNoBit) {
-  const SatState sat1 = SatelliteAbove(98.7, 1.3, kGeoHeight, 120.2, -80.7, 30.5);
-  const SatState sat2 = SatelliteAbove(111.2, -0.8, kGeoHeight, -60.4, 150.9, -43.1);
+  const SatState sat1 = SatelliteAbove(98.7, 1.3, kGeostationaryHeight, 120.2, -80.7, 30.5);
+  const SatState sat2 = SatelliteAbove(111.2, -0.8, kGeostationaryHeight, -60.4, 150.9, -43.1);
   const tuka::EcefPoint emitter = OnGround(107.1, 9.6);
   const tuka::EcefPoint station = GeodeticToEcef(kStation);
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "input_error.h"
+#include "io/input_error.h"
 #include "recordings/caf_bounds.h"
 #include "recordings/difference_measurement.h"
 #include "synthetic_pair.h"

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "input_error.h"
+#include "io/input_error.h"
 #include "recordings/channelizer.h"
 #include "synthetic_pair.h"
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <limits>
 
-#include "input_error.h"
+#include "io/input_error.h"
 #include "recordings/recording.h"
 #include "recordings/recording_span.h"
 #include "recordings/sample_format.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <sstream>
 
-#include "format_text.h"
-#include "xml_text.h"
+#include "io/format_text.h"
+#include "io/xml_text.h"
 
 namespace tuka_tool {
 

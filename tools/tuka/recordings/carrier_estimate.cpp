@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "format_text.h"
-#include "input_error.h"
+#include "io/format_text.h"
+#include "io/input_error.h"
 #include "recordings/detection_threshold.h"
 #include "recordings/fft.h"
 #include "recordings/phase_sums.h"

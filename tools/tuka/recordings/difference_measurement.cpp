@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "format_text.h"
-#include "input_error.h"
+#include "io/format_text.h"
+#include "io/input_error.h"
 #include "recordings/caf_refine.h"
 #include "recordings/detection_threshold.h"
 

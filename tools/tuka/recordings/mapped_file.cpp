@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "input_error.h"
+#include "io/input_error.h"
 
 namespace tuka_tool {
 

@@ -1,7 +1,7 @@
 #include "recordings/recording.h"
 
-#include "input_error.h"
-#include "read_text_file.h"
+#include "io/input_error.h"
+#include "io/read_text_file.h"
 #include "recordings/sigmf_meta.h"
 
 namespace tuka_tool {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "input_error.h"
+#include "io/input_error.h"
 
 namespace tuka_tool {
 

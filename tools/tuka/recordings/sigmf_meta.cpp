@@ -3,7 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "input_error.h"
+#include "io/input_error.h"
 
 namespace tuka_tool {
 

@@ -1,0 +1,68 @@
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/command_options.h"
+#include "cli/commands.h"
+#include "fix/scenario_windows.h"
+#include "io/atomic_file.h"
+#include "io/progress_bar.h"
+#include "runs/coverage_grid.h"
+#include "runs/coverage_map.h"
+#include "runs/coverage_report.h"
+#include "scenario/parse_scenario.h"
+
+namespace tuka_tool {
+namespace {
+
+struct CoverageArguments {
+  std::string file;
+  double step = 3.0;     // degrees between emitters of the grid
+  unsigned threads = 1;  // worker threads
+  std::string svg;       // empty: no map
+};
+
+int RunCoverageCommand(const CoverageArguments& options) {
+  const std::string& file = options.file;
+  const Scenario scenario = ReadScenario(file, ScenarioUse::Geometry);
+  CheckWindowChoice(file, scenario, WindowChoice{WindowMode::Auto, 0.0});
+  std::vector<CoverageSite> sites;
+  {
+    ProgressBar bar(CoverageEmitters(scenario, options.step).size(), "emitters");
+    CoverageProgress progress;
+    if (bar.Active()) progress = [&bar](std::size_t done, std::size_t) { bar.Show(done); };
+    sites = RunCoverage(scenario, options.step, options.threads, progress);
+  }
+  if (!options.svg.empty()) {
+    WriteFileAtomically(options.svg, CoverageSvg(scenario, options.step, sites));
+  }
+  std::cout << CoverageTable(scenario, options.step, sites);
+  return 0;
+}
+
+}  // namespace
+
+Command AddCoverageCommand(CLI::App& tuka) {
+  const auto arguments = std::make_shared<CoverageArguments>();
+  CLI::App* coverage = tuka.add_subcommand(
+      "coverage",
+      "Fix emitters all over the region the satellites see, with exact measurements, in the "
+      "specified and the auto window; print the share recovered by latitude band");
+  coverage
+      ->add_option("FILE", arguments->file, "Scenario file with satellites, station and carriers")
+      ->required();
+  coverage->add_option("--step", arguments->step, "Degrees between the emitters of the grid")
+      ->type_name("DEG")
+      ->check(CLI::Range(0.25, 30.0))
+      ->capture_default_str();
+  AddThreadsOption(*coverage, arguments->threads);
+  coverage->add_option("--svg", arguments->svg, "Draw the coverage as an SVG map")
+      ->type_name("FILE");
+  coverage->footer(
+      "Example:\n"
+      "  tuka coverage examples/scenarios/two_satellites.json --svg coverage.svg");
+  return {coverage, [arguments] { return RunCoverageCommand(*arguments); }};
+}
+
+}  // namespace tuka_tool

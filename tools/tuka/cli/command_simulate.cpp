@@ -1,0 +1,49 @@
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "cli/commands.h"
+#include "io/atomic_file.h"
+#include "model/simulate.h"
+#include "scenario/parse_scenario.h"
+#include "scenario/scenario_json.h"
+
+namespace tuka_tool {
+namespace {
+
+struct SimulateArguments {
+  std::string file;
+  std::string output;  // empty: standard output
+};
+
+int RunSimulateCommand(const SimulateArguments& arguments) {
+  const std::string text =
+      ScenarioJson(Simulate(ReadScenario(arguments.file, ScenarioUse::Simulation)));
+  if (arguments.output.empty()) {
+    std::cout << text;
+  } else {
+    WriteFileAtomically(arguments.output, text);
+  }
+  return 0;
+}
+
+}  // namespace
+
+Command AddSimulateCommand(CLI::App& tuka) {
+  const auto arguments = std::make_shared<SimulateArguments>();
+  CLI::App* simulate = tuka.add_subcommand(
+      "simulate",
+      "Compute the measurements that the scenario's truth would produce; write the complete "
+      "scenario");
+  simulate->add_option("FILE", arguments->file, "Scenario file with satellites, carriers and truth")
+      ->required();
+  simulate->add_option("-o,--output", arguments->output, "Write to FILE instead of standard output")
+      ->type_name("FILE");
+  simulate->footer(
+      "Example:\n"
+      "  tuka simulate examples/scenarios/two_satellites.json -o measured.json\n"
+      "  tuka fix measured.json");
+  return {simulate, [arguments] { return RunSimulateCommand(*arguments); }};
+}
+
+}  // namespace tuka_tool

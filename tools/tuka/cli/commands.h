@@ -1,0 +1,36 @@
+// The subcommands of tuka. Each Add...Command adds its subcommand, with its
+// options, to the tool's command line and returns what runs it once the
+// arguments are parsed: it reads the scenario, calls the tool's libraries,
+// prints its result on standard output and returns the exit status. Bad
+// input surfaces as InputError.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <functional>
+
+namespace tuka_tool {
+
+struct Command {
+  CLI::App* subcommand = nullptr;
+  std::function<int()> run;
+};
+
+// tuka fix FILE [--json] [--geojson F] [--kml F] [--svg F] [--window W]
+Command AddFixCommand(CLI::App& tuka);
+
+// tuka lines FILE [--json] [--geojson F] [--kml F] [--svg F] [--window W]
+Command AddLinesCommand(CLI::App& tuka);
+
+// tuka simulate FILE [--output F]
+Command AddSimulateCommand(CLI::App& tuka);
+
+// tuka montecarlo FILE [--trials N] [--threads N] [--svg F]
+Command AddMonteCarloCommand(CLI::App& tuka);
+
+// tuka coverage FILE [--step DEG] [--threads N] [--svg F]
+Command AddCoverageCommand(CLI::App& tuka);
+
+// tuka demo [--out DIR]
+Command AddDemoCommand(CLI::App& tuka);
+
+}  // namespace tuka_tool

@@ -1,0 +1,44 @@
+#include "error/predicted_error.h"
+
+#include <cmath>
+
+#include "error/circular_error.h"
+#include "error/measurement_covariance.h"
+#include "geodetic_conversion.h"
+#include "model/fix_jacobian.h"
+#include "model/local_frame.h"
+
+namespace tuka_tool {
+namespace {
+
+double Quadratic(const Matrix3& m, const tuka::EcefPoint& u, const tuka::EcefPoint& v) {
+  const double a[] = {u.x, u.y, u.z};
+  const double b[] = {v.x, v.y, v.z};
+  double sum = 0.0;
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) sum += a[i] * m[3 * i + j] * b[j];
+  }
+  return sum;
+}
+
+}  // namespace
+
+PredictedError PredictError(const Scenario& scenario, const NoiseSettings& noise,
+                            const GeoPoint& candidate) {
+  const tuka::EcefPoint p = tuka::GeodeticToEcef(candidate);
+  const Matrix3 inverse = Inverse(FixJacobian(scenario, p));
+  const Matrix3 sigma = MeasurementCovariance(scenario, noise, EphemerisSensitivity(scenario, p));
+  PredictedError out;
+  out.ecef = Product(Product(inverse, sigma), Transposed(inverse));
+  const LocalFrame frame = LocalFrameAt(candidate);
+  out.plane = {Quadratic(out.ecef, frame.east, frame.east),
+               Quadratic(out.ecef, frame.east, frame.north),
+               Quadratic(out.ecef, frame.north, frame.north)};
+  out.sigma = EllipseOf(out.plane);
+  out.cep50 = CircularErrorRadius(out.sigma, 0.5);
+  out.cep95 = CircularErrorRadius(out.sigma, 0.95);
+  out.rms = std::sqrt(out.plane.ee + out.plane.nn);
+  return out;
+}
+
+}  // namespace tuka_tool

@@ -1,0 +1,67 @@
+#include "fix/scenario_windows.h"
+
+#include "fix/visible_region.h"
+#include "geodetic_conversion.h"
+#include "io/input_error.h"
+#include "line_scan_settings.h"
+#include "line_window.h"
+#include "scenario/scenario_satellites.h"
+
+namespace tuka_tool {
+namespace {
+
+// Both scan settings share the exports' half-width.
+static_assert(tuka::TIME_DIFFERENCE_SCAN.halfWidth == tuka::FREQUENCY_DIFFERENCE_SCAN.halfWidth,
+              "one specified half-width");
+
+const char* const NO_COMMON_VIEW =
+    "--window auto: the satellites see no point of the Earth in common above the horizon";
+
+SearchBox CentredWindow(const SatState& a, const SatState& b, double halfWidth_deg) {
+  return tuka::LineWindow(tuka::SubSatellitePoint(a), tuka::SubSatellitePoint(b), halfWidth_deg);
+}
+
+// Both lines of two satellites share one window; each line of one satellite
+// is centred on its own pair of epochs.
+ScenarioWindows CentredWindows(const TwoSatelliteMeasurements& m, double halfWidth_deg) {
+  const SearchBox box = CentredWindow(m.sat1, m.sat2, halfWidth_deg);
+  return {box, box};
+}
+
+ScenarioWindows CentredWindows(const OneSatelliteMeasurements& m, double halfWidth) {
+  return {CentredWindow(m.s0, m.s1, halfWidth), CentredWindow(m.s0, m.s2, halfWidth)};
+}
+
+}  // namespace
+
+std::vector<tuka::EcefPoint> ObservingPositions(const Scenario& scenario) {
+  std::vector<tuka::EcefPoint> positions;
+  for (int k = 0; k < SatelliteCount(scenario.setup); ++k) {
+    positions.push_back(tuka::PositionOf(SatelliteState(scenario, k)));
+  }
+  return positions;
+}
+
+void CheckWindowChoice(const std::string& file, const Scenario& scenario,
+                       const WindowChoice& choice) {
+  if (choice.mode == WindowMode::Auto && !VisibleRegionBox(ObservingPositions(scenario))) {
+    throw InputError(file + ": " + NO_COMMON_VIEW);
+  }
+}
+
+ScenarioWindows WindowsFor(const Scenario& scenario, const WindowChoice& choice) {
+  if (choice.mode == WindowMode::Auto) {
+    const std::optional<SearchBox> region = VisibleRegionBox(ObservingPositions(scenario));
+    if (!region) {
+      throw InputError(NO_COMMON_VIEW);
+    }
+    return {*region, *region};
+  }
+  const double halfWidth = choice.mode == WindowMode::Specified
+                               ? tuka::TIME_DIFFERENCE_SCAN.halfWidth
+                               : choice.halfWidth;
+  return std::visit([halfWidth](const auto& m) { return CentredWindows(m, halfWidth); },
+                    scenario.setup);
+}
+
+}  // namespace tuka_tool

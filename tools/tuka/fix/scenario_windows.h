@@ -1,0 +1,38 @@
+// The windows in which a scenario's two lines are traced, for each choice of
+// window.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "DLL_TUKA.h"
+#include "earth_model.h"
+#include "fix/window_choice.h"
+#include "scenario/scenario.h"
+
+namespace tuka_tool {
+
+struct ScenarioWindows {
+  SearchBox lineA{};  // time difference, or epochs 0-1
+  SearchBox lineB{};  // frequency difference, or epochs 0-2; the fix reports this one
+};
+
+// The satellite positions whose common view bounds an auto window: sat1 and
+// sat2, or the one satellite at its three epochs.
+std::vector<tuka::EcefPoint> ObservingPositions(const Scenario& scenario);
+
+// Specified: the windows the exports lay, bit for bit (the sub-satellite
+// points' means +-30, per line). HalfWidth: the same centres +-halfWidth,
+// latitudes not clamped, as the exports do: a window past a pole scans
+// points beyond it, which GeodeticToEcef places on the far meridian, so
+// crossings there are real but reported doubled back (refinement brings
+// them home). Auto: VisibleRegionBox of ObservingPositions, one window for
+// both lines. Throws InputError when the satellites see no common region.
+ScenarioWindows WindowsFor(const Scenario& scenario, const WindowChoice& choice);
+
+// Throws InputError naming `file` when `choice` is auto and the scenario's
+// satellites see no common region, before any work is done.
+void CheckWindowChoice(const std::string& file, const Scenario& scenario,
+                       const WindowChoice& choice);
+
+}  // namespace tuka_tool

@@ -1,0 +1,87 @@
+#include "maps/geojson_writer.h"
+
+#include <nlohmann/json.hpp>
+
+#include "maps/antimeridian.h"
+
+namespace tuka_tool {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json Position(const LonLat& p) { return Json::array({p.lon, p.lat}); }
+
+Json Positions(const Polyline& line) {
+  Json positions = Json::array();
+  for (const LonLat& p : line) positions.push_back(Position(p));
+  return positions;
+}
+
+Json Feature(Json properties, Json geometry) {
+  return Json{{"type", "Feature"},
+              {"properties", std::move(properties)},
+              {"geometry", std::move(geometry)}};
+}
+
+Json WindowGeometry(const SearchBox& box) {
+  const std::vector<Polyline> rings = WindowRings(box);
+  if (rings.size() == 1) {
+    return Json{{"type", "Polygon"}, {"coordinates", Json::array({Positions(rings[0])})}};
+  }
+  Json polygons = Json::array();
+  for (const Polyline& ring : rings) polygons.push_back(Json::array({Positions(ring)}));
+  return Json{{"type", "MultiPolygon"}, {"coordinates", polygons}};
+}
+
+Json BranchGeometry(const Polyline& branch) {
+  if (branch.size() == 1) {
+    return Json{{"type", "Point"},
+                {"coordinates", Position({WrapLongitude(branch[0].lon), branch[0].lat})}};
+  }
+  const std::vector<Polyline> pieces = SplitAtAntimeridian(branch);
+  if (pieces.size() == 1) {
+    return Json{{"type", "LineString"}, {"coordinates", Positions(pieces[0])}};
+  }
+  Json lines = Json::array();
+  for (const Polyline& piece : pieces) lines.push_back(Positions(piece));
+  return Json{{"type", "MultiLineString"}, {"coordinates", lines}};
+}
+
+}  // namespace
+
+std::string GeoJsonText(const MapScene& scene) {
+  Json features = Json::array();
+  for (std::size_t w = 0; w < scene.windows.size(); ++w) {
+    const SearchBox& box = scene.windows[w];
+    features.push_back(
+        Feature({{"kind", "window"},
+                 {"name", scene.windows.size() == 1 ? std::string("window")
+                                                    : "window " + std::to_string(w + 1)},
+                 {"latMin", box.latMin},
+                 {"latMax", box.latMax},
+                 {"lonMin", box.lonMin},
+                 {"lonMax", box.lonMax}},
+                WindowGeometry(box)));
+  }
+  for (const MapLine& line : scene.lines) {
+    for (std::size_t b = 0; b < line.branches.size(); ++b) {
+      features.push_back(Feature(
+          {{"kind", "line"}, {"name", line.label}, {"export", line.exportName}, {"branch", b + 1}},
+          BranchGeometry(line.branches[b])));
+    }
+  }
+  for (const MapEllipse& ellipse : scene.ellipses) {
+    features.push_back(Feature({{"kind", "errorEllipse"}, {"name", ellipse.label}},
+                               BranchGeometry(ellipse.outline)));
+  }
+  for (const MapMarker& marker : scene.markers) {
+    const GeoPoint& p = marker.position;
+    features.push_back(Feature(
+        {{"kind", MarkerKindName(marker.kind)}, {"name", marker.label}, {"height", p.height}},
+        Json{{"type", "Point"}, {"coordinates", Position({WrapLongitude(p.lon), p.lat})}}));
+  }
+  Json collection{{"type", "FeatureCollection"}, {"name", scene.title}, {"features", features}};
+  return collection.dump() + "\n";
+}
+
+}  // namespace tuka_tool

@@ -1,0 +1,56 @@
+// Everything a map of a scenario shows, in one record that the GeoJSON, KML
+// and SVG writers share.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "DLL_TUKA.h"
+#include "fix/run_fix.h"
+#include "fix/trace_scenario_lines.h"
+#include "maps/lon_lat.h"
+#include "scenario/scenario.h"
+
+namespace tuka_tool {
+
+struct MapLine {
+  std::string label;
+  std::string exportName;
+  std::vector<Polyline> branches;  // unwrapped longitudes, as traced
+};
+
+enum class MarkerKind { SubSatellitePoint, ReferenceStation, Candidate, Truth };
+
+struct MapMarker {
+  MarkerKind kind;
+  std::string label;  // "sat1", "fix1", ...
+  GeoPoint position;  // lon in (-180, 180] except as given by the user
+};
+
+// A predicted error ellipse: a closed outline, longitudes unwrapped about
+// its centre.
+struct MapEllipse {
+  std::string label;  // "fix1 95%", ...
+  Polyline outline;
+};
+
+struct MapScene {
+  std::string title;
+  std::vector<SearchBox> windows;  // distinct windows of the lines
+  std::vector<MapLine> lines;
+  std::vector<MapMarker> markers;
+  std::vector<MapEllipse> ellipses;  // 95 % ellipses of the candidates
+  std::vector<LonLat> scatter;       // trial fixes of a Monte Carlo run (SVG only)
+  std::optional<SearchBox> focus;    // the SVG map shows this box instead of the windows
+};
+
+// The scene of a scenario's lines and, when `fix` is given, its candidates
+// and, when the scenario gives noise, their predicted 95 % ellipses.
+MapScene BuildMapScene(const Scenario& scenario, const std::vector<TracedLine>& lines,
+                       const FixOutcome* fix);
+
+// Property names of the marker kinds in the output files.
+const char* MarkerKindName(MarkerKind kind);
+
+}  // namespace tuka_tool

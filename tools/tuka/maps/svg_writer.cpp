@@ -1,0 +1,217 @@
+#include "maps/svg_writer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "io/xml_text.h"
+#include "maps/antimeridian.h"
+#include "maps/svg_legend.h"
+#include "maps/svg_map_frame.h"
+#include "maps/svg_map_style.h"
+
+namespace tuka_tool {
+namespace {
+
+using Frame = SvgMapFrame;
+
+constexpr double kPlotWidth = 720.0;  // px
+constexpr double kLeft = 60.0;
+constexpr double kTop = 44.0;
+constexpr double kBottom = 40.0;
+
+Frame FrameOf(const MapScene& scene) {
+  Frame f{0.0, 0.0, 0.0, 0.0, 1.0, kLeft, kTop};
+  bool first = true;
+  for (const SearchBox& box : scene.windows) {
+    if (!(std::isfinite(box.lonMin) && std::isfinite(box.lonMax) && std::isfinite(box.latMin) &&
+          std::isfinite(box.latMax))) {
+      continue;
+    }
+    f.west = first ? box.lonMin : std::min(f.west, box.lonMin);
+    f.east = first ? box.lonMax : std::max(f.east, box.lonMax);
+    f.south = first ? box.latMin : std::min(f.south, box.latMin);
+    f.north = first ? box.latMax : std::max(f.north, box.latMax);
+    first = false;
+  }
+  if (first) f = {-180.0, 180.0, -90.0, 90.0, 1.0, kLeft, kTop};
+  if (scene.focus) {
+    const SearchBox& box = *scene.focus;
+    f = {box.lonMin, box.lonMax, box.latMin, box.latMax, kPlotWidth / (box.lonMax - box.lonMin),
+         kLeft,      kTop};
+    return f;
+  }
+  // Widened to show every marker (a reference station is often outside the
+  // window), with a margin.
+  const double margin = 2.0;
+  const Frame window = f;
+  for (const MapMarker& m : scene.markers) {
+    if (!(std::isfinite(m.position.lon) && std::isfinite(m.position.lat))) continue;
+    const double lon = window.Unwrapped(m.position.lon);
+    f.west = std::min(f.west, lon - margin);
+    f.east = std::max(f.east, lon + margin);
+    f.south = std::min(f.south, m.position.lat - margin);
+    f.north = std::max(f.north, m.position.lat + margin);
+  }
+  f.south = std::max(f.south, -90.0);
+  f.north = std::min(f.north, 90.0);
+  f.scale = kPlotWidth / (f.east - f.west);
+  return f;
+}
+
+double GraticuleStep(double span_deg) {
+  for (const double step :
+       {0.001, 0.002, 0.005, 0.01, 0.02, 0.05, 0.1, 0.2, 0.5, 1.0, 2.0, 5.0, 10.0, 15.0, 30.0}) {
+    if (span_deg / step <= 8.0) return step;
+  }
+  return 45.0;
+}
+
+std::string Land(const Frame& f) {
+  const std::string d = LandPathData(f);
+  return "  <path d=\"" + d +
+         "\" fill=\"#f3eedf\" fill-rule=\"evenodd\" stroke=\"#a89f86\" stroke-width=\"0.6\"/>\n";
+}
+
+std::string Graticule(const Frame& f, const std::string& clip) {
+  GraticuleStyle style;
+  style.step = GraticuleStep(std::max(f.east - f.west, f.north - f.south));
+  style.lonLabelDrop_px = 18.0;
+  style.latLabelGap_px = 6.0;
+  style.indent = "  ";
+  style.pathAttributes = "clip-path=\"url(#" + clip +
+                         ")\" fill=\"none\" stroke=\"#8a9bb0\" stroke-width=\"0.5\" "
+                         "stroke-dasharray=\"2 3\"";
+  style.labelAttributes = "font-size=\"12\" fill=\"#333\"";
+  return GraticuleSvg(f, style);
+}
+
+std::string Label(double x_px, double y_px, const std::string& text) {
+  return "<text x=\"" + Px(x_px + 9.0) + "\" y=\"" + Px(y_px - 8.0) +
+         "\" font-size=\"12\" stroke=\"#fff\" stroke-width=\"3\" paint-order=\"stroke\" "
+         "fill=\"#111\">" +
+         XmlEscaped(text) + "</text>";
+}
+
+// Candidates first and the truth last, so that a cross on a candidate that
+// found it stays visible.
+int DrawOrder(MarkerKind kind) {
+  switch (kind) {
+    case MarkerKind::SubSatellitePoint:
+      return 0;
+    case MarkerKind::ReferenceStation:
+      return 1;
+    case MarkerKind::Candidate:
+      return 2;
+    case MarkerKind::Truth:
+      return 3;
+  }
+  return 0;
+}
+
+std::string Markers(const Frame& f, const MapScene& scene) {
+  std::vector<MapMarker> markers = scene.markers;
+  std::stable_sort(markers.begin(), markers.end(), [](const MapMarker& a, const MapMarker& b) {
+    return DrawOrder(a.kind) < DrawOrder(b.kind);
+  });
+  std::string text;
+  for (const MapMarker& m : markers) {
+    const double x = f.X(f.Unwrapped(m.position.lon));
+    const double y = f.Y(m.position.lat);
+    text += "    " + MarkerSymbol(m.kind, x, y) + "\n";
+  }
+  // Labels after every symbol, so that none is hidden under another symbol.
+  for (const MapMarker& m : markers) {
+    if (m.kind == MarkerKind::Truth) continue;  // the legend names the cross
+    const double x = f.X(f.Unwrapped(m.position.lon));
+    const double y = f.Y(m.position.lat);
+    text += "    " + Label(x, y, m.label == "reference station" ? "ref" : m.label) + "\n";
+  }
+  return text;
+}
+
+std::string Lines(const Frame& f, const MapScene& scene) {
+  std::string text;
+  for (std::size_t l = 0; l < scene.lines.size(); ++l) {
+    const char* colour = SVG_LINE_COLOURS[l % 2];
+    std::string d;
+    std::string dots;
+    for (const Polyline& branch : scene.lines[l].branches) {
+      if (branch.size() == 1) {
+        dots += "    <circle cx=\"" + Px(f.X(branch[0].lon)) + "\" cy=\"" + Px(f.Y(branch[0].lat)) +
+                "\" r=\"1.8\" fill=\"" + colour + "\"/>\n";
+      } else {
+        d += PathData(f, branch, 0.0, false);
+      }
+    }
+    text += "    <path d=\"" + d + "\" fill=\"none\" stroke=\"" + colour +
+            "\" stroke-width=\"2.2\" stroke-linejoin=\"round\" stroke-linecap=\"round\"/>\n" + dots;
+  }
+  return text;
+}
+
+std::string Ellipses(const Frame& f, const MapScene& scene) {
+  std::string text;
+  for (const MapEllipse& e : scene.ellipses) {
+    if (e.outline.empty()) continue;
+    const double shift = f.Unwrapped(e.outline[0].lon) - e.outline[0].lon;
+    text += "    <path d=\"" + PathData(f, e.outline, shift, true) + "\" fill=\"" +
+            SVG_CANDIDATE_COLOUR + "\" fill-opacity=\"0.15\" stroke=\"" + SVG_CANDIDATE_COLOUR +
+            "\" stroke-width=\"1.6\"/>\n";
+  }
+  return text;
+}
+
+std::string Scatter(const Frame& f, const MapScene& scene) {
+  if (scene.scatter.empty()) return "";
+  std::string text =
+      "    <g fill=\"" + std::string(SVG_SCATTER_COLOUR) + "\" fill-opacity=\"0.45\">\n";
+  for (const LonLat& p : scene.scatter) {
+    text += "      <circle cx=\"" + Px(f.X(f.Unwrapped(p.lon))) + "\" cy=\"" + Px(f.Y(p.lat)) +
+            "\" r=\"1.4\"/>\n";
+  }
+  return text + "    </g>\n";
+}
+
+std::string Windows(const Frame& f, const MapScene& scene) {
+  std::string text;
+  for (const SearchBox& box : scene.windows) {
+    const double south = std::max(box.latMin, -90.0);
+    const double north = std::min(box.latMax, 90.0);
+    text += "    <rect x=\"" + Px(f.X(box.lonMin)) + "\" y=\"" + Px(f.Y(north)) + "\" width=\"" +
+            Px((box.lonMax - box.lonMin) * f.scale) + "\" height=\"" +
+            Px((north - south) * f.scale) +
+            "\" fill=\"none\" stroke=\"#555\" stroke-width=\"1.2\" stroke-dasharray=\"7 4\"/>\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string SvgText(const MapScene& scene) {
+  const Frame f = FrameOf(scene);
+  const double width = kLeft + f.Width() + 24.0 + SvgLegendWidth(scene) + 12.0;
+  const double height = kTop + f.Height() + kBottom;
+  const std::string clip = "map-area";
+  const std::string mapRect = "x=\"" + Px(kLeft) + "\" y=\"" + Px(kTop) + "\" width=\"" +
+                              Px(f.Width()) + "\" height=\"" + Px(f.Height()) + "\"";
+  std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Px(width) + "\" height=\"" +
+         Px(height) + "\" viewBox=\"0 0 " + Px(width) + " " + Px(height) +
+         "\" font-family=\"DejaVu Sans, Arial, Helvetica, sans-serif\">\n";
+  svg += "  <title>" + XmlEscaped(scene.title) + "</title>\n";
+  svg += "  <defs><clipPath id=\"" + clip + "\"><rect " + mapRect + "/></clipPath></defs>\n";
+  svg += "  <rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>\n";
+  svg += "  <text x=\"" + Px(kLeft) + "\" y=\"26\" font-size=\"15\" font-weight=\"bold\">" +
+         XmlEscaped(scene.title) + "</text>\n";
+  svg += "  <rect " + mapRect + " fill=\"#e4eef7\"/>\n";
+  svg += "  <g clip-path=\"url(#" + clip + ")\">\n" + Land(f) + "  </g>\n";
+  svg += Graticule(f, clip);
+  svg += "  <g clip-path=\"url(#" + clip + ")\">\n" + Windows(f, scene) + Lines(f, scene) +
+         Scatter(f, scene) + Ellipses(f, scene) + Markers(f, scene) + "  </g>\n";
+  svg += "  <rect " + mapRect + " fill=\"none\" stroke=\"#333\" stroke-width=\"1\"/>\n";
+  svg += SvgLegend(scene, kLeft + f.Width() + 24.0, kTop);
+  svg += "</svg>\n";
+  return svg;
+}
+
+}  // namespace tuka_tool

@@ -1,0 +1,21 @@
+// Reproducible Gaussian deviates: the same seed gives the same numbers with
+// every compiler and standard library (std::normal_distribution does not
+// promise that).
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+namespace tuka_tool {
+
+struct GaussianNoise {
+  std::mt19937_64 engine;
+};
+
+GaussianNoise MakeGaussianNoise(std::uint64_t seed);
+
+// A normal deviate with mean 0 and the given standard deviation, in the
+// deviation's unit (Box-Muller on two 53-bit uniforms from the engine).
+double NextGaussian(GaussianNoise& noise, double standardDeviation);
+
+}  // namespace tuka_tool

@@ -1,0 +1,45 @@
+#include "reports/error_report.h"
+
+#include <cstdio>
+
+#include "error/error_ellipse.h"
+
+namespace tuka_tool {
+namespace {
+
+std::string Row(const char* name, const PredictedError& e) {
+  const double k95 = EllipseScale(0.95) / 1000.0;
+  const double k50 = EllipseScale(0.5) / 1000.0;
+  char buffer[160];
+  std::snprintf(buffer, sizeof buffer, "  %-9s%10.3f %10.3f %8.1f %10.3f %10.3f %10.3f\n", name,
+                k95 * e.sigma.semiMajor, k95 * e.sigma.semiMinor, e.sigma.orientation,
+                k50 * e.sigma.semiMajor, k50 * e.sigma.semiMinor, e.cep50 / 1000.0);
+  return buffer;
+}
+
+}  // namespace
+
+std::string ErrorEllipseRows(const Scenario& scenario, const FixOutcome& fix) {
+  char heading[160];
+  std::snprintf(heading, sizeof heading, "%-11s%10s %10s %8s %10s %10s %10s\n", "error", "a95 km",
+                "b95 km", "dir deg", "a50 km", "b50 km", "CEP50 km");
+  std::string text = heading;
+  const GeoPoint* candidates[] = {&fix.result.fix1, &fix.result.fix2};
+  const char* names[] = {"fix1", "fix2"};
+  for (int i = 0; i < 2; ++i) {
+    if (!IsCandidate(*candidates[i])) continue;
+    text += Row(names[i], PredictError(scenario, *scenario.noise, *candidates[i]));
+  }
+  return text;
+}
+
+nlohmann::ordered_json ErrorEllipseJson(const PredictedError& e) {
+  const double k95 = EllipseScale(0.95) / 1000.0;
+  const double k50 = EllipseScale(0.5) / 1000.0;
+  return {{"a95Km", k95 * e.sigma.semiMajor},      {"b95Km", k95 * e.sigma.semiMinor},
+          {"a50Km", k50 * e.sigma.semiMajor},      {"b50Km", k50 * e.sigma.semiMinor},
+          {"orientationDeg", e.sigma.orientation}, {"cep50Km", e.cep50 / 1000.0},
+          {"cep95Km", e.cep95 / 1000.0},           {"rmsKm", e.rms / 1000.0}};
+}
+
+}  // namespace tuka_tool

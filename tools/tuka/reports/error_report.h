@@ -1,0 +1,23 @@
+// The predicted error ellipses of a fix's candidates, as text rows and JSON.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "error/predicted_error.h"
+#include "fix/run_fix.h"
+#include "scenario/scenario.h"
+
+namespace tuka_tool {
+
+// A heading and one row per candidate of `fix`: the 95 % and 50 % ellipses
+// (semi-major and semi-minor axes, km; the major axis's direction, degrees
+// from north toward east) and CEP50 (km), predicted from scenario.noise
+// (which must be present) at the candidate.
+std::string ErrorEllipseRows(const Scenario& scenario, const FixOutcome& fix);
+
+// {"a95Km", "b95Km", "a50Km", "b50Km", "orientationDeg", "cep50Km",
+//  "cep95Km", "rmsKm"} of a predicted error.
+nlohmann::ordered_json ErrorEllipseJson(const PredictedError& error);
+
+}  // namespace tuka_tool

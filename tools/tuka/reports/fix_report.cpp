@@ -1,0 +1,98 @@
+#include "reports/fix_report.h"
+
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "io/format_text.h"
+#include "maps/map_scene.h"
+#include "model/distance_between.h"
+#include "reports/error_report.h"
+
+namespace tuka_tool {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Rounding leftovers such as -1e-10 would print as "-0.000".
+double WithoutNegativeZero(double value) { return std::fabs(value) < 5e-4 ? 0.0 : value; }
+
+Json PositionJson(const GeoPoint& p) {
+  return Json{{"lon", p.lon}, {"lat", p.lat}, {"height", p.height}};
+}
+
+}  // namespace
+
+std::string FixHeading(const Scenario& scenario) {
+  std::string text = SetupDescription(scenario.setup) + " (" + FixExportName(scenario.setup) + ")";
+  if (!scenario.name.empty()) text += ": " + scenario.name;
+  return text + "\n";
+}
+
+std::string FixTable(const Scenario& scenario, const FixOutcome& fix) {
+  return FixHeading(scenario) + FixCandidates(scenario, fix);
+}
+
+std::string FixCandidates(const Scenario& scenario, const FixOutcome& fix) {
+  std::string text;
+  const SearchBox& box = fix.box;
+  text += Format("window     lat %.2f to %.2f, lon %.2f to %.2f", box.latMin, box.latMax,
+                 box.lonMin, box.lonMax);
+  // Any other window runs the export's frame in the tool, not the export.
+  if (fix.window.mode != WindowMode::Specified) text += " (" + WindowChoiceName(fix.window) + ")";
+  text += "\n";
+  text += Format("%-11s%12s %12s %10s", "", "lon deg", "lat deg", "height m");
+  if (scenario.truth) text += Format(" %13s", "to truth km");
+  text += "\n";
+  const GeoPoint* candidates[] = {&fix.result.fix1, &fix.result.fix2};
+  const char* names[] = {"fix1", "fix2"};
+  for (int i = 0; i < 2; ++i) {
+    const GeoPoint& c = *candidates[i];
+    if (!IsCandidate(c)) {
+      text += Format("  %-9s%12s\n", names[i], "none");
+      continue;
+    }
+    text +=
+        Format("  %-9s%12.6f %12.6f %10.3f", names[i], c.lon, c.lat, WithoutNegativeZero(c.height));
+    if (scenario.truth) text += Format(" %13.3f", DistanceBetween(c, *scenario.truth) / 1000.0);
+    text += "\n";
+  }
+  if (scenario.truth) {
+    const GeoPoint& t = *scenario.truth;
+    text += Format("  %-9s%12.6f %12.6f %10.3f\n", "truth", t.lon, t.lat, t.height);
+  }
+  if (scenario.noise) text += ErrorEllipseRows(scenario, fix);
+  return text;
+}
+
+std::string FixJson(const Scenario& scenario, const FixOutcome& fix) {
+  Json candidates = Json::object();
+  const GeoPoint* list[] = {&fix.result.fix1, &fix.result.fix2};
+  const char* names[] = {"fix1", "fix2"};
+  for (int i = 0; i < 2; ++i) {
+    const GeoPoint& c = *list[i];
+    if (!IsCandidate(c)) {
+      candidates[names[i]] = nullptr;
+      continue;
+    }
+    Json entry = PositionJson(c);
+    if (scenario.truth) entry["toTruthKm"] = DistanceBetween(c, *scenario.truth) / 1000.0;
+    if (scenario.noise)
+      entry["error"] = ErrorEllipseJson(PredictError(scenario, *scenario.noise, c));
+    candidates[names[i]] = entry;
+  }
+  const SearchBox& box = fix.box;
+  Json out{{"setup", SetupJsonName(scenario.setup)},
+           {"export", FixExportName(scenario.setup)},
+           {"windowMode", WindowChoiceName(fix.window)},
+           {"window",
+            {{"latMin", box.latMin},
+             {"latMax", box.latMax},
+             {"lonMin", box.lonMin},
+             {"lonMax", box.lonMax}}},
+           {"candidates", candidates},
+           {"truth", scenario.truth ? PositionJson(*scenario.truth) : Json(nullptr)}};
+  return out.dump(2) + "\n";
+}
+
+}  // namespace tuka_tool

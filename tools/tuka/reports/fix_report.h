@@ -1,0 +1,26 @@
+// What `tuka fix` prints: the candidates as a table, or as JSON.
+#pragma once
+
+#include <string>
+
+#include "fix/run_fix.h"
+#include "scenario/scenario.h"
+
+namespace tuka_tool {
+
+// The set-up and export, the window, and one row per candidate: longitude,
+// latitude, height and, when the scenario has a truth, the distance to it in
+// km. A missing candidate is shown as "none". With scenario.noise, the
+// predicted error ellipses follow (ErrorEllipseRows). FixHeading and
+// FixCandidates are its first line and the rest.
+std::string FixTable(const Scenario& scenario, const FixOutcome& fix);
+std::string FixHeading(const Scenario& scenario);
+std::string FixCandidates(const Scenario& scenario, const FixOutcome& fix);
+
+// The same as one JSON object: "setup", "export", "windowMode" (specified,
+// auto or +-DEG), "window", "candidates"
+// (fix1, fix2; null where missing; each with "error", its predicted
+// ellipse, when the scenario gives noise) and "truth" (null where not given).
+std::string FixJson(const Scenario& scenario, const FixOutcome& fix);
+
+}  // namespace tuka_tool

@@ -1,0 +1,56 @@
+#include "runs/monte_carlo.h"
+
+#include <cmath>
+
+#include "fix/run_fix.h"
+#include "geodetic_conversion.h"
+#include "model/distance_between.h"
+#include "model/gaussian_noise.h"
+#include "model/local_frame.h"
+#include "model/perturb_scenario.h"
+#include "runs/parallel_indices.h"
+#include "runs/trial_seed.h"
+
+namespace tuka_tool {
+namespace {
+
+TrialOutcome RunTrial(const Scenario& exact, const NoiseSettings& noise, const LocalFrame& frame,
+                      std::uint64_t index) {
+  Scenario trial = exact;
+  GaussianNoise draws = MakeGaussianNoise(TrialSeed(noise.seed, index));
+  PerturbScenario(trial, noise, true, draws);
+  const FixOutcome fix = RunFix(trial);
+  TrialOutcome outcome;
+  double best = 0.0;
+  for (const GeoPoint* c : {&fix.result.fix1, &fix.result.fix2}) {
+    if (!IsCandidate(*c) || !std::isfinite(c->lon) || !std::isfinite(c->lat)) continue;
+    const double distance = DistanceBetween(*c, *exact.truth);
+    if (!std::isfinite(distance)) continue;
+    if (!outcome.hasCandidate || distance < best) {
+      outcome.hasCandidate = true;
+      outcome.nearest = *c;
+      best = distance;
+    }
+  }
+  if (outcome.hasCandidate) {
+    const EastNorth offset = EastNorthOf(frame, tuka::GeodeticToEcef(outcome.nearest));
+    outcome.east = offset.east;
+    outcome.north = offset.north;
+  }
+  return outcome;
+}
+
+}  // namespace
+
+std::vector<TrialOutcome> RunTrials(const Scenario& exact, const NoiseSettings& noise,
+                                    std::uint64_t trials, unsigned threads,
+                                    const TrialProgress& progress) {
+  std::vector<TrialOutcome> outcomes(trials);
+  const LocalFrame frame = LocalFrameAt(*exact.truth);
+  ForEachIndexInParallel(
+      trials, threads, [&](std::size_t i) { outcomes[i] = RunTrial(exact, noise, frame, i); },
+      progress ? [&](std::size_t done) { progress(done); } : std::function<void(std::size_t)>());
+  return outcomes;
+}
+
+}  // namespace tuka_tool

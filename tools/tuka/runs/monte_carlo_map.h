@@ -1,0 +1,21 @@
+// The SVG map of a Monte Carlo run: the trial fixes scattered about the
+// truth, with the predicted 95 % ellipse, zoomed onto them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "error/predicted_error.h"
+#include "runs/monte_carlo.h"
+#include "scenario/scenario.h"
+
+namespace tuka_tool {
+
+// `exact` is the noise-free scenario of the run. Trials farther than
+// `nearLimit` (m) from the truth are left off so that they do not set the
+// zoom. Written atomically; throws InputError when it cannot be written.
+void WriteMonteCarloMap(const Scenario& exact, const PredictedError& predicted,
+                        const std::vector<TrialOutcome>& outcomes, double nearLimit,
+                        const std::string& path);
+
+}  // namespace tuka_tool

@@ -1,0 +1,52 @@
+#include "runs/monte_carlo_report.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "io/format_text.h"
+#include "reports/fix_report.h"
+
+namespace tuka_tool {
+namespace {
+
+std::string NoiseLine(const Scenario& scenario, const NoiseSettings& n) {
+  std::string text = "noise      ";
+  if (HasStation(scenario.setup)) {
+    text += Format("tdoa %g s, fdoa %g Hz, tdoaRef %g s, fdoaRef %g Hz", n.tdoa, n.fdoa, n.tdoaRef,
+                   n.fdoaRef);
+  } else {
+    text += Format("fdoa %g Hz", n.fdoa);
+  }
+  return text + Format(", position %g m, velocity %g m/s\n", n.position, n.velocity);
+}
+
+// Rounding leftovers such as -1e-7 would print as "-0.0".
+double Metres(double metres) { return std::fabs(metres) < 0.05 ? 0.0 : metres; }
+
+}  // namespace
+
+std::string MonteCarloTable(const Scenario& scenario, const PredictedError& predicted,
+                            const MonteCarloSummary& s) {
+  const NoiseSettings& noise = *scenario.noise;
+  const double k95 = EllipseScale(0.95);
+  std::string text = FixHeading(scenario);
+  text += Format("trials     %llu, seed %llu\n", static_cast<unsigned long long>(s.trials),
+                 static_cast<unsigned long long>(noise.seed));
+  text += NoiseLine(scenario, noise);
+  text += Format("%-34s%12s %12s\n", "", "predicted", "empirical");
+  text += Format("  %-32s%12.1f %12.1f\n", "RMS error m", predicted.rms, s.rms);
+  text += Format("  %-32s%12.1f %12.1f\n", "CEP50 m", predicted.cep50, s.cep50);
+  text += Format("  %-32s%12.1f %12.1f\n", "CEP95 m", predicted.cep95, s.cep95);
+  text += Format("  %-32s%12.4f %12.4f\n", "inside predicted 95% ellipse", 0.95, s.inside95);
+  text += Format("  %-32s%12s %12.1f\n", "bias east m", "0", Metres(s.meanEast));
+  text += Format("  %-32s%12s %12.1f\n", "bias north m", "0", Metres(s.meanNorth));
+  text += Format("95%% ellipse a %.1f m, b %.1f m, major axis %.1f deg from north\n",
+                 k95 * predicted.sigma.semiMajor, k95 * predicted.sigma.semiMinor,
+                 predicted.sigma.orientation);
+  text += Format("without a fix near truth: %llu of %llu (no candidate within %.3f km)\n",
+                 static_cast<unsigned long long>(s.withoutFixNearTruth),
+                 static_cast<unsigned long long>(s.trials), s.nearLimit / 1000.0);
+  return text;
+}
+
+}  // namespace tuka_tool
