@@ -30,6 +30,9 @@ Command AddMonteCarloCommand(CLI::App& tuka);
 // tuka coverage FILE [--step DEG] [--threads N] [--svg F]
 Command AddCoverageCommand(CLI::App& tuka);
 
+// tuka measure FIRST SECOND | --carrier RECORDING... [options]
+Command AddMeasureCommand(CLI::App& tuka);
+
 // tuka demo [--out DIR]
 Command AddDemoCommand(CLI::App& tuka);
 

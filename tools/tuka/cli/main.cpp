@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
   const tuka_tool::Command commands[] = {
       tuka_tool::AddFixCommand(app),      tuka_tool::AddLinesCommand(app),
       tuka_tool::AddSimulateCommand(app), tuka_tool::AddMonteCarloCommand(app),
-      tuka_tool::AddCoverageCommand(app), tuka_tool::AddDemoCommand(app)};
+      tuka_tool::AddCoverageCommand(app), tuka_tool::AddMeasureCommand(app),
+      tuka_tool::AddDemoCommand(app)};
 
   try {
     app.parse(argc, argv);

@@ -34,7 +34,7 @@ std::vector<std::complex<float>> Turned(const IqSignal& first, std::size_t begin
 
 }  // namespace
 
-double DefaultMaxDelay(double duration_s) { return std::min(0.25 * duration_s, 0.025); }
+double DefaultMaxDelay(double duration_s) { return std::min(duration_s / 8, 0.025); }
 double DefaultMaxDoppler(double sample_rate_hz) { return std::min(sample_rate_hz / 8, 1000.0); }
 
 DifferenceMeasurement MeasureDifference(const IqSignal& first, const IqSignal& second,
@@ -76,11 +76,12 @@ DifferenceMeasurement MeasureDifference(const IqSignal& first, const IqSignal& s
   const std::ptrdiff_t begin = std::max<std::ptrdiff_t>(0, -lag_min);
   const std::ptrdiff_t end = std::min<std::ptrdiff_t>(n1, n2 - lag_max);
   const std::ptrdiff_t span = lag_max - lag_min + 1;
-  if (lag_max < lag_min || end - begin < 2 * span || end - begin < 64)
-    throw InputError(Pair(request) +
-                     Format(": the recordings do not overlap enough for the delay range +-%.6g s "
-                            "(every delay needs a common span of at least twice the range)",
-                            m.max_delay_s));
+  if (lag_max < lag_min || end - begin < span || end - begin < 64)
+    throw InputError(
+        Pair(request) +
+        Format(": the recordings do not overlap enough for the delay range +-%.6g s "
+               "(every delay needs a common span at least as long as the range is wide)",
+               m.max_delay_s));
   const std::size_t count = static_cast<std::size_t>(end - begin);
   m.integration_s = static_cast<double>(count) / rate;
   m.lag_min = lag_min;

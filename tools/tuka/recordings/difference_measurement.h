@@ -47,14 +47,14 @@ struct DifferenceMeasurement {
   double frequency_offset_hz = 0.0;                        // second's centre minus first's
 };
 
-// The defaults: a quarter of the shorter recording, at most 25 ms; an
+// The defaults: an eighth of the shorter recording, at most 25 ms; an
 // eighth of the sample rate, at most 1 kHz.
 double DefaultMaxDelay(double duration_s);
 double DefaultMaxDoppler(double sample_rate_hz);
 
 // Measures. Throws InputError naming the recordings: sample rates that
 // differ, a common span too short for the delay range (it must hold at
-// least twice the range), no peak above the noise (no measurement then).
+// least the range's width), no peak above the noise (no measurement then).
 DifferenceMeasurement MeasureDifference(const IqSignal& first, const IqSignal& second,
                                         const DifferenceRequest& request);
 
