@@ -83,3 +83,7 @@ tuka_run(usage_measure_epochs_without_carrier EXIT 2
 tuka_run(usage_measure_scenario_without_as EXIT 2 ARGS measure a b --scenario s.json
          STDERR "--as")
 tuka_run(help_measure EXIT 0 ARGS measure --help STDOUT "Example:\n +tuka measure")
+
+# The demo from recordings to map: the recordings' fixes near the truth.
+tuka_run(demo_recordings EXIT 0 ARGS demo --out ${TUKA_WORK}/demo_recordings --recordings --threads 4
+  STDOUT "from the recordings in [^\n]*two_satellites-recordings/\nmeasured   tdoaTarget 1\\.4733[0-9]+e-04 s .*fix1 +10[34]\\.[0-9]+ +2[12]\\.[0-9]+ .*from the recordings in [^\n]*one_satellite-recordings/.*fix1 +115\\.0000")

@@ -5,7 +5,9 @@
 #include <string>
 #include <system_error>
 
+#include "cli/command_options.h"
 #include "cli/commands.h"
+#include "cli/recordings_demo.h"
 #include "fix/run_fix.h"
 #include "fix/trace_scenario_lines.h"
 #include "io/atomic_file.h"
@@ -36,7 +38,7 @@ std::string Measurements(const OneSatelliteMeasurements& m) {
   return buffer;
 }
 
-int RunDemoCommand(const std::string& directory) {
+int RunDemoCommand(const std::string& directory, bool recordings, unsigned threads) {
   std::error_code error;
   std::filesystem::create_directories(directory, error);
   if (error) throw InputError(directory + ": cannot create the directory: " + error.message());
@@ -57,6 +59,7 @@ int RunDemoCommand(const std::string& directory) {
               << FixCandidates(scenario, fix) << "wrote      " << base
               << ".json (the simulated scenario)\n"
               << "           " << maps.geojson << ", " << maps.kml << ", " << maps.svg << "\n";
+    if (recordings) std::cout << RecordingsDemo(scenario, base, threads);
     first = false;
   }
   return 0;
@@ -66,13 +69,21 @@ int RunDemoCommand(const std::string& directory) {
 
 Command AddDemoCommand(CLI::App& tuka) {
   const auto directory = std::make_shared<std::string>("tuka-demo");
+  const auto recordings = std::make_shared<bool>(false);
+  const auto threads = std::make_shared<unsigned>(1);
   CLI::App* demo = tuka.add_subcommand(
       "demo", "Simulate, fix and draw the two embedded scenarios; print both tables");
   demo->add_option("--out", *directory, "Directory for the files it writes")
       ->type_name("DIR")
       ->capture_default_str();
-  demo->footer("Example:\n  tuka demo --out /tmp/tuka-demo");
-  return {demo, [directory] { return RunDemoCommand(*directory); }};
+  demo->add_flag("--recordings", *recordings,
+                 "Also start from IQ recordings: write the truth's, measure them (tuka measure), "
+                 "fix and draw");
+  AddThreadsOption(*demo, *threads);
+  demo->footer("Example:\n  tuka demo --out /tmp/tuka-demo --recordings");
+  return {demo, [directory, recordings, threads] {
+            return RunDemoCommand(*directory, *recordings, *threads);
+          }};
 }
 
 }  // namespace tuka_tool

@@ -16,11 +16,9 @@
 #include "io/read_text_file.h"
 #include "recordings/ambiguity_svg.h"
 #include "recordings/carrier_estimate.h"
-#include "recordings/channelizer.h"
 #include "recordings/difference_measurement.h"
 #include "recordings/measurement_report.h"
-#include "recordings/open_recording.h"
-#include "recordings/recording_span.h"
+#include "recordings/read_carrier.h"
 #include "recordings/resample.h"
 #include "scenario/parse_scenario.h"
 
@@ -52,22 +50,10 @@ std::optional<RawRecordingOptions> RawOptions(const MeasureArguments& a) {
   return raw;
 }
 
-// One recording's span, cut to the carrier asked for; `tuned_hz` is the
-// recording's own centre frequency.
 IqSignal ReadSignal(const std::string& path, const MeasureArguments& a, double& tuned_hz) {
-  const Recording recording = OpenRecording(path, RawOptions(a));
-  IqSignal signal = ReadRecordingSpan(recording, {a.start_s, a.duration_s});
-  tuned_hz = signal.center_frequency_hz;
-  if (!a.center_hz) return signal;
-  try {
-    return ExtractChannel(signal, {*a.center_hz, *a.bandwidth_hz}, a.threads);
-  } catch (const std::invalid_argument&) {
-    throw InputError(
-        Format("%s: --center/--bandwidth: the band %.9g +- %.9g Hz is not inside the "
-               "recording's %.9g +- %.9g Hz",
-               path.c_str(), *a.center_hz, *a.bandwidth_hz / 2, signal.center_frequency_hz,
-               signal.sample_rate_hz / 2));
-  }
+  CarrierRequest request{RawOptions(a), {a.start_s, a.duration_s}, std::nullopt, a.threads};
+  if (a.center_hz) request.channel = ChannelRequest{*a.center_hz, *a.bandwidth_hz};
+  return ReadCarrier(path, request, tuned_hz);
 }
 
 // The measured fields and their sigmas into the scenario file, atomically;
