@@ -1,6 +1,7 @@
 // tuka measure: time and frequency differences from IQ recordings, or the
 // carriers of one satellite's recordings at several epochs.
 #include <cmath>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -133,7 +134,10 @@ int RunDifference(const MeasureArguments& a) {
     m.corrections.push_back("second resampled to the first's sample rate");
   RefuseBelowThreshold(m.below_threshold, a);
   if (!a.svg.empty())
-    WriteFileAtomically(a.svg, AmbiguitySurfaceSvg(m, a.recordings[0] + " and " + a.recordings[1]));
+    WriteFileAtomically(
+        a.svg, AmbiguitySurfaceSvg(
+                   m, std::filesystem::path(a.recordings[0]).filename().string() + " and " +
+                          std::filesystem::path(a.recordings[1]).filename().string()));
   if (!a.scenario.empty()) {
     const bool target = a.as == "target";
     WriteIntoScenario(a.scenario, a.as,

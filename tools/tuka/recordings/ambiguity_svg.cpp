@@ -54,18 +54,12 @@ void DrawCut(std::ostringstream& svg, const Box& box, const std::vector<double>&
                 box.x - 4, box.y + box.h, kFloorDb);
 }
 
-}  // namespace
-
-std::string AmbiguitySurfaceSvg(const DifferenceMeasurement& m, const std::string& title) {
+// The surface in tdoa x fdoa, with a cross on the refined peak.
+void DrawSurface(std::ostringstream& svg, const DifferenceMeasurement& m) {
   const CafSurfaceSummary& s = m.surface;
   const double rate = m.sample_rate_hz;
   const double peak = s.peak_power > 0 ? s.peak_power : 1.0;
   auto tdoa_us = [&](double lag) { return (lag / rate + m.time_offset_s) * 1e6; };
-  std::ostringstream svg;
-  svg << "<svg xmlns='http://www.w3.org/2000/svg' width='780' height='660' "
-         "font-family='sans-serif'>\n<rect width='780' height='660' fill='white'/>\n";
-  svg << Format("<text x='20' y='24' font-size='15'>Cross-ambiguity surface: %s</text>\n",
-                XmlEscaped(title).c_str());
   // The surface around the peak.
   const std::size_t cols = s.patch_doppler_hz.size();
   const std::size_t rows = cols ? s.patch.size() / cols : 0;
@@ -111,6 +105,9 @@ std::string AmbiguitySurfaceSvg(const DifferenceMeasurement& m, const std::strin
                   Colour(-i).c_str());
   svg << "<text x='566' y='58' font-size='10'>0 dB</text><text x='566' y='358' font-size='10'>-30 "
          "dB</text>\n";
+}
+
+void DrawFigures(std::ostringstream& svg, const DifferenceMeasurement& m) {
   // The figures.
   svg << Format("<text x='600' y='80' font-size='12'>tdoa %.9f s</text>\n", m.tdoa_s);
   svg << Format("<text x='600' y='98' font-size='12'>  sigma %.3g s</text>\n",
@@ -125,6 +122,14 @@ std::string AmbiguitySurfaceSvg(const DifferenceMeasurement& m, const std::strin
   svg << Format("<text x='600' y='214' font-size='12' fill='%s'>%s</text>\n",
                 m.below_threshold ? "#c33" : "#262",
                 m.below_threshold ? "below threshold: outliers" : "above threshold");
+}
+
+// The delay cut (max over Doppler) and the Doppler cut at the peak's delay.
+void DrawCuts(std::ostringstream& svg, const DifferenceMeasurement& m) {
+  const CafSurfaceSummary& s = m.surface;
+  const double rate = m.sample_rate_hz;
+  const double peak = s.peak_power > 0 ? s.peak_power : 1.0;
+  auto tdoa_us = [&](double lag) { return (lag / rate + m.time_offset_s) * 1e6; };
   // The two cuts through the peak.
   std::vector<double> lag_axis, lag_db, dop_axis, dop_db;
   const std::ptrdiff_t peak_q = s.peak_lag - m.lag_min;
@@ -146,6 +151,19 @@ std::string AmbiguitySurfaceSvg(const DifferenceMeasurement& m, const std::strin
   if (dop_axis.size() > 1)
     DrawCut(svg, {440, 420, 300, 170}, dop_axis, dop_db,
             "Doppler cut at the peak's delay: fdoa (Hz)", m.fdoa_hz);
+}
+
+}  // namespace
+
+std::string AmbiguitySurfaceSvg(const DifferenceMeasurement& m, const std::string& title) {
+  std::ostringstream svg;
+  svg << "<svg xmlns='http://www.w3.org/2000/svg' width='780' height='660' "
+         "font-family='sans-serif'>\n<rect width='780' height='660' fill='white'/>\n";
+  svg << Format("<text x='20' y='24' font-size='15'>Cross-ambiguity surface: %s</text>\n",
+                XmlEscaped(title).c_str());
+  DrawSurface(svg, m);
+  DrawFigures(svg, m);
+  DrawCuts(svg, m);
   svg << "</svg>\n";
   return svg.str();
 }
