@@ -4,11 +4,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 
 #include "io/input_error.h"
+#include "recordings/open_recording.h"
 #include "recordings/recording.h"
 #include "recordings/recording_span.h"
 #include "recordings/sample_format.h"
@@ -51,6 +53,40 @@ TEST(RecordingFiles, SigmfWrittenThenReadGivesTheSpanWithItsInstantAndTuning) {
     EXPECT_EQ(span.samples[199], samples[299]);
     EXPECT_EQ(span.center_frequency_hz, 11.7e9);
     EXPECT_EQ(FormatUtcInstant(*span.first_sample_time), "2026-12-24T12:00:00.350000000Z");
+  }
+}
+
+// A SigMF archive (a tar of NAME/NAME.sigmf-meta and NAME/NAME.sigmf-data,
+// made by tar here) reads as its members would; cut short it is refused.
+TEST(RecordingFiles, ArchivesReadInPlace) {
+  std::vector<std::complex<float>> samples;
+  for (int i = 0; i < 300; ++i) samples.emplace_back(0.5f * i, -1.0f * i);
+  SigmfDescription d;
+  d.sample_rate_hz = 100.0;
+  d.center_frequency_hz = 1e9;
+  const fs::path dir = Scratch("archive");
+  fs::create_directories(dir / "rec");
+  WriteBytes(dir / "rec" / "rec.sigmf-meta", SigmfMetaText(d));
+  WriteBytes(dir / "rec" / "rec.sigmf-data", Cf32LeBytes(samples));
+  const std::string archive = (dir / "rec.sigmf").string();
+  ASSERT_EQ(std::system(("tar --format=ustar -C " + dir.string() + " -cf " + archive +
+                         " rec/rec.sigmf-meta rec/rec.sigmf-data")
+                            .c_str()),
+            0);
+  const Recording r = OpenRecording(archive, std::nullopt);
+  const IqSignal span = ReadRecordingSpan(r, {1.0, 1.5});
+  ASSERT_EQ(span.samples.size(), 150u);
+  EXPECT_EQ(span.samples[0], samples[100]);
+  EXPECT_EQ(span.samples[149], samples[249]);
+  EXPECT_EQ(span.center_frequency_hz, 1e9);
+  fs::resize_file(archive, 2048);
+  try {
+    OpenRecording(archive, std::nullopt);
+    ADD_FAILURE();
+  } catch (const InputError& e) {
+    EXPECT_EQ(
+        std::string(e.what()).find(archive + ": truncated archive: member rec/rec.sigmf-data"), 0u)
+        << e.what();
   }
 }
 

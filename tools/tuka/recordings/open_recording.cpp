@@ -21,6 +21,10 @@ bool EndsWith(const std::string& text, const std::string& tail) {
 }  // namespace
 
 Recording OpenRecording(const std::string& path, const std::optional<RawRecordingOptions>& raw) {
+  if (EndsWith(path, ".sigmf")) {
+    if (raw) throw InputError(path + ": a SigMF archive: --rate and --type are for raw files");
+    return OpenSigmfArchive(path);
+  }
   const bool named_sigmf = EndsWith(path, ".sigmf-meta") || EndsWith(path, ".sigmf-data");
   if (named_sigmf || Exists(path + ".sigmf-meta")) {
     if (raw) throw InputError(path + ": a SigMF recording: --rate and --type are for raw files");

@@ -1,4 +1,5 @@
-// A recording named on the command line: SigMF when NAME.sigmf-meta exists
+// A recording named on the command line: a SigMF archive (NAME.sigmf);
+// SigMF when NAME.sigmf-meta exists
 // (NAME given bare or with either SigMF extension), else a raw file, which
 // needs its sample rate and type from the command line.
 #pragma once

@@ -3,6 +3,7 @@
 #include "io/input_error.h"
 #include "io/read_text_file.h"
 #include "recordings/sigmf_meta.h"
+#include "recordings/tar_members.h"
 
 namespace tuka_tool {
 
@@ -39,6 +40,33 @@ Recording OpenSigmfRecording(const std::string& path) {
   recording.data_path = base + ".sigmf-data";
   MapRecordingData(recording);
   return recording;
+}
+
+Recording OpenSigmfArchive(const std::string& path) {
+  auto archive = std::make_shared<const MappedFile>(path);
+  const std::vector<TarMember> members = ListTarMembers(archive->Data(), archive->Size(), path);
+  for (const TarMember& meta : members) {
+    if (!EndsWith(meta.name, ".sigmf-meta")) continue;
+    const std::string base = meta.name.substr(0, meta.name.size() - 11);
+    for (const TarMember& data : members) {
+      if (data.name != base + ".sigmf-data") continue;
+      const std::string text(reinterpret_cast<const char*>(archive->Data() + meta.offset),
+                             meta.size);
+      Recording recording = ParseSigmfMeta(path + "(" + meta.name + ")", text);
+      recording.data_path = path + "(" + data.name + ")";
+      const std::size_t bytes = SampleBytes(recording.format);
+      if (data.size % bytes != 0)
+        throw InputError(recording.data_path + ": truncated: " + std::to_string(data.size) +
+                         " bytes is not a whole number of " + SampleFormatName(recording.format) +
+                         " samples (" + std::to_string(bytes) + " bytes each)");
+      recording.sample_count = data.size / bytes;
+      recording.data = archive;
+      recording.data_offset = data.offset;
+      return recording;
+    }
+    throw InputError(path + ": " + meta.name + " has no " + base + ".sigmf-data beside it");
+  }
+  throw InputError(path + ": no .sigmf-meta in the archive");
 }
 
 Recording OpenRawRecording(const std::string& path, const RawRecordingOptions& options) {

@@ -31,6 +31,7 @@ struct Recording {
   std::vector<RecordingCapture> captures;  // sorted by sample_start, the first at 0
   std::uint64_t sample_count = 0;
   std::shared_ptr<const MappedFile> data;
+  std::size_t data_offset = 0;  // bytes into `data` where the samples start (archives)
 };
 
 // What the command line says of a raw file.
@@ -50,6 +51,11 @@ Recording OpenSigmfRecording(const std::string& path);
 
 // Opens a raw file of interleaved samples; the same data-file checks.
 Recording OpenRawRecording(const std::string& path, const RawRecordingOptions& options);
+
+// Opens the first recording of a SigMF archive (NAME.sigmf: a tar file
+// holding NAME.sigmf-meta and NAME.sigmf-data); the samples stay in the
+// mapped archive. The same checks, naming the archive and its member.
+Recording OpenSigmfArchive(const std::string& path);
 
 // The data file's samples checked against the format: shared by both kinds.
 void MapRecordingData(Recording& recording);
