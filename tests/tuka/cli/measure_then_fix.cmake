@@ -5,8 +5,9 @@
 set(file ${DIR}/measured.json)
 configure_file(${DIR}/scenario.json ${file} COPYONLY)
 if(SETUP STREQUAL "two")
-  set(runs "measure|${DIR}/sat1|${DIR}/sat2|--center|3.9e9|--bandwidth|200e3|--scenario|${file}|--as|target"
-           "measure|${DIR}/sat1|${DIR}/sat2|--center|3.95e9|--bandwidth|200e3|--scenario|${file}|--as|reference")
+  # The station first: the noise block it starts must still make a scenario.
+  set(runs "measure|${DIR}/sat1|${DIR}/sat2|--center|3.95e9|--bandwidth|200e3|--scenario|${file}|--as|reference"
+           "measure|${DIR}/sat1|${DIR}/sat2|--center|3.9e9|--bandwidth|200e3|--scenario|${file}|--as|target")
 else()
   set(runs "measure|--carrier|${DIR}/epoch0|${DIR}/epoch1|${DIR}/epoch2|--scenario|${file}|--as|epochs")
 endif()

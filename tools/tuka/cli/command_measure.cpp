@@ -70,7 +70,11 @@ void WriteIntoScenario(const std::string& path, const std::string& as,
                      (one_satellite ? "one-satellite (s0, s1, s2) scenario: use --as epochs"
                                     : "two-satellite scenario: use --as target or reference"));
   for (const auto& [name, value] : fields) j[name] = value;
+  // A new noise block needs its required fields: 0 until measured.
   if (!j.contains("noise")) j["noise"] = {{"seed", 0}};
+  for (const char* required : {"tdoa", "fdoa"})
+    if (!j["noise"].contains(required) && !(one_satellite && std::string(required) == "tdoa"))
+      j["noise"][required] = 0.0;
   for (const auto& [name, value] : sigmas) j["noise"][name] = value;
   const std::string text = j.dump(2) + "\n";
   ParseScenario(text, path, ScenarioUse::Geometry);
