@@ -134,6 +134,28 @@ void KeepBand(Work& w, const std::vector<char>& mask, double doppler_hz) {
                     w.r.threads);
 }
 
+// The rms radian bandwidth of the common signal from its spectrum, in
+// blocks of 1/256 of the bins; blocks where noise outweighs the signal count
+// as empty.
+double RmsBandwidth(const std::vector<double>& aligned, double sample_rate_hz) {
+  const std::size_t m = aligned.size();
+  double s0 = 0, s2 = 0;
+  const std::size_t block = std::max<std::size_t>(1, m / 256);
+  for (std::size_t start = 0; start < m; start += block) {
+    double p = 0, f2 = 0;
+    for (std::size_t k = start; k < std::min(m, start + block); ++k) {
+      const double f = 2 * kPi * SignedBin(k, m) * sample_rate_hz / static_cast<double>(m);
+      p += aligned[k];
+      f2 += f * f * aligned[k];
+    }
+    if (p > 0) {
+      s0 += p;
+      s2 += f2;
+    }
+  }
+  return s0 > 0 ? std::sqrt(s2 / s0) : 0.0;
+}
+
 }  // namespace
 
 CafPeak RefineCafPeak(const CafRefineRequest& r) {
@@ -191,26 +213,11 @@ CafPeak RefineCafPeak(const CafRefineRequest& r) {
   peak.correlation =
       e1 > 0 && e2 > 0 ? std::min(1.0, std::abs(peak.value) / std::sqrt(e1 * e2)) : 0.0;
   RefineLag(w, lag, doppler, 0);  // leaves the cross-spectrum in w.weights
-  const std::vector<double> aligned = AlignedCrossPower(w, lag, peak.value);
-  double s0 = 0, s2 = 0;
-  const std::size_t block = std::max<std::size_t>(1, m / 256);
-  for (std::size_t start = 0; start < m; start += block) {
-    double p = 0, f2 = 0;
-    for (std::size_t k = start; k < std::min(m, start + block); ++k) {
-      const double f = 2 * kPi * SignedBin(k, m) * r.sample_rate_hz / static_cast<double>(m);
-      p += aligned[k];
-      f2 += f * f * aligned[k];
-    }
-    if (p > 0) {  // blocks where noise outweighs the signal count as empty
-      s0 += p;
-      s2 += f2;
-    }
-  }
+  peak.rms_bandwidth_rad_s = RmsBandwidth(AlignedCrossPower(w, lag, peak.value), r.sample_rate_hz);
   peak.transforms = w.transforms;
   peak.fft_size = m;
   peak.noise_bandwidth_hz =
       r.sample_rate_hz * static_cast<double>(band_bins) / static_cast<double>(m);
-  peak.rms_bandwidth_rad_s = s0 > 0 ? std::sqrt(s2 / s0) : 0.0;
   peak.rms_radian_duration_s =
       kPi * static_cast<double>(r.count) / r.sample_rate_hz / std::sqrt(3.0);
   return peak;
