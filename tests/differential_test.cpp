@@ -32,9 +32,6 @@
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
-
 // splitmix64: the same sequence on every platform and standard library.
 struct Random {
   std::uint64_t state;

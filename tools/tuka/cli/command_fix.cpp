@@ -14,14 +14,7 @@
 namespace tuka_tool {
 namespace {
 
-struct FixArguments {
-  std::string file;
-  bool json = false;
-  MapOutputs maps;
-  WindowChoice window;
-};
-
-int RunFixCommand(const FixArguments& arguments) {
+int RunFixCommand(const MeasuredFileArguments& arguments) {
   const std::string& file = arguments.file;
   const MapOutputs& maps = arguments.maps;
   const Scenario scenario = ReadScenario(file, ScenarioUse::Measured);
@@ -38,13 +31,10 @@ int RunFixCommand(const FixArguments& arguments) {
 }  // namespace
 
 Command AddFixCommand(CLI::App& tuka) {
-  const auto arguments = std::make_shared<FixArguments>();
+  const auto arguments = std::make_shared<MeasuredFileArguments>();
   CLI::App* fix = tuka.add_subcommand(
       "fix", "Fix the emitter: run the fix that fits the file and print the candidates");
-  fix->add_option("FILE", arguments->file, "Scenario file with measured differences")->required();
-  fix->add_flag("--json", arguments->json, "Print the result as JSON instead of a table");
-  AddMapOptions(*fix, arguments->maps);
-  AddWindowOption(*fix, arguments->window);
+  AddMeasuredFileOptions(*fix, *arguments, "Print the result as JSON instead of a table");
   fix->footer(
       "Example:\n"
       "  tuka fix examples/scenarios/two_satellites_measured.json --geojson fix.geojson");

@@ -13,14 +13,7 @@
 namespace tuka_tool {
 namespace {
 
-struct LinesArguments {
-  std::string file;
-  bool json = false;
-  MapOutputs maps;
-  WindowChoice window;
-};
-
-int RunLinesCommand(const LinesArguments& arguments) {
+int RunLinesCommand(const MeasuredFileArguments& arguments) {
   const Scenario scenario = ReadScenario(arguments.file, ScenarioUse::Measured);
   CheckWindowChoice(arguments.file, scenario, arguments.window);
   const std::vector<TracedLine> lines = TraceScenarioLinesFor(scenario, arguments.window);
@@ -32,13 +25,10 @@ int RunLinesCommand(const LinesArguments& arguments) {
 }  // namespace
 
 Command AddLinesCommand(CLI::App& tuka) {
-  const auto arguments = std::make_shared<LinesArguments>();
+  const auto arguments = std::make_shared<MeasuredFileArguments>();
   CLI::App* lines = tuka.add_subcommand(
       "lines", "Trace the scenario's two lines of position and summarise or write them");
-  lines->add_option("FILE", arguments->file, "Scenario file with measured differences")->required();
-  lines->add_flag("--json", arguments->json, "Print every sample as JSON instead of a summary");
-  AddMapOptions(*lines, arguments->maps);
-  AddWindowOption(*lines, arguments->window);
+  AddMeasuredFileOptions(*lines, *arguments, "Print every sample as JSON instead of a summary");
   lines->footer(
       "Example:\n"
       "  tuka lines examples/scenarios/one_satellite_measured.json --svg lines.svg");

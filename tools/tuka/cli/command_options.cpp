@@ -31,6 +31,14 @@ void AddMapOptions(CLI::App& command, MapOutputs& maps) {
   command.add_option("--svg", maps.svg, "Draw the map as an SVG image")->type_name("FILE");
 }
 
+void AddMeasuredFileOptions(CLI::App& command, MeasuredFileArguments& arguments,
+                            const std::string& jsonHelp) {
+  command.add_option("FILE", arguments.file, "Scenario file with measured differences")->required();
+  command.add_flag("--json", arguments.json, jsonHelp);
+  AddMapOptions(command, arguments.maps);
+  AddWindowOption(command, arguments.window);
+}
+
 void AddThreadsOption(CLI::App& command, unsigned& threads) {
   threads = std::max(1u, std::thread::hardware_concurrency());
   command.add_option("--threads", threads, "Worker threads (default: all cores)")

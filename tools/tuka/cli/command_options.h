@@ -2,6 +2,7 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <string>
 
 #include "fix/window_choice.h"
 #include "maps/map_outputs.h"
@@ -14,6 +15,20 @@ void AddWindowOption(CLI::App& command, WindowChoice& window);
 
 // --geojson, --kml and --svg, each a FILE.
 void AddMapOptions(CLI::App& command, MapOutputs& maps);
+
+// What `fix` and `lines` take: a file of measured differences, --json, the
+// map files and the window.
+struct MeasuredFileArguments {
+  std::string file;
+  bool json = false;
+  MapOutputs maps;
+  WindowChoice window;
+};
+
+// FILE (required), --json (described by `jsonHelp`), the map options and
+// --window, in that order.
+void AddMeasuredFileOptions(CLI::App& command, MeasuredFileArguments& arguments,
+                            const std::string& jsonHelp);
 
 // --threads N: worker threads of a command that runs many fixes; all cores
 // by default.
