@@ -38,6 +38,15 @@ void DrawPanel(std::ostringstream& svg, const Panel& panel, const std::vector<St
   for (double snr = std::ceil(s0 / 10) * 10; snr <= s1; snr += 10)
     svg << "<text x='" << x(snr) << "' y='" << y0 + height + 16
         << "' font-size='11' text-anchor='middle'>" << snr << "</text>\n";
+  // Where no trial found a peak: no number at all.
+  double no_peak_until = s0;
+  for (const StudyPoint& p : points)
+    if (p.no_peak == p.trials) no_peak_until = p.snr_db;
+  if (no_peak_until > s0)
+    svg << "<rect x='" << x0 << "' y='" << y0 << "' width='" << x(no_peak_until) - x0
+        << "' height='" << height << "' fill='#eee'/><text x='" << (x0 + x(no_peak_until)) / 2
+        << "' y='" << y0 + height / 2 << "' font-size='10' text-anchor='middle'>no peak: no "
+        << "measurement</text>\n";
   svg << "<line x1='" << x(threshold_snr_db) << "' x2='" << x(threshold_snr_db) << "' y1='" << y0
       << "' y2='" << y0 + height << "' stroke='#c33' stroke-dasharray='5,4'/>\n";
   for (int series = 0; series < 2; ++series) {
