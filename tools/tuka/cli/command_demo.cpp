@@ -10,6 +10,7 @@
 #include "cli/command_options.h"
 #include "cli/commands.h"
 #include "cli/option_values.h"
+#include "cli/recordings_demo.h"
 #include "fix/run_fix.h"
 #include "io/atomic_file.h"
 #include "io/input_error.h"
@@ -42,7 +43,8 @@ std::string Measurements(const OneSatelliteMeasurements& m) {
   return buffer;
 }
 
-int RunDemoCommand(const std::string& directory, const WindowChoice& window) {
+int RunDemoCommand(const std::string& directory, const WindowChoice& window, bool recordings,
+                   unsigned threads) {
   // Every path is known before the work: each is checked first, and all
   // the files are put in place together once both scenarios are done.
   const std::vector<EmbeddedScenario> scenarios = DemoScenarios();
@@ -79,6 +81,7 @@ int RunDemoCommand(const std::string& directory, const WindowChoice& window) {
               FixCandidates(scenario, fix) + "wrote      " + base +
               ".json (the simulated scenario)\n" + "           " + maps.geojson + ", " + maps.kml +
               ", " + maps.svg + ", " + maps.html + "\n";
+    if (recordings) report += RecordingsDemo(scenario, base, threads);
   }
   WriteFilesTogether(files);
   WriteStandardOutput(report);
@@ -91,6 +94,8 @@ Command AddDemoCommand(CLI::App& tuka) {
   struct DemoArguments {
     std::string directory = "tuka-demo";
     WindowChoice window = DEFAULT_WINDOW;
+    bool recordings = false;
+    unsigned threads = 1;
   };
   const auto arguments = std::make_shared<DemoArguments>();
   CLI::App* demo = tuka.add_subcommand(
@@ -100,8 +105,15 @@ Command AddDemoCommand(CLI::App& tuka) {
       ->check(NonEmptyName())
       ->capture_default_str();
   AddWindowOption(*demo, arguments->window);
-  demo->footer("Example:\n  tuka demo --out /tmp/tuka-demo");
-  return {demo, [arguments] { return RunDemoCommand(arguments->directory, arguments->window); }};
+  demo->add_flag("--recordings", arguments->recordings,
+                 "Also start from IQ recordings: write the truth's, measure them (tuka measure), "
+                 "fix and draw");
+  AddThreadsOption(*demo, arguments->threads);
+  demo->footer("Example:\n  tuka demo --out /tmp/tuka-demo --recordings");
+  return {demo, [arguments] {
+            return RunDemoCommand(arguments->directory, arguments->window, arguments->recordings,
+                                  arguments->threads);
+          }};
 }
 
 }  // namespace tuka_tool

@@ -1,9 +1,13 @@
 #include <memory>
+#include <optional>
 #include <string>
+#include <variant>
 
+#include "cli/command_options.h"
 #include "cli/commands.h"
 #include "cli/option_values.h"
 #include "cli/read_scenario_file.h"
+#include "cli/scenario_recordings.h"
 #include "io/atomic_file.h"
 #include "io/output_target.h"
 #include "io/standard_streams.h"
@@ -17,11 +21,31 @@ namespace {
 struct SimulateArguments {
   std::string file;
   std::string output;  // empty: standard output
+  std::string iq_dir;  // empty: no recordings
+  IqSettings iq;
+  std::optional<double> iq_duration_s;
+  unsigned threads = 1;
 };
+
+// The recordings of the truth, without the file's noise: the noise is the
+// receivers' here.
+void WriteRecordings(const Scenario& scenario, const SimulateArguments& arguments) {
+  Scenario truth = scenario;
+  truth.noise.reset();
+  IqSettings settings = arguments.iq;
+  if (arguments.iq.seed == 0) settings.seed = scenario.noise ? scenario.noise->seed : 1;
+  const bool one_satellite = std::holds_alternative<OneSatelliteMeasurements>(truth.setup);
+  settings.duration_s = arguments.iq_duration_s.value_or(one_satellite ? 1.0 : 0.05);
+  const std::vector<std::string> written = WriteSimulatedRecordings(
+      arguments.iq_dir, ScenarioRecordings(Simulate(truth), settings), arguments.threads);
+  for (const std::string& path : written) std::cerr << "wrote " << path << "\n";
+}
 
 int RunSimulateCommand(const SimulateArguments& arguments) {
   CheckOutputPaths({arguments.file}, {arguments.output});
-  Scenario simulated = Simulate(ReadScenarioFile(arguments.file, ScenarioUse::Simulation));
+  const Scenario scenario = ReadScenarioFile(arguments.file, ScenarioUse::Simulation);
+  if (!arguments.iq_dir.empty()) WriteRecordings(scenario, arguments);
+  Scenario simulated = Simulate(scenario);
   // Element files stay found from where the result is written.
   RebaseTleFiles(simulated, arguments.output);
   const std::string text = ScenarioJson(simulated);
@@ -47,10 +71,40 @@ Command AddSimulateCommand(CLI::App& tuka) {
   simulate->add_option("-o,--output", arguments->output, "Write to FILE instead of standard output")
       ->type_name("FILE")
       ->check(NonEmptyName());
+  simulate
+      ->add_option("--iq", arguments->iq_dir,
+                   "Also write SigMF recordings of the truth into DIR (sat1, sat2 with both "
+                   "carriers; or epoch0..2)")
+      ->type_name("DIR")
+      ->check(CLI::ExistingDirectory);
+  simulate
+      ->add_option("--symbol-rate", arguments->iq.symbol_rate_hz,
+                   "Recordings: QPSK symbol rate of both carriers (Bd)")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  simulate
+      ->add_option("--cn0", arguments->iq.cn0_db_hz,
+                   "Recordings: the emitter's carrier-to-noise density (dB-Hz)")
+      ->capture_default_str();
+  simulate
+      ->add_option("--cn0-ref", arguments->iq.reference_cn0_db_hz,
+                   "Recordings: the reference station's (dB-Hz)")
+      ->capture_default_str();
+  simulate
+      ->add_option("--iq-duration", arguments->iq_duration_s,
+                   "Recordings: length (s; default 0.05, or 1 for one satellite)")
+      ->check(CLI::PositiveNumber);
+  arguments->iq.seed = 0;
+  simulate->add_option("--iq-seed", arguments->iq.seed,
+                       "Recordings: noise and symbol seed (default: the file's noise.seed, or 1)");
+  AddThreadsOption(*simulate, arguments->threads);
   simulate->footer(
       "Example:\n"
       "  tuka simulate examples/scenarios/two_satellites.json -o measured.json\n"
-      "  tuka fix measured.json");
+      "  tuka fix measured.json\n"
+      "  tuka simulate examples/scenarios/two_satellites.json --iq rec -o s.json\n"
+      "  tuka measure rec/sat1 rec/sat2 --center 3.9e9 --bandwidth 200e3 --scenario s.json \\\n"
+      "    --as target");
   return {simulate, [arguments] { return RunSimulateCommand(*arguments); }};
 }
 

@@ -36,7 +36,10 @@ Command AddCoverageCommand(CLI::App& tuka);
 //                [--dut1 S] [--xp AS] [--yp AS]
 Command AddEphemerisCommand(CLI::App& tuka);
 
-// tuka demo [--out DIR] [--window W]
+// tuka measure FIRST SECOND | --carrier RECORDING... [options]
+Command AddMeasureCommand(CLI::App& tuka);
+
+// tuka demo [--out DIR] [--window W] [--recordings]
 Command AddDemoCommand(CLI::App& tuka);
 
 }  // namespace tuka_tool

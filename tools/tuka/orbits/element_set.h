@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "orbits/utc_instant.h"
+#include "io/utc_instant.h"
 
 namespace tuka_tool {
 

@@ -2,7 +2,7 @@
 // frame that the library uses.
 #pragma once
 
-#include "orbits/utc_instant.h"
+#include "io/utc_instant.h"
 
 namespace tuka_tool {
 

@@ -1,6 +1,6 @@
 // UTC instants: the forms accepted, the ones refused, and microseconds kept
 // through the split Julian day.
-#include "orbits/utc_instant.h"
+#include "io/utc_instant.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@ TEST(UtcInstant, AcceptedFormsAreTheSameInstantInUtc) {
       {"2026-12-31T23:30:00-01:00", "2027-01-01T00:30:00Z"},  // across the year
       {"2024-03-01T00:30:00+01:00", "2024-02-29T23:30:00Z"},  // back into a leap day
       {"2000-01-01 12:00:00z", "2000-01-01T12:00:00Z"},
+      {"1970-01-01T00:00:00.5Z", "1970-01-01T00:00:00.5Z"},
   };
   for (const Case& c : cases) {
     const std::optional<UtcInstant> t = ParseUtcInstant(c.text);
@@ -49,6 +50,18 @@ TEST(UtcInstant, MicrosecondsSurviveTheArithmetic) {
   for (int k = 0; k < 1000; ++k) u = AddSeconds(u, 864.000001);
   EXPECT_EQ(FormatUtcInstant(u), "2027-01-01T10:15:30.124456Z");
   EXPECT_EQ(FormatUtcInstant(AddSeconds(u, -864000.001)), "2026-12-22T10:15:30.123456Z");
+}
+
+// A recording's instant to the nanosecond, as SigMF's core:datetime carries
+// it, and differences of instants that far apart to 10 ps.
+TEST(UtcInstant, NanosecondsWhenAskedAndTenPicosecondsInDifferences) {
+  const UtcInstant a = *ParseUtcInstant("2024-02-29T23:59:59.123456789Z");
+  EXPECT_EQ(FormatUtcInstant(a, 9), "2024-02-29T23:59:59.123456789Z");
+  EXPECT_EQ(FormatUtcInstant(a), "2024-02-29T23:59:59.123457Z");
+  const UtcInstant b = *ParseUtcInstant("2026-12-24T12:00:00.999999999Z");
+  EXPECT_NEAR(SecondsBetween(b, AddSeconds(b, 1e-9)), 1e-9, 1e-11);
+  const double days = JulianDayOfDate(2026, 12, 24) - JulianDayOfDate(2024, 2, 29);
+  EXPECT_NEAR(SecondsBetween(a, b), days * 86400.0 + 43200.999999999 - 86399.123456789, 1e-6);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "orbits/utc_instant.h"
+#include "io/utc_instant.h"
 
 #include <cmath>
 #include <cstdio>
@@ -110,27 +110,31 @@ std::optional<UtcInstant> ParseUtcInstant(const std::string& text) {
                         seconds_of_day / 86400.0 + second_fraction / 86400.0);
 }
 
-std::string FormatUtcInstant(const UtcInstant& instant) {
-  long long microseconds = std::llround(instant.day_fraction * 86400.0e6);
+std::string FormatUtcInstant(const UtcInstant& instant, int decimals) {
+  decimals = decimals < 0 ? 0 : decimals > 9 ? 9 : decimals;
+  long long per_second = 1;
+  for (int i = 0; i < decimals; ++i) per_second *= 10;
+  const long long per_day = 86400LL * per_second;
+  long long ticks = std::llround(instant.day_fraction * static_cast<double>(per_day));
   double whole = instant.julian_day_whole;
-  if (microseconds >= 86400000000LL) {
-    microseconds -= 86400000000LL;
+  if (ticks >= per_day) {
+    ticks -= per_day;
     whole += 1.0;
   }
   int year = 0, month = 0, day = 0;
   CivilFromDays(std::lround(whole - 2440587.5), year, month, day);
-  const long long seconds = microseconds / 1000000;
-  long long micro = microseconds % 1000000;
+  const long long seconds = ticks / per_second;
+  long long fraction = ticks % per_second;
   char text[64];
   int n = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02lld:%02lld:%02lld", year, month, day,
                         seconds / 3600, seconds / 60 % 60, seconds % 60);
-  if (micro != 0) {
-    int digits = 6;
-    while (micro % 10 == 0) {
-      micro /= 10;
+  if (fraction != 0) {
+    int digits = decimals;
+    while (fraction % 10 == 0) {
+      fraction /= 10;
       --digits;
     }
-    n += std::snprintf(text + n, sizeof text - n, ".%0*lld", digits, micro);
+    n += std::snprintf(text + n, sizeof text - n, ".%0*lld", digits, fraction);
   }
   std::snprintf(text + n, sizeof text - n, "Z");
   return text;

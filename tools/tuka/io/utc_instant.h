@@ -22,9 +22,10 @@ struct UtcInstant {
 // or ±HHMM), returns the instant; nothing when the text is not such a time.
 std::optional<UtcInstant> ParseUtcInstant(const std::string& text);
 
-// The instant as ISO 8601 UTC ("2026-12-22T10:15:30.25Z"), to the microsecond,
-// without trailing zeros of the fraction.
-std::string FormatUtcInstant(const UtcInstant& instant);
+// The instant as ISO 8601 UTC ("2026-12-22T10:15:30.25Z"), rounded to
+// `decimals` (0 to 9) of the second, the microsecond unless told, without
+// trailing zeros of the fraction. (The split day holds about 10 ps.)
+std::string FormatUtcInstant(const UtcInstant& instant, int decimals = 6);
 
 // The instant from a whole Julian day (any) and a fraction (any sign or size),
 // normalised so that the fraction lies in [0, 1).

@@ -1,0 +1,181 @@
+// The cross-ambiguity search of tuka measure against the plain numpy search
+// (one FFT cross-correlation per Doppler hypothesis, on the same grid), both
+// in this run, with the ratio; then a long recording pair, with the time of
+// the same FFTs alone beside it, and the peak memory.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "recordings/difference_measurement.h"
+#include "recordings/fft.h"
+#include "recordings/parallel_blocks.h"
+#include "recordings/sigmf_writer.h"
+#include "recordings/synthetic_signal.h"
+
+namespace tuka_tool {
+namespace {
+
+constexpr double kRate = 1e6;
+
+struct Pair {
+  IqSignal first, second;
+};
+
+// QPSK at 500 kBd, -3 dB per sample, 0.61234 ms and 83.21 Hz apart.
+Pair MakePair(std::size_t samples) {
+  Pair p;
+  SyntheticCarrier carrier;
+  carrier.symbol_rate_hz = 5e5;
+  carrier.cn0_hz = 5e5;
+  for (IqSignal* r : {&p.first, &p.second}) {
+    r->sample_rate_hz = kRate;
+    r->samples.assign(samples, {});
+  }
+  AddCarrier(p.first.samples, kRate, 0, 0, carrier, {0, 0, 0, 0}, 0);
+  AddCarrier(p.second.samples, kRate, 0, 0, carrier, {0, 0.61234e-3, 83.21, 1}, 0);
+  AddWhiteNoise(p.first.samples, kRate, 1, 1);
+  AddWhiteNoise(p.second.samples, kRate, 1, 2);
+  return p;
+}
+
+double Seconds(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double>(d).count();
+}
+
+// The FFTs of a measurement alone, laid over the cores as the search lays
+// them.
+double FftFloorSeconds(const DifferenceMeasurement& m, std::size_t lags, unsigned threads) {
+  const CafSurfaceSummary& s = m.surface;
+  const auto start = std::chrono::steady_clock::now();
+  const FftPlan segment(s.segment_fft_size);
+  ForEachBlock(s.segments, threads, [&](std::size_t begin, std::size_t end) {
+    std::vector<std::complex<float>> a(segment.Size(), {1, 0}), b(segment.Size());
+    for (std::size_t k = begin; k < 3 * end - 2 * begin; ++k) segment.Forward(a.data(), b.data());
+  });
+  const FftPlan doppler(s.doppler_fft_size);
+  ForEachBlock(lags, threads, [&](std::size_t begin, std::size_t end) {
+    std::vector<std::complex<float>> a(doppler.Size(), {1, 0}), b(doppler.Size());
+    for (std::size_t k = begin; k < end; ++k) doppler.Forward(a.data(), b.data());
+  });
+  const FftPlan refine(m.refine_fft_size, threads);
+  std::vector<std::complex<float>> a(refine.Size(), {1, 0}), b(refine.Size());
+  for (std::size_t k = 0; k < m.refine_transforms; ++k) refine.Forward(a.data(), b.data());
+  return Seconds(std::chrono::steady_clock::now() - start);
+}
+
+long PeakResidentKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+void WriteCf32(const std::string& path, const IqSignal& s) {
+  std::ofstream(path, std::ios::binary) << Cf32LeBytes(s.samples);
+}
+
+// 2^18 samples, +-1 ms, +-200 Hz: tuka's search, then numpy's on its grid.
+void CompareWithNumpy() {
+  const Pair p = MakePair(1 << 18);
+  const DifferenceRequest request{"first", "second", 1e-3, 200.0, 0};
+  MeasureDifference(p.first, p.second, request);  // warm
+  double best = 1e30;
+  DifferenceMeasurement m;
+  for (int run = 0; run < 5; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    m = MeasureDifference(p.first, p.second, request);
+    best = std::min(best, Seconds(std::chrono::steady_clock::now() - start));
+  }
+  const std::string a = "/tmp/tuka_bench_first.cf32", b = "/tmp/tuka_bench_second.cf32";
+  WriteCf32(a, p.first);
+  WriteCf32(b, p.second);
+  const std::ptrdiff_t lag_min = m.lag_min;
+  const std::ptrdiff_t lags = static_cast<std::ptrdiff_t>(m.surface.lag_profile.size());
+  const std::size_t bins = (m.surface.doppler_hz.size() - 1) / 2;
+  const std::string command =
+      "/usr/bin/python3 " TUKA_BENCH_DIR "/numpy_caf_search.py " + a + " " + b + " " +
+      std::to_string(-lag_min) + " " +
+      std::to_string(static_cast<std::size_t>(m.integration_s * kRate + 0.5)) + " " +
+      std::to_string(lag_min) + " " + std::to_string(lag_min + lags - 1) + " " +
+      std::to_string(kRate) + " " + std::to_string(m.surface.doppler_step_hz) + " " +
+      std::to_string(bins);
+  FILE* pipe = popen(command.c_str(), "r");
+  double numpy_s = 0, numpy_doppler = 0;
+  long numpy_lag = 0;
+  const int read =
+      pipe ? std::fscanf(pipe, "%lf %ld %lf", &numpy_s, &numpy_lag, &numpy_doppler) : 0;
+  if (pipe) pclose(pipe);
+  std::remove(a.c_str());
+  std::remove(b.c_str());
+  std::printf("\n2^18 samples at 1 MS/s, +-1 ms (%td lags) x +-200 Hz (%zu cells of %.3f Hz):\n",
+              lags, 2 * bins + 1, m.surface.doppler_step_hz);
+  std::printf("  tuka measure (search + refinement, all cores): %.4f s\n", best);
+  if (read != 3) {
+    std::printf("  numpy: did not run (%s)\n", command.c_str());
+    return;
+  }
+  std::printf("  numpy, one FFT correlation per Doppler:        %.4f s\n", numpy_s);
+  std::printf("  ratio numpy / tuka: %.1f\n", numpy_s / best);
+  std::printf(
+      "  peak cell: tuka lag %td Doppler %.3f Hz; numpy lag %ld Doppler %.3f Hz (%s)\n",
+      m.surface.peak_lag, m.surface.peak_doppler_hz, numpy_lag, numpy_doppler,
+      numpy_lag == m.surface.peak_lag &&
+              std::abs(numpy_doppler - m.surface.peak_doppler_hz) < 1e-3 * m.surface.doppler_step_hz
+          ? "same"
+          : "DIFFERENT");
+  std::printf("  refined: tdoa %.9f s (truth 0.000612340) fdoa %.4f Hz (truth -83.21)\n", m.tdoa_s,
+              m.fdoa_hz);
+}
+
+// 2^22 samples, +-2 ms, +-500 Hz on all cores.
+void LongRecordings() {
+  const Pair p = MakePair(1 << 22);
+  const DifferenceRequest request{"first", "second", 2e-3, 500.0, 0};
+  ResetPeakResident();
+  const long before_kb = PeakResidentKb();
+  const auto start = std::chrono::steady_clock::now();
+  const DifferenceMeasurement m = MeasureDifference(p.first, p.second, request);
+  const double total = Seconds(std::chrono::steady_clock::now() - start);
+  const long peak_kb = PeakResidentKb();
+  const double floor = FftFloorSeconds(m, m.surface.lag_profile.size(), 0);
+  std::printf("\n2^22 samples at 1 MS/s, +-2 ms x +-500 Hz, %zu cells, all cores:\n",
+              m.surface.cells);
+  std::printf("  tuka measure: %.3f s; its FFTs alone: %.3f s; ratio %.2f\n", total, floor,
+              total / floor);
+  std::printf(
+      "  (%zu segment FFTs of %zu x3, %zu Doppler FFTs of %zu, %zu refinement FFTs of %zu)\n",
+      m.surface.segments, m.surface.segment_fft_size, m.surface.lag_profile.size(),
+      m.surface.doppler_fft_size, m.refine_transforms, m.refine_fft_size);
+  std::printf("  peak memory: %.0f MB (%.0f MB with the two recordings in memory before)\n",
+              (peak_kb - before_kb) / 1024.0, peak_kb / 1024.0);
+  std::printf("  tdoa %.9f s fdoa %.4f Hz, sigmas %.3g s %.3g Hz\n", m.tdoa_s, m.fdoa_hz,
+              m.bounds.sigma_delay_s, m.bounds.sigma_doppler_hz);
+}
+
+// The FFT library on its own, for the documentation's choice.
+void BM_KissFft(benchmark::State& state) {
+  const FftPlan plan(static_cast<std::size_t>(state.range(0)));
+  std::vector<std::complex<float>> a(plan.Size(), {1, 0}), b(plan.Size());
+  for (auto _ : state) {
+    plan.Forward(a.data(), b.data());
+    benchmark::DoNotOptimize(b.data());
+  }
+}
+BENCHMARK(BM_KissFft)->Arg(4096)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace tuka_tool
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  tuka_tool::CompareWithNumpy();
+  tuka_tool::LongRecordings();
+  return 0;
+}

@@ -1,0 +1,89 @@
+# tuka measure on recordings that tuka simulate --iq writes, and on bad ones.
+set(TUKA_IQ2 ${TUKA_WORK}/iq_two_satellites)
+set(TUKA_IQ1 ${TUKA_WORK}/iq_one_satellite)
+file(MAKE_DIRECTORY ${TUKA_IQ2} ${TUKA_IQ1})
+tuka_run(simulate_iq_two_satellites EXIT 0
+  ARGS simulate ${TUKA_SCENARIOS}/two_satellites.json --iq ${TUKA_IQ2} --threads 4
+       -o ${TUKA_IQ2}/scenario.json)
+tuka_run(simulate_iq_one_satellite EXIT 0
+  ARGS simulate ${TUKA_SCENARIOS}/one_satellite.json --iq ${TUKA_IQ1} -o ${TUKA_IQ1}/scenario.json)
+set_tests_properties(tuka.cli.simulate_iq_two_satellites PROPERTIES FIXTURES_SETUP tuka_iq2)
+set_tests_properties(tuka.cli.simulate_iq_one_satellite PROPERTIES FIXTURES_SETUP tuka_iq1)
+
+# Recordings -> measure -> fix: both carriers of the wide recordings, then
+# the fix lands inside its predicted 95 % ellipse; the carriers of three
+# epochs likewise.
+foreach(setup two one)
+  set(dir ${TUKA_IQ2})
+  if(setup STREQUAL "one")
+    set(dir ${TUKA_IQ1})
+  endif()
+  add_test(NAME tuka.cli.measure_then_fix_${setup}_satellite
+           COMMAND ${TUKA_RUN} -DSETUP=${setup} -DDIR=${dir}
+                   -P ${CMAKE_CURRENT_SOURCE_DIR}/measure_then_fix.cmake)
+endforeach()
+set_tests_properties(tuka.cli.measure_then_fix_two_satellite PROPERTIES FIXTURES_REQUIRED tuka_iq2)
+set_tests_properties(tuka.cli.measure_then_fix_one_satellite PROPERTIES FIXTURES_REQUIRED tuka_iq1)
+
+tuka_run(measure_json EXIT 0
+  ARGS measure ${TUKA_IQ2}/sat1 ${TUKA_IQ2}/sat2.sigmf-meta --center 3.95e9 --bandwidth 200e3
+       --max-delay 1e-3 --max-doppler 200 --json --svg ${TUKA_WORK}/surface.svg
+  STDOUT "\"tdoa\": -4\\.23[0-9]+e-05,\n  \"fdoa\": 40\\.8[0-9]+,\n  \"tdoaSigma\": [0-9.e-]+,\n  \"fdoaSigma\": [0-9.e-]+,\n  \"snrDb\": 1[0-9]\\.[0-9]+,\n  \"peakRatio\".*\"belowThreshold\": false")
+set_tests_properties(tuka.cli.measure_json PROPERTIES FIXTURES_REQUIRED tuka_iq2
+                                                      FIXTURES_SETUP tuka_surface)
+add_test(NAME tuka.cli.measure_svg_is_well_formed
+         COMMAND ${XMLLINT_TOOL} --noout ${TUKA_WORK}/surface.svg)
+set_tests_properties(tuka.cli.measure_svg_is_well_formed PROPERTIES FIXTURES_REQUIRED tuka_surface)
+tuka_run(measure_text EXIT 0
+  ARGS measure ${TUKA_IQ2}/sat1 ${TUKA_IQ2}/sat2 --center 3.9e9 --bandwidth 200e3
+  STDOUT "correction  both mixed from their own centre frequencies .*second \\+2500\\.000 Hz.*second starts \\+0\\.000173000 s after the first.*tdoa +\\+0\\.00014733[0-9]+ s +sigma [0-9.]+e-0[89] s\nfdoa +\\+37\\.[0-9]+ Hz.*above threshold")
+set_tests_properties(tuka.cli.measure_text PROPERTIES FIXTURES_REQUIRED tuka_iq2)
+
+# Bad recordings: one line naming the file and what is wrong.
+set(TUKA_BAD_IQ ${TUKA_WORK}/bad_iq)
+file(MAKE_DIRECTORY ${TUKA_BAD_IQ})
+file(WRITE ${TUKA_BAD_IQ}/odd.ci8 "abc")
+file(WRITE ${TUKA_BAD_IQ}/cf16.sigmf-meta "{\"global\": {\"core:datatype\": \"cf16_le\", \"core:sample_rate\": 1e6}}")
+file(WRITE ${TUKA_BAD_IQ}/cf16.sigmf-data "abcd")
+file(WRITE ${TUKA_BAD_IQ}/no_rate.sigmf-meta "{\"global\": {\"core:datatype\": \"ci8\"}}")
+file(WRITE ${TUKA_BAD_IQ}/no_rate.sigmf-data "abcd")
+file(WRITE ${TUKA_BAD_IQ}/no_data.sigmf-meta "{\"global\": {\"core:datatype\": \"ci8\", \"core:sample_rate\": 1e6}}")
+file(WRITE ${TUKA_BAD_IQ}/noise.ci8 "0123456789abcdefghij0123456789abcdefghij0123456789abcdefghij0123456789abcdefghij")
+tuka_run(measure_truncated_raw EXIT 1
+  ARGS measure ${TUKA_BAD_IQ}/odd.ci8 ${TUKA_BAD_IQ}/odd.ci8 --rate 1e6 --type ci8
+  STDERR "odd\\.ci8: truncated: 3 bytes is not a whole number of ci8 samples")
+tuka_run(measure_unknown_datatype EXIT 1 ARGS measure ${TUKA_BAD_IQ}/cf16 ${TUKA_BAD_IQ}/cf16
+  STDERR "cf16\\.sigmf-meta: core:datatype: unknown datatype 'cf16_le'")
+tuka_run(measure_missing_rate EXIT 1 ARGS measure ${TUKA_BAD_IQ}/no_rate ${TUKA_BAD_IQ}/no_rate
+  STDERR "no_rate\\.sigmf-meta: core:sample_rate: missing")
+tuka_run(measure_missing_data EXIT 1 ARGS measure --carrier ${TUKA_BAD_IQ}/no_data
+  STDERR "no_data\\.sigmf-data: cannot open")
+tuka_run(measure_not_a_recording EXIT 1 ARGS measure ${TUKA_BAD_IQ}/none ${TUKA_BAD_IQ}/none
+  STDERR "none: no [^\n]*none\\.sigmf-meta beside it; for a raw file give --rate and --type")
+tuka_run(measure_no_overlap EXIT 1
+  ARGS measure ${TUKA_BAD_IQ}/noise.ci8 ${TUKA_BAD_IQ}/noise.ci8 --rate 1e6 --type ci8
+       --max-delay 1e-4
+  STDERR "noise\\.ci8 and [^\n]*noise\\.ci8: the recordings do not overlap enough")
+tuka_run(measure_scenario_of_other_setup EXIT 1
+  ARGS measure ${TUKA_IQ2}/sat1 ${TUKA_IQ2}/sat2 --center 3.9e9 --bandwidth 200e3
+       --scenario ${TUKA_SCENARIOS}/one_satellite.json --as target
+  STDERR "one_satellite\\.json: --as target: the file is a one-satellite")
+set_tests_properties(tuka.cli.measure_scenario_of_other_setup PROPERTIES FIXTURES_REQUIRED tuka_iq2)
+tuka_run(measure_band_outside EXIT 1
+  ARGS measure ${TUKA_IQ2}/sat1 ${TUKA_IQ2}/sat2 --center 4.1e9 --bandwidth 200e3
+  STDERR "sat1: --center/--bandwidth: the band 4\\.1e\\+09 \\+- 100000 Hz is not inside")
+set_tests_properties(tuka.cli.measure_band_outside PROPERTIES FIXTURES_REQUIRED tuka_iq2)
+
+# Usage errors: exit status 2.
+tuka_run(usage_measure_one_recording EXIT 2 ARGS measure a STDERR "two recordings")
+tuka_run(usage_measure_center_alone EXIT 2 ARGS measure a b --center 1e9
+         STDERR "--center and --bandwidth go together")
+tuka_run(usage_measure_epochs_without_carrier EXIT 2
+         ARGS measure a b --scenario s.json --as epochs STDERR "--as")
+tuka_run(usage_measure_scenario_without_as EXIT 2 ARGS measure a b --scenario s.json
+         STDERR "--as")
+tuka_run(help_measure EXIT 0 ARGS measure --help STDOUT "Example:\n +tuka measure")
+
+# The demo from recordings to map: the recordings' fixes near the truth.
+tuka_run(demo_recordings EXIT 0 ARGS demo --out ${TUKA_WORK}/demo_recordings --recordings --threads 4
+  STDOUT "from the recordings in [^\n]*two_satellites-recordings/\nmeasured   tdoaTarget 1\\.4733[0-9]+e-04 s .*fix1 +10[34]\\.[0-9]+ +2[12]\\.[0-9]+ .*from the recordings in [^\n]*one_satellite-recordings/.*fix[12] +115\\.0000")

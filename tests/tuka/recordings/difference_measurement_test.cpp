@@ -1,0 +1,135 @@
+// The time and frequency differences measured from two recordings: the
+// known truth comes back within its bound, with the signs of the fixes'
+// conventions, and bad pairs are refused.
+#include "recordings/difference_measurement.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "io/input_error.h"
+#include "recordings/channelizer.h"
+#include "synthetic_pair.h"
+
+namespace tuka_tool {
+namespace {
+
+TEST(DifferenceMeasurement, RecoversAFractionalDelayAndDopplerWithinItsBound) {
+  PairSetup setup;
+  setup.delay_s = 123.37e-6;  // 123.37 samples
+  setup.doppler_hz = 41.3;
+  const SignalPair pair = MakeSignalPair(setup);
+  DifferenceRequest request{"a", "b", 300e-6, 100.0, 2};
+  const DifferenceMeasurement m = MeasureDifference(pair.first, pair.second, request);
+  EXPECT_NEAR(m.tdoa_s, setup.delay_s, 4 * m.bounds.sigma_delay_s);
+  EXPECT_NEAR(m.fdoa_hz, -setup.doppler_hz, 4 * m.bounds.sigma_doppler_hz);
+  EXPECT_LT(m.bounds.sigma_delay_s, 1e-8);
+  EXPECT_FALSE(m.below_threshold);
+  EXPECT_GT(m.peak_ratio_db, 10.0);
+}
+
+// The signs and the corrections: tau counts from the first-sample instants
+// and nu from the centre frequencies, whatever the recordings' own offsets.
+TEST(DifferenceMeasurement, FollowsTheConventionsOfTheFixes) {
+  struct Case {
+    const char* what;
+    double delay_s, doppler_hz, start_offset_s, center_offset_hz;
+  } cases[] = {
+      {"second later", 50e-6, 0.0, 0.0, 0.0},
+      {"second earlier", -70.5e-6, 0.0, 0.0, 0.0},
+      {"second higher", 0.0, 30.0, 0.0, 0.0},
+      {"second lower", 0.0, -55.5, 0.0, 0.0},
+      {"second recording starts later", 40e-6, 12.0, 230.25e-6, 0.0},
+      {"second recording starts earlier", 40e-6, 12.0, -180e-6, 0.0},
+      {"second receiver tuned higher", -20e-6, -8.0, 0.0, 1500.0},
+      {"both apart", 90e-6, 60.0, -120e-6, -2500.0},
+  };
+  for (const Case& c : cases) {
+    PairSetup setup;
+    setup.samples = 1 << 15;
+    setup.delay_s = c.delay_s;
+    setup.doppler_hz = c.doppler_hz;
+    setup.start_offset_s = c.start_offset_s;
+    setup.center_offset_hz = c.center_offset_hz;
+    const SignalPair pair = MakeSignalPair(setup);
+    const DifferenceMeasurement m =
+        MeasureDifference(pair.first, pair.second, {"a", "b", 150e-6, 100.0, 2});
+    EXPECT_NEAR(m.tdoa_s, c.delay_s, 5 * m.bounds.sigma_delay_s) << c.what;
+    EXPECT_NEAR(m.fdoa_hz, -c.doppler_hz, 5 * m.bounds.sigma_doppler_hz) << c.what;
+    // The instants hold about 10 ps (a split Julian day).
+    EXPECT_NEAR(m.time_offset_s, c.start_offset_s, 2e-11) << c.what;
+    EXPECT_EQ(m.frequency_offset_hz, c.center_offset_hz) << c.what;
+  }
+}
+
+// Pairs that cannot be measured say so, naming both recordings, and give no
+// number.
+TEST(DifferenceMeasurement, RefusesPairsItCannotMeasure) {
+  PairSetup setup;
+  setup.samples = 1 << 14;
+  SignalPair other_rate = MakeSignalPair(setup);
+  other_rate.second.sample_rate_hz = 2e6;
+  setup.cn0_db_hz = 20;  // -40 dB per sample: nothing to find
+  const SignalPair noise = MakeSignalPair(setup);
+  setup.cn0_db_hz = 80;
+  const SignalPair fine = MakeSignalPair(setup);
+  struct Case {
+    const SignalPair* pair;
+    double max_delay_s;
+    const char* message;
+  } cases[] = {
+      {&other_rate, 100e-6, "a.sigmf-meta and b.sigmf-meta: sample rates differ"},
+      {&noise, 100e-6, "a.sigmf-meta and b.sigmf-meta: no peak above the noise"},
+      {&fine, 5e-3, "a.sigmf-meta and b.sigmf-meta: the recordings do not overlap enough"},
+  };
+  for (const Case& c : cases) {
+    try {
+      MeasureDifference(c.pair->first, c.pair->second,
+                        {"a.sigmf-meta", "b.sigmf-meta", c.max_delay_s, 100.0, 2});
+      ADD_FAILURE() << "no error: " << c.message;
+    } catch (const InputError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+// One wide recording pair holds the emitter's and the reference station's
+// carriers: each comes out on its own through the channelizer.
+TEST(DifferenceMeasurement, MeasuresEachCarrierOfAWideRecording) {
+  const double rate = 4e6;
+  const std::size_t n = 1 << 17;
+  struct Carrier {
+    double hz, delay_s, doppler_hz;
+    std::uint64_t seed;
+  } carriers[] = {{-1.1e6, 35.5e-6, 20.0, 3}, {0.9e6, -61.25e-6, -45.0, 4}};
+  IqSignal first, second;
+  for (IqSignal* r : {&first, &second}) {
+    r->sample_rate_hz = rate;
+    r->center_frequency_known = true;
+    r->samples.assign(n, {});
+  }
+  for (const Carrier& c : carriers) {
+    SyntheticCarrier carrier;
+    carrier.symbol_rate_hz = 250e3;
+    carrier.symbol_seed = c.seed;
+    carrier.cn0_hz = 1e7;  // 70 dB-Hz
+    AddCarrier(first.samples, rate, 0.0, 0.0, carrier, {c.hz, 0.0, 0.0, 0.1});
+    AddCarrier(second.samples, rate, 0.0, 0.0, carrier, {c.hz, c.delay_s, c.doppler_hz, 2.0});
+  }
+  AddWhiteNoise(first.samples, rate, 1.0, 11);
+  AddWhiteNoise(second.samples, rate, 1.0, 12);
+  for (const Carrier& c : carriers) {
+    const ChannelRequest channel{c.hz, 400e3};
+    const IqSignal a = ExtractChannel(first, channel, 2);
+    const IqSignal b = ExtractChannel(second, channel, 2);
+    EXPECT_EQ(a.sample_rate_hz, 500e3);
+    EXPECT_EQ(a.center_frequency_hz, c.hz);
+    const DifferenceMeasurement m = MeasureDifference(a, b, {"a", "b", 100e-6, 100.0, 2});
+    EXPECT_NEAR(m.tdoa_s, c.delay_s, 5 * m.bounds.sigma_delay_s) << c.hz;
+    EXPECT_NEAR(m.fdoa_hz, -c.doppler_hz, 5 * m.bounds.sigma_doppler_hz) << c.hz;
+    EXPECT_LT(m.bounds.sigma_delay_s, 20e-9);
+  }
+}
+
+}  // namespace
+}  // namespace tuka_tool

@@ -1,0 +1,35 @@
+// The FFT wrapper: the four-step split of long transforms gives the direct
+// transform's result, and inverse after forward returns the input.
+#include "recordings/fft.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace tuka_tool {
+namespace {
+
+TEST(Fft, LongTransformsSplitOverThreadsMatchTheDirectOnes) {
+  for (std::size_t size : {std::size_t{1} << 16, std::size_t{3 * 5 * 4096}, std::size_t{1} << 18}) {
+    std::vector<std::complex<float>> x(size), direct(size), split(size), back(size);
+    for (std::size_t n = 0; n < size; ++n)
+      x[n] = {static_cast<float>(std::sin(0.37 * n) + 0.01 * (n % 7)),
+              static_cast<float>(std::cos(1.3 * n * n / size))};
+    FftPlan(size, 1).Forward(x.data(), direct.data());
+    const FftPlan four_step(size, 4);
+    four_step.Forward(x.data(), split.data());
+    double largest = 0, worst = 0, worst_back = 0;
+    for (std::size_t k = 0; k < size; ++k) largest = std::max(largest, double(std::abs(direct[k])));
+    for (std::size_t k = 0; k < size; ++k)
+      worst = std::max(worst, double(std::abs(split[k] - direct[k])));
+    four_step.Inverse(split.data(), back.data());
+    for (std::size_t n = 0; n < size; ++n)
+      worst_back = std::max(worst_back, double(std::abs(back[n] / float(size) - x[n])));
+    EXPECT_LT(worst, 1e-5 * largest) << size;
+    EXPECT_LT(worst_back, 1e-5) << size;
+  }
+}
+
+}  // namespace
+}  // namespace tuka_tool

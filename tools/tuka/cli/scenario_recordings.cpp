@@ -1,0 +1,84 @@
+#include "cli/scenario_recordings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <variant>
+
+namespace tuka_tool {
+
+namespace {
+
+const UtcInstant kStart{JulianDayOfDate(2026, 12, 24), 0.5};  // 2026-12-24T12:00:00Z
+
+SyntheticCarrier Qpsk(double symbol_rate_hz, double cn0_db_hz, std::uint64_t seed) {
+  SyntheticCarrier c;
+  c.symbol_rate_hz = symbol_rate_hz;
+  c.symbol_seed = seed;
+  c.cn0_hz = std::pow(10.0, cn0_db_hz / 10);
+  return c;
+}
+
+std::vector<SimulatedRecording> TwoSatellites(const TwoSatelliteMeasurements& m,
+                                              const IqSettings& s) {
+  const double occupied = 1.35 * s.symbol_rate_hz;
+  const double span = std::abs(m.freqTarget - m.freqRef) + 2 * occupied;
+  const double rate = std::ceil(1.25 * span / 1e3) * 1e3;
+  const double centre = (m.freqTarget + m.freqRef) / 2;
+  const SyntheticCarrier target = Qpsk(s.symbol_rate_hz, s.cn0_db_hz, s.seed * 2 + 1);
+  const SyntheticCarrier reference = Qpsk(s.symbol_rate_hz, s.reference_cn0_db_hz, s.seed * 2 + 2);
+  std::vector<SimulatedRecording> out(2);
+  for (int k = 0; k < 2; ++k) {
+    SimulatedRecording& r = out[k];
+    r.name = k == 0 ? "sat1" : "sat2";
+    r.sample_rate_hz = rate;
+    r.center_hz = centre + (k == 0 ? 0.0 : 2500.0);
+    r.start_s = k == 0 ? 0.0 : 173e-6;
+    r.start = AddSeconds(kStart, r.start_s);
+    r.samples = static_cast<std::size_t>(std::llround(s.duration_s * rate));
+    r.noise_seed = s.seed * 16 + static_cast<std::uint64_t>(k);
+    r.description = std::string("downlink through ") + r.name + " (tuka simulate --iq)";
+    // Paths: through sat1 the reference of both differences, through sat2
+    // later by tdoa and higher by -fdoa.
+    r.carriers.push_back(
+        {target, {m.freqTarget, k ? m.tdoaTarget : 0.0, k ? -m.fdoaTarget : 0.0, k ? 2.1 : 0.4}});
+    r.carriers.push_back(
+        {reference, {m.freqRef, k ? m.tdoaRef : 0.0, k ? -m.fdoaRef : 0.0, k ? 1.3 : 2.9}});
+  }
+  return out;
+}
+
+std::vector<SimulatedRecording> OneSatellite(const OneSatelliteMeasurements& m,
+                                             const IqSettings& s) {
+  SyntheticCarrier tone;
+  tone.qpsk = false;
+  tone.cn0_hz = std::pow(10.0, s.cn0_db_hz / 10);
+  const double offsets[3] = {0.0, -m.fdoa01, -m.fdoa02};
+  std::vector<SimulatedRecording> out(3);
+  for (int k = 0; k < 3; ++k) {
+    SimulatedRecording& r = out[k];
+    r.name = "epoch" + std::to_string(k);
+    // Wide enough for the largest Doppler difference, with room to spare.
+    r.sample_rate_hz =
+        std::ceil(2.5 * std::max({std::abs(m.fdoa01), std::abs(m.fdoa02), 4e3}) / 1e3) * 1e3;
+    r.center_hz = m.freq;
+    r.start_s = 3600.0 * k;
+    r.start = AddSeconds(kStart, r.start_s);
+    r.samples = static_cast<std::size_t>(std::llround(s.duration_s * r.sample_rate_hz));
+    r.noise_seed = s.seed * 16 + static_cast<std::uint64_t>(k);
+    r.description =
+        "the satellite's downlink at epoch " + std::to_string(k) + " (tuka simulate --iq)";
+    r.carriers.push_back({tone, {m.freq + offsets[k], 0.0, 0.0, 0.5 + k}});
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<SimulatedRecording> ScenarioRecordings(const Scenario& measured,
+                                                   const IqSettings& settings) {
+  if (const auto* two = std::get_if<TwoSatelliteMeasurements>(&measured.setup))
+    return TwoSatellites(*two, settings);
+  return OneSatellite(std::get<OneSatelliteMeasurements>(measured.setup), settings);
+}
+
+}  // namespace tuka_tool

@@ -1,0 +1,226 @@
+#include "recordings/caf_refine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "recordings/fft.h"
+#include "recordings/parallel_blocks.h"
+#include "recordings/phase_ramp.h"
+#include "recordings/phase_sums.h"
+#include "recordings/signal_band.h"
+
+namespace tuka_tool {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+using Complex = std::complex<float>;
+using ComplexD = std::complex<double>;
+
+struct Work {
+  const CafRefineRequest& r;
+  FftPlan plan;
+  std::vector<Complex> first;      // the first signal, kept to the signal's band
+  std::vector<Complex> spectrum2;  // FFT of the zero-padded second signal
+  std::vector<ComplexD> weights;   // the products summed by the Newton steps
+  std::vector<Complex> buffer, buffer2;
+  std::size_t transforms = 0;
+};
+
+double SignedBin(std::size_t k, std::size_t m) {
+  return k < (m + 1) / 2 ? static_cast<double>(k) : static_cast<double>(k) - static_cast<double>(m);
+}
+
+// The second signal delayed by lag samples: second(n + lag), n < m, in
+// w.buffer2 (times m).
+void DelayedSecond(Work& w, double lag) {
+  DelaySpectrum(w.spectrum2.data(), w.buffer.data(), w.plan.Size(), lag, w.r.threads);
+  w.plan.Inverse(w.buffer.data(), w.buffer2.data());
+  ++w.transforms;
+}
+
+// w.weights[i] = conj(a[i]) b[i] scale, i < count, on all cores.
+void Products(Work& w, const Complex* a, const Complex* b, std::size_t count, double scale) {
+  ForEachBlock(count, w.r.threads, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i)
+      w.weights[i] = ComplexD(std::conj(a[i])) * ComplexD(b[i]) * scale;
+  });
+}
+
+// Newton on the Doppler with the delay held.
+double RefineDoppler(Work& w, double lag, double doppler_hz) {
+  DelayedSecond(w, lag);
+  const std::size_t n = w.r.count;
+  Products(w, w.first.data(), w.buffer2.data(), n, 1.0 / static_cast<double>(w.plan.Size()));
+  // a_i = -2 pi (i - n/2) / rate: centred, so that the phase of A stays put.
+  const double scale = -2 * kPi / w.r.sample_rate_hz;
+  const double cell_hz = w.r.sample_rate_hz / static_cast<double>(n);
+  for (int step = 0; step < 8; ++step) {
+    const PhaseSums sums =
+        SumWithLinearPhase(w.weights.data(), n, -0.5 * n, scale, doppler_hz, w.r.threads);
+    const double move = NewtonStepToPeak(sums, 0.25 * cell_hz);
+    doppler_hz += move;
+    if (std::abs(move) < 1e-6 * cell_hz) break;
+  }
+  return doppler_hz;
+}
+
+// The sums over the cross-spectrum in w.weights at a lag: positive
+// frequencies first, then negative ones, each a linear run.
+PhaseSums LagSums(const Work& w, double lag) {
+  const std::size_t m = w.plan.Size(), half = (m + 1) / 2;
+  const double scale = 2 * kPi / static_cast<double>(m);
+  PhaseSums a = SumWithLinearPhase(w.weights.data(), half, 0.0, scale, lag, w.r.threads);
+  const PhaseSums b = SumWithLinearPhase(w.weights.data() + half, m - half,
+                                         static_cast<double>(half) - static_cast<double>(m), scale,
+                                         lag, w.r.threads);
+  a.s0 += b.s0;
+  a.s1 += b.s1;
+  a.s2 += b.s2;
+  return a;
+}
+
+// Newton on the delay with the Doppler held, on the cross-spectrum.
+double RefineLag(Work& w, double lag, double doppler_hz, int steps = 8) {
+  const std::size_t m = w.plan.Size();
+  std::fill(w.buffer.begin() + static_cast<std::ptrdiff_t>(w.r.count), w.buffer.end(), Complex{});
+  TurnByLinearPhase(w.first.data(), w.buffer.data(), w.r.count, -0.5 * w.r.count,
+                    2 * kPi * doppler_hz / w.r.sample_rate_hz, 1.0f, w.r.threads);
+  w.plan.Forward(w.buffer.data(), w.buffer2.data());
+  ++w.transforms;
+  Products(w, w.buffer2.data(), w.spectrum2.data(), m, 1.0 / static_cast<double>(m));
+  for (int step = 0; step < steps; ++step) {
+    const double move = NewtonStepToPeak(LagSums(w, lag), 0.25);
+    lag += move;
+    if (std::abs(move) < 1e-6) break;
+  }
+  return lag;
+}
+
+// The real part of the cross-spectrum in w.weights turned to zero phase at
+// (lag, A's phase).
+std::vector<double> AlignedCrossPower(const Work& w, double lag, std::complex<double> value) {
+  const std::size_t m = w.plan.Size();
+  const ComplexD unturn = std::polar(1.0, -std::arg(value));
+  std::vector<double> aligned(m);
+  const ComplexD turn = std::polar(1.0, 2 * kPi * lag / static_cast<double>(m));
+  ComplexD rotor;
+  for (std::size_t k = 0; k < m; ++k) {
+    if (k % 4096 == 0 || k == (m + 1) / 2)  // reseeded: the recurrence drifts
+      rotor = std::polar(1.0, std::remainder(2 * kPi * SignedBin(k, m) * lag / m, 2 * kPi));
+    aligned[k] = std::real(w.weights[k] * rotor * unturn);
+    rotor *= turn;
+  }
+  return aligned;
+}
+
+// Both signals filtered to the bins of `mask`: the second in its spectrum,
+// the first through its Doppler-turned spectrum left in w.buffer2 by
+// RefineLag.
+void KeepBand(Work& w, const std::vector<char>& mask, double doppler_hz) {
+  const std::size_t m = w.plan.Size();
+  for (std::size_t k = 0; k < m; ++k) {
+    if (!mask[k]) {
+      w.spectrum2[k] = Complex{};
+      w.buffer2[k] = Complex{};
+    }
+  }
+  w.plan.Inverse(w.buffer2.data(), w.buffer.data());
+  ++w.transforms;
+  TurnByLinearPhase(w.buffer.data(), w.first.data(), w.r.count, -0.5 * w.r.count,
+                    -2 * kPi * doppler_hz / w.r.sample_rate_hz, 1.0f / static_cast<float>(m),
+                    w.r.threads);
+}
+
+// The rms radian bandwidth of the common signal from its spectrum, in
+// blocks of 1/256 of the bins; blocks where noise outweighs the signal count
+// as empty.
+double RmsBandwidth(const std::vector<double>& aligned, double sample_rate_hz) {
+  const std::size_t m = aligned.size();
+  double s0 = 0, s2 = 0;
+  const std::size_t block = std::max<std::size_t>(1, m / 256);
+  for (std::size_t start = 0; start < m; start += block) {
+    double p = 0, f2 = 0;
+    for (std::size_t k = start; k < std::min(m, start + block); ++k) {
+      const double f = 2 * kPi * SignedBin(k, m) * sample_rate_hz / static_cast<double>(m);
+      p += aligned[k];
+      f2 += f * f * aligned[k];
+    }
+    if (p > 0) {
+      s0 += p;
+      s2 += f2;
+    }
+  }
+  return s0 > 0 ? std::sqrt(s2 / s0) : 0.0;
+}
+
+}  // namespace
+
+CafPeak RefineCafPeak(const CafRefineRequest& r) {
+  if (r.count < 16) throw std::invalid_argument("too few samples to refine a peak");
+  Work w{r,
+         FftPlan(FastFftSize(r.count + 16), r.threads),
+         std::vector<Complex>(r.first, r.first + r.count),
+         {},
+         {},
+         {},
+         {}};
+  const std::size_t m = w.plan.Size();
+  w.buffer.assign(m, Complex{});
+  w.buffer2.assign(m, Complex{});
+  w.spectrum2.assign(m, Complex{});
+  w.weights.assign(m, ComplexD{});
+  std::copy_n(r.second, r.count, w.buffer.begin());
+  w.plan.Forward(w.buffer.data(), w.spectrum2.data());
+  w.transforms = 1;
+
+  // The signal's band, from the cross-spectrum at the starting point.
+  RefineLag(w, r.lag_samples, r.doppler_hz, 0);
+  const ComplexD start_value = LagSums(w, r.lag_samples).s0;
+  const std::vector<char> mask = OccupiedBins(AlignedCrossPower(w, r.lag_samples, start_value));
+  KeepBand(w, mask, r.doppler_hz);
+  const std::size_t band_bins = static_cast<std::size_t>(std::count(mask.begin(), mask.end(), 1));
+
+  double lag = r.lag_samples, doppler = r.doppler_hz;
+  const double cell_hz = r.sample_rate_hz / static_cast<double>(r.count);
+  for (int round = 0; round < 6; ++round) {
+    const double new_doppler = RefineDoppler(w, lag, doppler);
+    const double new_lag = RefineLag(w, lag, new_doppler);
+    const bool settled =
+        std::abs(new_lag - lag) < 1e-4 && std::abs(new_doppler - doppler) < 1e-4 * cell_hz;
+    lag = new_lag;
+    doppler = new_doppler;
+    if (settled && round > 0) break;
+  }
+  CafPeak peak;
+  peak.lag_samples = lag;
+  peak.doppler_hz = doppler;
+  // The value at the peak, the energies, and the common signal's spectrum
+  // (the cross-spectrum turned to zero phase at the peak).
+  DelayedSecond(w, lag);
+  const double inv_m = 1.0 / static_cast<double>(m);
+  const double scale = -2 * kPi / r.sample_rate_hz;
+  double e1 = 0, e2 = 0;
+  for (std::size_t i = 0; i < r.count; ++i) {
+    w.weights[i] = ComplexD(std::conj(w.first[i])) * ComplexD(w.buffer2[i]) * inv_m;
+    e1 += std::norm(ComplexD(w.first[i]));
+    e2 += std::norm(ComplexD(w.buffer2[i]) * inv_m);
+  }
+  peak.value =
+      SumWithLinearPhase(w.weights.data(), r.count, -0.5 * r.count, scale, doppler, r.threads).s0;
+  peak.correlation =
+      e1 > 0 && e2 > 0 ? std::min(1.0, std::abs(peak.value) / std::sqrt(e1 * e2)) : 0.0;
+  RefineLag(w, lag, doppler, 0);  // leaves the cross-spectrum in w.weights
+  peak.rms_bandwidth_rad_s = RmsBandwidth(AlignedCrossPower(w, lag, peak.value), r.sample_rate_hz);
+  peak.transforms = w.transforms;
+  peak.fft_size = m;
+  peak.noise_bandwidth_hz =
+      r.sample_rate_hz * static_cast<double>(band_bins) / static_cast<double>(m);
+  peak.rms_radian_duration_s =
+      kPi * static_cast<double>(r.count) / r.sample_rate_hz / std::sqrt(3.0);
+  return peak;
+}
+
+}  // namespace tuka_tool

@@ -1,0 +1,77 @@
+#include "recordings/carrier_estimate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "io/format_text.h"
+#include "io/input_error.h"
+#include "recordings/detection_threshold.h"
+#include "recordings/fft.h"
+#include "recordings/phase_sums.h"
+
+namespace tuka_tool {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+}  // namespace
+
+CarrierEstimate EstimateCarrier(const IqSignal& signal, unsigned power, const std::string& name,
+                                unsigned threads) {
+  const std::size_t n = signal.samples.size();
+  if (power == 0 || n < 16)
+    throw std::invalid_argument("carrier estimate: power 0 or too few samples");
+  const double rate = signal.sample_rate_hz;
+  std::vector<std::complex<double>> y(n);
+  double total = 0.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    y[i] = std::pow(std::complex<double>(signal.samples[i]), static_cast<int>(power));
+    total += std::norm(y[i]);
+  }
+  // Coarse: the periodogram, four times zero-padded.
+  const FftPlan plan(FastFftSize(4 * n), threads);
+  const std::size_t m = plan.Size();
+  std::vector<std::complex<float>> in(m), out(m);
+  for (std::size_t i = 0; i < n; ++i) in[i] = std::complex<float>(y[i]);
+  plan.Forward(in.data(), out.data());
+  std::size_t best = 0;
+  for (std::size_t k = 1; k < m; ++k)
+    if (std::norm(out[k]) > std::norm(out[best])) best = k;
+  const double bin_hz = rate / static_cast<double>(m);
+  double tone_hz =
+      (best < (m + 1) / 2 ? static_cast<double>(best) : static_cast<double>(best) - m) * bin_hz;
+  // Fine: Newton on |sum y exp(-2 pi j f t)|^2, t centred on the span.
+  const double scale = -2 * kPi / rate;
+  const double cell_hz = rate / static_cast<double>(n);
+  PhaseSums sums;
+  for (int step = 0; step < 20; ++step) {
+    sums = SumWithLinearPhase(y.data(), n, -0.5 * n, scale, tone_hz, threads);
+    const double move = NewtonStepToPeak(sums, 0.25 * cell_hz);
+    tone_hz += move;
+    if (std::abs(move) < 1e-7 * cell_hz) break;
+  }
+  sums = SumWithLinearPhase(y.data(), n, -0.5 * n, scale, tone_hz, threads);
+  const double a2 = std::norm(sums.s0) / (static_cast<double>(n) * n);  // tone power
+  const double noise = total / n - a2;
+  const double nn = static_cast<double>(n);
+  CarrierEstimate e;
+  e.power = power;
+  const double snr = noise > 0 ? a2 / noise : 1e30;
+  e.tone_snr_db = 10 * std::log10(snr);
+  e.output_snr_db = 10 * std::log10(snr * nn);
+  // The periodogram has about n independent cells.
+  if (!(snr * nn > DetectionOutputSnr(n)))
+    throw InputError(name + Format(": no carrier above the noise (tone %.1f dB over the noise in "
+                                   "the periodogram, %.1f dB needed): no measurement",
+                                   e.output_snr_db, 10 * std::log10(DetectionOutputSnr(n))));
+  e.below_threshold = snr * nn < BoundThresholdOutputSnr(n);
+  const double var_omega = 6.0 / (snr * nn * (nn * nn - 1)) * rate * rate;  // (rad/s)^2
+  e.sigma_hz = std::sqrt(var_omega) / (2 * kPi) / power;
+  e.frequency_hz = signal.center_frequency_hz + tone_hz / power;
+  return e;
+}
+
+}  // namespace tuka_tool

@@ -1,0 +1,24 @@
+// One carrier out of a wide recording: mixed to 0 Hz, low-pass filtered and
+// decimated, so that one pair of recordings yields the emitter's and the
+// reference station's differences.
+#pragma once
+
+#include "recordings/iq_signal.h"
+
+namespace tuka_tool {
+
+struct ChannelRequest {
+  double center_hz = 0.0;     // the carrier, on the recording's frequency scale
+  double bandwidth_hz = 0.0;  // kept around it, two-sided
+};
+
+// The carrier at `center_hz` moved to 0 Hz, filtered to +-bandwidth/2 by a
+// linear-phase Kaiser-window FIR (60 dB stop band) and decimated by the
+// largest whole factor that keeps the output rate >= 1.25 bandwidth (so
+// that nothing folds into the kept band). Output sample k is input sample
+// k*factor (no delay), so the first-sample instant is unchanged; the centre
+// frequency becomes center_hz. Throws std::invalid_argument when the band
+// does not fit inside the recording's.
+IqSignal ExtractChannel(const IqSignal& wide, const ChannelRequest& channel, unsigned threads);
+
+}  // namespace tuka_tool

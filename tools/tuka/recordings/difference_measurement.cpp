@@ -1,0 +1,159 @@
+#include "recordings/difference_measurement.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "io/format_text.h"
+#include "io/input_error.h"
+#include "recordings/caf_refine.h"
+#include "recordings/detection_threshold.h"
+
+namespace tuka_tool {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+std::string Pair(const DifferenceRequest& r) { return r.first_name + " and " + r.second_name; }
+
+// The first signal turned by -base_hz, so that the search around 0 covers
+// the Doppler range around base_hz.
+std::vector<std::complex<float>> Turned(const IqSignal& first, std::size_t begin, std::size_t count,
+                                        double base_hz) {
+  std::vector<std::complex<float>> out(
+      first.samples.begin() + static_cast<std::ptrdiff_t>(begin),
+      first.samples.begin() + static_cast<std::ptrdiff_t>(begin + count));
+  if (base_hz != 0.0) {
+    const double step = 2 * kPi * base_hz / first.sample_rate_hz;
+    for (std::size_t i = 0; i < count; ++i)
+      out[i] *=
+          std::polar(1.0f, static_cast<float>(std::fmod(step * static_cast<double>(i), 2 * kPi)));
+  }
+  return out;
+}
+
+}  // namespace
+
+double DefaultMaxDelay(double duration_s) { return std::min(duration_s / 8, 0.025); }
+double DefaultMaxDoppler(double sample_rate_hz) { return std::min(sample_rate_hz / 8, 1000.0); }
+
+namespace {
+
+// The offsets of the second recording's start and tuning from the first's,
+// and the corrections they make.
+void TakeOffsets(const IqSignal& first, const IqSignal& second, DifferenceMeasurement& m) {
+  if (first.first_sample_time && second.first_sample_time) {
+    m.time_offset_s = SecondsBetween(*first.first_sample_time, *second.first_sample_time);
+    m.corrections.push_back(Format(
+        "tdoa counted from the first samples' instants (second starts %+.9f s after the first)",
+        m.time_offset_s));
+  } else {
+    m.corrections.push_back("tdoa counted from the first samples (no core:datetime in both)");
+  }
+  if (first.center_frequency_known && second.center_frequency_known) {
+    m.frequency_offset_hz = second.center_frequency_hz - first.center_frequency_hz;
+    m.corrections.push_back(
+        Format("fdoa counted from the centre frequencies (second tuned %+.3f Hz from the first)",
+               m.frequency_offset_hz));
+  } else {
+    m.corrections.push_back("fdoa counted from the samples' 0 Hz (no centre frequency in both)");
+  }
+}
+
+// The lags that cover +-max_delay (tau = lag / rate + time offset) and the
+// first recording's samples that every one of them pairs with the second's.
+struct SearchSpan {
+  std::ptrdiff_t lag_min = 0, lag_max = 0, begin = 0;
+  std::size_t count = 0;
+};
+
+SearchSpan SpanFor(const IqSignal& first, const IqSignal& second, const DifferenceMeasurement& m,
+                   const DifferenceRequest& request) {
+  const double rate = m.sample_rate_hz;
+  SearchSpan s;
+  s.lag_min = static_cast<std::ptrdiff_t>(std::ceil((-m.max_delay_s - m.time_offset_s) * rate));
+  s.lag_max = static_cast<std::ptrdiff_t>(std::floor((m.max_delay_s - m.time_offset_s) * rate));
+  const auto n1 = static_cast<std::ptrdiff_t>(first.samples.size());
+  const auto n2 = static_cast<std::ptrdiff_t>(second.samples.size());
+  s.begin = std::max<std::ptrdiff_t>(0, -s.lag_min);
+  const std::ptrdiff_t end = std::min<std::ptrdiff_t>(n1, n2 - s.lag_max);
+  const std::ptrdiff_t width = s.lag_max - s.lag_min + 1;
+  if (s.lag_max < s.lag_min || end - s.begin < width || end - s.begin < 64)
+    throw InputError(
+        Pair(request) +
+        Format(": the recordings do not overlap enough for the delay range +-%.6g s "
+               "(every delay needs a common span at least as long as the range is wide)",
+               m.max_delay_s));
+  s.count = static_cast<std::size_t>(end - s.begin);
+  return s;
+}
+
+// The figures from the refined peak: the conventions' signs, the bounds,
+// the threshold.
+void TakePeak(const CafPeak& peak, double base_hz, DifferenceMeasurement& m) {
+  m.tdoa_s = (static_cast<double>(m.surface.peak_lag) + peak.lag_samples) / m.sample_rate_hz +
+             m.time_offset_s;
+  m.fdoa_hz = -(base_hz + peak.doppler_hz + m.frequency_offset_hz);
+  m.correlation = peak.correlation;
+  m.refine_transforms = peak.transforms;
+  m.refine_fft_size = peak.fft_size;
+  m.rms_bandwidth_hz = peak.rms_bandwidth_rad_s / (2 * kPi);
+  m.noise_bandwidth_hz = peak.noise_bandwidth_hz;
+  m.bounds = SteinBounds(peak.correlation, peak.noise_bandwidth_hz * m.integration_s,
+                         peak.rms_bandwidth_rad_s, peak.rms_radian_duration_s);
+  m.snr_db = 10 * std::log10(m.bounds.effective_snr);
+  m.output_snr_db = 10 * std::log10(m.bounds.output_snr);
+  m.threshold_output_snr_db = 10 * std::log10(BoundThresholdOutputSnr(m.surface.cells));
+  m.below_threshold = m.output_snr_db < m.threshold_output_snr_db;
+  m.peak_ratio_db = 10 * std::log10(m.surface.peak_power / (m.surface.next_peak_power > 0
+                                                                ? m.surface.next_peak_power
+                                                                : m.surface.noise_power));
+}
+
+}  // namespace
+
+DifferenceMeasurement MeasureDifference(const IqSignal& first, const IqSignal& second,
+                                        const DifferenceRequest& request) {
+  const double rate = first.sample_rate_hz;
+  if (second.sample_rate_hz != rate)
+    throw InputError(Pair(request) + ": sample rates differ (" + Format("%.9g", rate) + " and " +
+                     Format("%.9g", second.sample_rate_hz) + " Hz); ask for --resample");
+  DifferenceMeasurement m;
+  m.sample_rate_hz = rate;
+  TakeOffsets(first, second, m);
+  const double shorter_s =
+      static_cast<double>(std::min(first.samples.size(), second.samples.size())) / rate;
+  m.max_delay_s = request.max_delay_s.value_or(DefaultMaxDelay(shorter_s));
+  m.max_doppler_hz = request.max_doppler_hz.value_or(DefaultMaxDoppler(rate));
+  const SearchSpan span = SpanFor(first, second, m, request);
+  m.integration_s = static_cast<double>(span.count) / rate;
+  m.lag_min = span.lag_min;
+
+  // nu = baseband Doppler + frequency offset: centre the search on -offset.
+  const double base_hz = -m.frequency_offset_hz;
+  const std::vector<std::complex<float>> x1 =
+      Turned(first, static_cast<std::size_t>(span.begin), span.count, base_hz);
+  CafSearchRequest search{
+      x1.data(),    span.count,   second.samples.data(), span.begin, second.samples.size(),
+      span.lag_min, span.lag_max, m.max_doppler_hz,      rate,       request.threads};
+  m.surface = SearchCrossAmbiguity(search);
+  const double peak_to_noise = m.surface.peak_power / m.surface.noise_power;
+  if (!(peak_to_noise > DetectionOutputSnr(m.surface.cells)))
+    throw InputError(Pair(request) +
+                     Format(": no peak above the noise (peak %.1f dB over the mean noise cell, "
+                            "%.1f dB needed over %zu cells): no measurement",
+                            10 * std::log10(peak_to_noise),
+                            10 * std::log10(DetectionOutputSnr(m.surface.cells)), m.surface.cells));
+
+  const CafRefineRequest refine{x1.data(),
+                                second.samples.data() + span.begin + m.surface.peak_lag,
+                                span.count,
+                                m.surface.lag_offset,
+                                m.surface.peak_doppler_hz + m.surface.doppler_offset_hz,
+                                rate,
+                                request.threads};
+  TakePeak(RefineCafPeak(refine), base_hz, m);
+  return m;
+}
+
+}  // namespace tuka_tool

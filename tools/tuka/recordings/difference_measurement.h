@@ -1,0 +1,61 @@
+// The time and frequency difference of one signal in two recordings, with
+// their accuracy. Conventions (the ones the fixes consume): the first
+// recording came through sat1 (or the earlier epoch), the second through
+// sat2. When the second holds the first's signal arriving tau seconds later
+// and nu hertz higher, tdoa = tau and fdoa = -nu (a path that lengthens
+// lowers the received frequency). tau counts from the recordings' first-
+// sample instants and nu from their centre frequencies.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "recordings/caf_bounds.h"
+#include "recordings/caf_search.h"
+#include "recordings/iq_signal.h"
+
+namespace tuka_tool {
+
+struct DifferenceRequest {
+  std::string first_name, second_name;   // named in errors
+  std::optional<double> max_delay_s;     // searched over +-; default: see DefaultMaxDelay
+  std::optional<double> max_doppler_hz;  // default: see DefaultMaxDoppler
+  unsigned threads = 0;
+};
+
+struct DifferenceMeasurement {
+  double tdoa_s = 0.0;
+  double fdoa_hz = 0.0;
+  CafBounds bounds;            // sigmas and SNRs
+  double snr_db = 0.0;         // effective input SNR gamma, dB
+  double output_snr_db = 0.0;  // B T gamma / 2, dB
+  double threshold_output_snr_db = 0.0;
+  bool below_threshold = false;  // outliers, not the bound, rule the error
+  double peak_ratio_db = 0.0;    // peak over the next peak
+  double correlation = 0.0;
+  double integration_s = 0.0;
+  double sample_rate_hz = 0.0;
+  double rms_bandwidth_hz = 0.0;    // beta / (2 pi)
+  double noise_bandwidth_hz = 0.0;  // B: the band the common signal occupies
+  double max_delay_s = 0.0, max_doppler_hz = 0.0;
+  std::vector<std::string> corrections;  // what was applied to tau and nu
+  CafSurfaceSummary surface;
+  std::size_t refine_transforms = 0, refine_fft_size = 0;  // the refinement's FFTs
+  std::ptrdiff_t lag_min = 0;                              // of the surface's lag profile, samples
+  double time_offset_s = 0.0;                              // second's first sample minus first's
+  double frequency_offset_hz = 0.0;                        // second's centre minus first's
+};
+
+// The defaults: an eighth of the shorter recording, at most 25 ms; an
+// eighth of the sample rate, at most 1 kHz.
+double DefaultMaxDelay(double duration_s);
+double DefaultMaxDoppler(double sample_rate_hz);
+
+// Measures. Throws InputError naming the recordings: sample rates that
+// differ, a common span too short for the delay range (it must hold at
+// least the range's width), no peak above the noise (no measurement then).
+DifferenceMeasurement MeasureDifference(const IqSignal& first, const IqSignal& second,
+                                        const DifferenceRequest& request);
+
+}  // namespace tuka_tool

@@ -1,0 +1,114 @@
+#include "recordings/fft.h"
+
+#include <kissfft/kiss_fft.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+#include <vector>
+
+#include "recordings/parallel_blocks.h"
+
+namespace tuka_tool {
+
+struct FftPlan::Config {
+  kiss_fft_cfg cfg = nullptr;
+  ~Config() { std::free(cfg); }
+};
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr std::size_t kFourStepMinimum = 1 << 16;
+
+std::shared_ptr<FftPlan::Config> MakeConfig(std::size_t size, int inverse) {
+  auto config = std::make_shared<FftPlan::Config>();
+  config->cfg = kiss_fft_alloc(static_cast<int>(size), inverse, nullptr, nullptr);
+  if (config->cfg == nullptr) throw std::bad_alloc();
+  return config;
+}
+
+// std::complex<float> is laid out as two floats, real then imaginary, like
+// kiss_fft_cpx.
+const kiss_fft_cpx* AsKiss(const std::complex<float>* p) {
+  return reinterpret_cast<const kiss_fft_cpx*>(p);
+}
+kiss_fft_cpx* AsKiss(std::complex<float>* p) { return reinterpret_cast<kiss_fft_cpx*>(p); }
+
+// The divisor of n nearest below sqrt(n).
+std::size_t SquareSplit(std::size_t n) {
+  std::size_t best = 1;
+  for (std::size_t d = 1; d * d <= n; ++d)
+    if (n % d == 0) best = d;
+  return best;
+}
+
+}  // namespace
+
+FftPlan::FftPlan(std::size_t size, unsigned threads) : size_(size), threads_(threads) {
+  if (size == 0 || size > (1u << 30)) throw std::invalid_argument("FFT size out of range");
+  const std::size_t rows = SquareSplit(size);
+  if (threads != 1 && size >= kFourStepMinimum && rows >= 16) {
+    rows_ = rows;
+    columns_ = size / rows;
+    row_plan_ = std::make_shared<FftPlan>(columns_);
+    column_plan_ = std::make_shared<FftPlan>(rows_);
+    return;
+  }
+  forward_ = MakeConfig(size, 0);
+  inverse_ = MakeConfig(size, 1);
+}
+
+void FftPlan::Forward(const std::complex<float>* in, std::complex<float>* out) const {
+  if (rows_ > 0) return FourStep(in, out, false);
+  kiss_fft(forward_->cfg, AsKiss(in), AsKiss(out));
+}
+
+void FftPlan::Inverse(const std::complex<float>* in, std::complex<float>* out) const {
+  if (rows_ > 0) return FourStep(in, out, true);
+  kiss_fft(inverse_->cfg, AsKiss(in), AsKiss(out));
+}
+
+// n = rows * n1 ... with N1 = rows_, N2 = columns_: x[N2 n1 + n2]. First the
+// N2 transforms of length N1 down the columns, turned by the twiddles
+// exp(-+2 pi i n2 k1 / N) into a matrix t[k1][n2]; then the N1 transforms of
+// length N2 along its rows give X[k1 + N1 k2].
+void FftPlan::FourStep(const std::complex<float>* in, std::complex<float>* out,
+                       bool inverse) const {
+  const std::size_t n1 = rows_, n2 = columns_;
+  const double sign = inverse ? 1.0 : -1.0;
+  std::vector<std::complex<float>> t(size_);
+  ForEachBlock(n2, threads_, [&](std::size_t begin, std::size_t end) {
+    std::vector<std::complex<float>> column(n1), spectrum(n1);
+    for (std::size_t c = begin; c < end; ++c) {
+      for (std::size_t r = 0; r < n1; ++r) column[r] = in[n2 * r + c];
+      if (inverse)
+        column_plan_->Inverse(column.data(), spectrum.data());
+      else
+        column_plan_->Forward(column.data(), spectrum.data());
+      const std::complex<double> turn =
+          std::polar(1.0, sign * 2 * kPi * static_cast<double>(c) / static_cast<double>(size_));
+      std::complex<double> rotor = 1.0;
+      for (std::size_t k1 = 0; k1 < n1; ++k1) {
+        t[k1 * n2 + c] = spectrum[k1] * std::complex<float>(rotor);
+        rotor *= turn;
+      }
+    }
+  });
+  ForEachBlock(n1, threads_, [&](std::size_t begin, std::size_t end) {
+    std::vector<std::complex<float>> spectrum(n2);
+    for (std::size_t k1 = begin; k1 < end; ++k1) {
+      if (inverse)
+        row_plan_->Inverse(t.data() + k1 * n2, spectrum.data());
+      else
+        row_plan_->Forward(t.data() + k1 * n2, spectrum.data());
+      for (std::size_t k2 = 0; k2 < n2; ++k2) out[k1 + n1 * k2] = spectrum[k2];
+    }
+  });
+}
+
+std::size_t FastFftSize(std::size_t n) {
+  return static_cast<std::size_t>(kiss_fft_next_fast_size(static_cast<int>(n)));
+}
+
+}  // namespace tuka_tool

@@ -1,0 +1,63 @@
+// An IQ recording on disk: SigMF (NAME.sigmf-meta beside NAME.sigmf-data) or
+// a raw file described on the command line. The samples stay in the mapped
+// file until a span of them is read.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "io/utc_instant.h"
+#include "recordings/mapped_file.h"
+#include "recordings/sample_format.h"
+
+namespace tuka_tool {
+
+// One SigMF capture: from sample_start on, the receiver was tuned to
+// frequency_hz and that sample was taken at datetime.
+struct RecordingCapture {
+  std::uint64_t sample_start = 0;
+  std::optional<double> frequency_hz;
+  std::optional<UtcInstant> datetime;
+};
+
+struct Recording {
+  std::string name;       // the file named in errors: the metadata, or the raw file
+  std::string data_path;  // the samples
+  SampleFormat format = SampleFormat::kCf32Le;
+  double sample_rate_hz = 0.0;
+  std::vector<RecordingCapture> captures;  // sorted by sample_start, the first at 0
+  std::uint64_t sample_count = 0;
+  std::shared_ptr<const MappedFile> data;
+  std::size_t data_offset = 0;  // bytes into `data` where the samples start (archives)
+};
+
+// What the command line says of a raw file.
+struct RawRecordingOptions {
+  std::string type = "cf32_le";
+  double sample_rate_hz = 0.0;
+  std::optional<double> center_frequency_hz;
+  std::optional<UtcInstant> start_time;
+};
+
+// Opens a SigMF recording from its .sigmf-meta or .sigmf-data file or their
+// common base name. Throws InputError naming the file and field: unreadable
+// or invalid metadata, unknown datatype, missing or non-positive sample rate,
+// more than one channel, a missing data file or one whose size is not a whole
+// number of samples.
+Recording OpenSigmfRecording(const std::string& path);
+
+// Opens a raw file of interleaved samples; the same data-file checks.
+Recording OpenRawRecording(const std::string& path, const RawRecordingOptions& options);
+
+// Opens the first recording of a SigMF archive (NAME.sigmf: a tar file
+// holding NAME.sigmf-meta and NAME.sigmf-data); the samples stay in the
+// mapped archive. The same checks, naming the archive and its member.
+Recording OpenSigmfArchive(const std::string& path);
+
+// The data file's samples checked against the format: shared by both kinds.
+void MapRecordingData(Recording& recording);
+
+}  // namespace tuka_tool

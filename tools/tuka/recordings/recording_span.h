@@ -1,0 +1,24 @@
+// A span of a recording, chosen in seconds from its first sample, decoded
+// into memory.
+#pragma once
+
+#include <optional>
+
+#include "recordings/iq_signal.h"
+#include "recordings/recording.h"
+
+namespace tuka_tool {
+
+struct SpanRequest {
+  double start_s = 0.0;              // from the recording's first sample
+  std::optional<double> duration_s;  // to the end when absent
+};
+
+// The samples of [start, start + duration), with the centre frequency and
+// instant of the capture the span starts in. Throws InputError naming the
+// recording: a span outside it or empty, a span across a retuning (captures
+// of different frequencies), a sample that is NaN or infinite (with its
+// index).
+IqSignal ReadRecordingSpan(const Recording& recording, const SpanRequest& span);
+
+}  // namespace tuka_tool

@@ -1,0 +1,30 @@
+#include "recordings/simulated_recordings.h"
+
+#include "io/atomic_file.h"
+#include "recordings/sigmf_writer.h"
+
+namespace tuka_tool {
+
+std::vector<std::string> WriteSimulatedRecordings(const std::string& dir,
+                                                  const std::vector<SimulatedRecording>& recordings,
+                                                  unsigned threads) {
+  std::vector<std::string> written;
+  for (const SimulatedRecording& r : recordings) {
+    std::vector<std::complex<float>> samples(r.samples);
+    for (const CarrierThroughPath& c : r.carriers)
+      AddCarrier(samples, r.sample_rate_hz, r.center_hz, r.start_s, c.carrier, c.path, threads);
+    AddWhiteNoise(samples, r.sample_rate_hz, 1.0, r.noise_seed);
+    SigmfDescription d;
+    d.sample_rate_hz = r.sample_rate_hz;
+    d.center_frequency_hz = r.center_hz;
+    d.first_sample_time = r.start;
+    d.description = r.description;
+    const std::string base = dir + "/" + r.name;
+    WriteFileAtomically(base + ".sigmf-data", Cf32LeBytes(samples));
+    WriteFileAtomically(base + ".sigmf-meta", SigmfMetaText(d));
+    written.push_back(base + ".sigmf-meta");
+  }
+  return written;
+}
+
+}  // namespace tuka_tool

@@ -1,0 +1,39 @@
+// Synthetic SigMF recordings written to a folder: each recording a span of
+// samples at its own start and tuning, holding carriers through their
+// paths, in white noise.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "io/utc_instant.h"
+#include "recordings/synthetic_signal.h"
+
+namespace tuka_tool {
+
+struct CarrierThroughPath {
+  SyntheticCarrier carrier;
+  SyntheticPath path;
+};
+
+struct SimulatedRecording {
+  std::string name;  // DIR/NAME.sigmf-meta and DIR/NAME.sigmf-data
+  double sample_rate_hz = 0.0;
+  double center_hz = 0.0;
+  UtcInstant start;
+  double start_s = 0.0;  // the same instant on the scene's clock
+  std::size_t samples = 0;
+  std::vector<CarrierThroughPath> carriers;
+  std::uint64_t noise_seed = 1;
+  std::string description;
+};
+
+// Renders and writes each recording (atomically, data before metadata).
+// Returns the metadata paths. Throws InputError naming a file that cannot be
+// written.
+std::vector<std::string> WriteSimulatedRecordings(const std::string& dir,
+                                                  const std::vector<SimulatedRecording>& recordings,
+                                                  unsigned threads);
+
+}  // namespace tuka_tool
