@@ -1,9 +1,11 @@
 #include <iostream>
 
+#include "campaign/parse_campaign.h"
 #include "cli/commands.h"
 #include "error/predicted_error.h"
 #include "io/input_error.h"
 #include "io/progress_bar.h"
+#include "io/read_text_file.h"
 #include "model/simulate.h"
 #include "runs/monte_carlo.h"
 #include "runs/monte_carlo_map.h"
@@ -14,7 +16,9 @@
 namespace tuka_tool {
 
 int RunMonteCarloCommand(const std::string& file, const MonteCarloOptions& options) {
-  const Scenario scenario = ReadScenario(file, ScenarioUse::Simulation);
+  const std::string text = ReadTextFile(file);
+  if (IsCampaignText(text, file)) return RunCampaignMonteCarloCommand(file, text, options);
+  const Scenario scenario = ParseScenario(text, file, ScenarioUse::Simulation);
   if (!scenario.noise) {
     throw InputError(file + ": field \"noise\": missing (montecarlo needs the deviations)");
   }

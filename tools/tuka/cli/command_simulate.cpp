@@ -1,7 +1,9 @@
 #include <iostream>
 
+#include "campaign/parse_campaign.h"
 #include "cli/commands.h"
 #include "io/atomic_file.h"
+#include "io/read_text_file.h"
 #include "model/simulate.h"
 #include "scenario/parse_scenario.h"
 #include "scenario/scenario_json.h"
@@ -9,7 +11,10 @@
 namespace tuka_tool {
 
 int RunSimulateCommand(const std::string& file, const std::string& output) {
-  const std::string text = ScenarioJson(Simulate(ReadScenario(file, ScenarioUse::Simulation)));
+  const std::string input = ReadTextFile(file);
+  if (IsCampaignText(input, file)) return RunCampaignSimulateCommand(file, input, output);
+  const std::string text =
+      ScenarioJson(Simulate(ParseScenario(input, file, ScenarioUse::Simulation)));
   if (output.empty()) {
     std::cout << text;
   } else {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "fix/window_choice.h"
@@ -10,9 +11,25 @@
 
 namespace tuka_tool {
 
+// What `tuka fix` was asked for beyond the file, its maps and window: the
+// emitter's height and, for a campaign, the outliers.
+struct FusionChoices {
+  std::optional<double> height;   // m above the ellipsoid; a campaign's own when not given
+  double outlierThreshold = 3.0;  // |normalised residual|
+  bool dropOutliers = false;
+};
+
 // tuka fix FILE [--json] [--geojson F] [--kml F] [--svg F] [--window W]
+//               [--height M] [--outlier-threshold T] [--drop-outliers]
+// A campaign file (one with "sets") is fused (RunCampaignFixCommand).
 int RunFixCommand(const std::string& file, bool json, const MapOutputs& maps,
-                  const WindowChoice& window = {});
+                  const WindowChoice& window = {}, const FusionChoices& choices = {});
+
+// The campaign forms of fix, simulate and montecarlo, on the file's text.
+int RunCampaignFixCommand(const std::string& file, const std::string& text, bool json,
+                          const MapOutputs& maps, const FusionChoices& choices);
+int RunCampaignSimulateCommand(const std::string& file, const std::string& text,
+                               const std::string& output);
 
 // tuka lines FILE [--json] [--geojson F] [--kml F] [--svg F] [--window W]
 int RunLinesCommand(const std::string& file, bool json, const MapOutputs& maps,
@@ -39,6 +56,9 @@ struct MonteCarloOptions {
 
 // tuka montecarlo FILE [--trials N] [--threads N] [--svg F]
 int RunMonteCarloCommand(const std::string& file, const MonteCarloOptions& options);
+
+int RunCampaignMonteCarloCommand(const std::string& file, const std::string& text,
+                                 const MonteCarloOptions& options);
 
 // tuka demo [--out DIR]
 int RunDemoCommand(const std::string& directory);

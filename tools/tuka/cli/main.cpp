@@ -54,7 +54,8 @@ void AddThreadsOption(CLI::App& command, unsigned& threads) {
 int main(int argc, char** argv) {
   CLI::App app{
       "Locates a radio emitter from satellite time and frequency differences with DLL_TUKA.\n"
-      "Scenario files are JSON; see docs/scenario-format.md.",
+      "Scenario files are JSON; see docs/scenario-format.md. Campaign files fuse many sets; see\n"
+      "docs/campaign-format.md.",
       "tuka"};
   app.set_version_flag("--version", "tuka " TUKA_VERSION);
   app.require_subcommand(1);
@@ -73,13 +74,29 @@ int main(int argc, char** argv) {
 
   CLI::App* fix = app.add_subcommand(
       "fix", "Fix the emitter: run the fix that fits the file and print the candidates");
-  fix->add_option("FILE", file, "Scenario file with measured differences")->required();
+  fix->add_option("FILE", file,
+                  "Scenario file with measured differences, or a campaign file (with \"sets\")")
+      ->required();
   fix->add_flag("--json", json, "Print the result as JSON instead of a table");
   AddMapOptions(*fix, maps);
   AddWindowOption(*fix, window);
+  tuka_tool::FusionChoices fusion;
+  fix->add_option("--height", fusion.height,
+                  "Emitter height above the ellipsoid (not the sea), m: the exports fix at 0, "
+                  "the tool then moves the candidates to it (a campaign: overrides its height)")
+      ->type_name("M")
+      ->check(CLI::Range(-1.0e4, 1.0e5));
+  fix->add_option("--outlier-threshold", fusion.outlierThreshold,
+                  "Campaign: flag measurements whose normalised residual exceeds this")
+      ->type_name("T")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  fix->add_flag("--drop-outliers", fusion.dropOutliers,
+                "Campaign: refit once without the flagged measurements, naming them");
   fix->footer(
       "Example:\n"
-      "  tuka fix examples/scenarios/two_satellites_measured.json --geojson fix.geojson");
+      "  tuka fix examples/scenarios/two_satellites_measured.json --geojson fix.geojson\n"
+      "  tuka fix examples/campaigns/geo_drift_measured.json --svg campaign.svg");
 
   CLI::App* lines = app.add_subcommand(
       "lines", "Trace the scenario's two lines of position and summarise or write them");
@@ -160,7 +177,7 @@ int main(int argc, char** argv) {
   }
 
   try {
-    if (fix->parsed()) return tuka_tool::RunFixCommand(file, json, maps, window);
+    if (fix->parsed()) return tuka_tool::RunFixCommand(file, json, maps, window, fusion);
     if (lines->parsed()) return tuka_tool::RunLinesCommand(file, json, maps, window);
     if (simulate->parsed()) return tuka_tool::RunSimulateCommand(file, output);
     if (montecarlo->parsed()) return tuka_tool::RunMonteCarloCommand(file, monteCarlo);

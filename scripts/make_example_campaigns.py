@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""Writes the example campaigns of examples/campaigns/: satellites on circular
+orbits turned into Earth-fixed state vectors, no measured values (`tuka
+simulate` fills them). Run from the repository's top folder."""
+import json
+import math
+
+MU = 3.986004418e14  # m^3/s^2
+EARTH_RATE = 7.2921150e-5  # rad/s
+GEO_RADIUS = 42164.17e3  # m
+
+
+def state(radius, inclination_deg, node_deg, arg_lat_deg, t):
+    """Earth-fixed state at t seconds of a circular orbit whose node and
+    argument of latitude are given at t = 0 in a frame aligned with the
+    Earth-fixed one then."""
+    rate = math.sqrt(MU / radius**3)
+    u = math.radians(arg_lat_deg) + rate * t
+    i = math.radians(inclination_deg)
+    node = math.radians(node_deg)
+
+    def rotate(a, b):
+        return (math.cos(node) * a - math.sin(node) * math.cos(i) * b,
+                math.sin(node) * a + math.cos(node) * math.cos(i) * b,
+                math.sin(i) * b)
+
+    p = [radius * c for c in rotate(math.cos(u), math.sin(u))]
+    v = [radius * rate * c for c in rotate(-math.sin(u), math.cos(u))]
+    theta = EARTH_RATE * t
+    c, s = math.cos(theta), math.sin(theta)
+    x, y, z = c * p[0] + s * p[1], -s * p[0] + c * p[1], p[2]
+    vx, vy = c * v[0] + s * v[1], -s * v[0] + c * v[1]
+    # Earth-fixed velocity: the inertial one less the frame's rotation.
+    vx += EARTH_RATE * y
+    vy -= EARTH_RATE * x
+    return {k: round(val, 3) for k, val in
+            zip(("x", "y", "z", "vx", "vy", "vz"), (x, y, z, vx, vy, v[2]))}
+
+
+def geo(lon_deg, inclination_deg, node_deg, t):
+    # At t = 0 the satellite crosses its node over lon_deg.
+    return state(GEO_RADIUS, inclination_deg, node_deg, lon_deg - node_deg, t)
+
+
+def instant(t):
+    hours, rest = divmod(int(t), 3600)
+    return "2026-12-24T%02d:%02d:%02dZ" % (8 + hours, rest // 60, rest % 60)
+
+
+def pair_set(name, t, tdoa=True, fdoa=True, station=(116.3, 39.9, 50.0)):
+    s = {"name": name, "instant": instant(t),
+         "sat1": geo(110.5, 2.0, 110.5, t), "sat2": geo(113.0, 3.0, 23.0, t),
+         "refStation": {"lon": station[0], "lat": station[1], "height": station[2]},
+         "freqTarget": 3.9e9, "freqRef": 3.95e9}
+    if tdoa:
+        s["tdoa"] = {"sigma": 2e-7, "sigmaRef": 5e-8}
+    if fdoa:
+        s["fdoa"] = {"sigma": 0.01, "sigmaRef": 0.002}
+    s["ephemeris"] = {"position": 50.0, "velocity": 0.005}
+    return s
+
+
+def write(path, campaign):
+    with open(path, "w") as f:
+        json.dump(campaign, f, indent=2)
+        f.write("\n")
+
+
+TRUTH = {"lon": 104.0, "lat": 22.0, "height": 1200.0}
+
+write("examples/campaigns/geo_drift.json", {
+    "name": "Two inclined geostationary satellites over 110.5 E and 113 E, six sets over five "
+            "hours, emitter 1200 m up at 104 E 22 N",
+    "height": 1200.0, "truth": TRUTH, "noise": {"seed": 11},
+    "sets": [pair_set("%02d:00" % (8 + h), 3600.0 * h) for h in range(6)]})
+
+leo_epochs = [{"state": state(7378137.0, 60.0, 80.0, 10.0, 60.0 * k), "sigma": 0.05}
+              for k in range(6)]
+write("examples/campaigns/mixed.json", {
+    "name": "Mixed sets: two geostationary pairs, a second station with time only, a "
+            "frequency-only set and one satellite 1000 km up at six epochs",
+    "height": 1200.0, "truth": TRUTH, "noise": {"seed": 5},
+    "sets": [pair_set("pair 08:00", 0.0), pair_set("pair 10:00", 7200.0),
+             pair_set("Kunming, time only", 3600.0, fdoa=False, station=(102.7, 25.0, 1890.0)),
+             pair_set("frequency only", 10800.0, tdoa=False),
+             {"name": "low orbit pass", "instant": "2026-12-24T09:30:00Z", "freq": 2.2e9,
+              "epochs": leo_epochs, "ephemeris": {"position": 5.0, "velocity": 0.01}}]})

@@ -1,0 +1,104 @@
+#include "campaign/fuse_campaign.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "error/plane_error.h"
+#include "io/input_error.h"
+#include "model/distance_between.h"
+
+namespace tuka_tool {
+namespace {
+
+// The fits from every start, best first, one per distinct solution.
+std::vector<FusedFit> DistinctFits(const FusionProblem& problem,
+                                   const std::vector<GeoPoint>& starts) {
+  std::vector<FusedFit> fits;
+  for (const GeoPoint& start : starts) {
+    FusedFit fit = FitFrom(problem, start);
+    if (fit.solved) fits.push_back(std::move(fit));
+  }
+  std::stable_sort(fits.begin(), fits.end(), [](const FusedFit& a, const FusedFit& b) {
+    return a.chiSquare < b.chiSquare;
+  });
+  std::vector<FusedFit> distinct;
+  for (FusedFit& fit : fits) {
+    bool known = false;
+    for (const FusedFit& d : distinct) {
+      known = known || DistanceBetween(d.position, fit.position) < SAME_SOLUTION_M;
+    }
+    if (!known) distinct.push_back(std::move(fit));
+  }
+  return distinct;
+}
+
+std::vector<int> Outliers(const FusedFit& fit, const std::vector<int>& rowIndex,
+                          double threshold) {
+  std::vector<int> out;
+  for (std::size_t i = 0; i < fit.normalised.size(); ++i) {
+    if (std::fabs(fit.normalised[i]) > threshold) out.push_back(rowIndex[i]);
+  }
+  return out;
+}
+
+void Fit(CampaignFusion& fusion, const std::vector<GeoPoint>& starts, const FusionOptions& options,
+         const std::string& source) {
+  const std::vector<FusedFit> fits = DistinctFits(fusion.problem, starts);
+  if (fits.empty()) {
+    throw InputError(source + ": the fused fit did not converge from any set's candidate");
+  }
+  fusion.fix = fits[0];
+  fusion.error = ErrorOfPlane(fusion.fix.plane);
+  fusion.mirror.reset();
+  if (fits.size() > 1) {
+    fusion.mirror = fits[1];
+    fusion.deltaChiSquare = fits[1].chiSquare - fits[0].chiSquare;
+    fusion.mirrorRejected = fusion.deltaChiSquare > MIRROR_REJECTION_DELTA_CHI_SQUARE;
+  }
+  fusion.outliers = Outliers(fusion.fix, fusion.rowIndex, options.outlierThreshold);
+}
+
+}  // namespace
+
+CampaignFusion FuseFrom(const Campaign& campaign, const std::vector<GeoPoint>& starts,
+                        const FusionOptions& options, const std::string& source) {
+  CampaignFusion fusion;
+  fusion.problem = BuildFusionProblem(campaign);
+  fusion.rowIndex.resize(fusion.problem.rows.size());
+  std::iota(fusion.rowIndex.begin(), fusion.rowIndex.end(), 0);
+  Fit(fusion, starts, options, source);
+  if (options.dropOutliers && !fusion.outliers.empty()) {
+    fusion.dropped = fusion.outliers;
+    std::vector<GeoPoint> again{fusion.fix.position};
+    if (fusion.mirror) again.push_back(fusion.mirror->position);
+    for (const GeoPoint& s : starts) again.push_back(s);
+    fusion.problem = WithoutRows(fusion.problem, fusion.dropped);
+    std::vector<int> kept;
+    for (int i : fusion.rowIndex) {
+      if (!std::binary_search(fusion.dropped.begin(), fusion.dropped.end(), i)) kept.push_back(i);
+    }
+    fusion.rowIndex = kept;
+    Fit(fusion, again, options, source);
+  }
+  return fusion;
+}
+
+CampaignFusion FuseCampaign(const Campaign& campaign, const FusionOptions& options,
+                            const std::string& source) {
+  const std::vector<SetCandidate> candidates = SetCandidates(campaign);
+  if (candidates.empty()) {
+    throw InputError(source +
+                     ": no set gives a candidate to start from: the fusion needs a set with "
+                     "both \"tdoa\" and \"fdoa\", or a set of epochs, that the exports can fix");
+  }
+  const std::vector<AgreedCandidate> agreed = AgreedCandidates(candidates);
+  std::vector<GeoPoint> starts;
+  for (const AgreedCandidate& a : agreed) starts.push_back(a.start);
+  CampaignFusion fusion = FuseFrom(campaign, starts, options, source);
+  fusion.candidates = candidates;
+  fusion.starts = agreed;
+  return fusion;
+}
+
+}  // namespace tuka_tool

@@ -1,0 +1,61 @@
+#include <iostream>
+
+#include "campaign/campaign_json.h"
+#include "campaign/campaign_lines.h"
+#include "campaign/fuse_campaign.h"
+#include "campaign/parse_campaign.h"
+#include "campaign/simulate_campaign.h"
+#include "cli/commands.h"
+#include "io/atomic_file.h"
+#include "io/input_error.h"
+#include "io/progress_bar.h"
+#include "maps/campaign_scene.h"
+#include "reports/campaign_report.h"
+#include "runs/campaign_monte_carlo.h"
+
+namespace tuka_tool {
+
+int RunCampaignFixCommand(const std::string& file, const std::string& text, bool json,
+                          const MapOutputs& maps, const FusionChoices& choices) {
+  Campaign campaign = ParseCampaign(text, file, CampaignUse::Measured);
+  if (choices.height) campaign.height = *choices.height;
+  const FusionOptions options{choices.outlierThreshold, choices.dropOutliers};
+  const CampaignFusion fusion = FuseCampaign(campaign, options, file);
+  if (!maps.geojson.empty() || !maps.kml.empty() || !maps.svg.empty()) {
+    WriteMapOutputs(BuildCampaignScene(campaign, TraceCampaignLines(campaign), fusion), maps);
+  }
+  std::cout << (json ? CampaignJsonReport(campaign, fusion, options.outlierThreshold)
+                     : CampaignTable(campaign, fusion, options.outlierThreshold));
+  return 0;
+}
+
+int RunCampaignSimulateCommand(const std::string& file, const std::string& text,
+                               const std::string& output) {
+  const std::string simulated =
+      CampaignJson(SimulateCampaign(ParseCampaign(text, file, CampaignUse::Simulation)));
+  if (output.empty()) {
+    std::cout << simulated;
+  } else {
+    WriteFileAtomically(output, simulated);
+  }
+  return 0;
+}
+
+int RunCampaignMonteCarloCommand(const std::string& file, const std::string& text,
+                                 const MonteCarloOptions& options) {
+  const Campaign campaign = ParseCampaign(text, file, CampaignUse::Simulation);
+  if (!campaign.noiseSeed) {
+    throw InputError(file + ": field \"noise\": missing (montecarlo needs its seed)");
+  }
+  std::vector<CampaignTrial> trials;
+  {
+    ProgressBar bar(options.trials);
+    std::function<void(std::size_t)> progress;
+    if (bar.Active()) progress = [&bar](std::size_t done) { bar.Show(done); };
+    trials = RunCampaignTrials(campaign, options.trials, options.threads, progress);
+  }
+  std::cout << CampaignMonteCarloTable(campaign, trials);
+  return 0;
+}
+
+}  // namespace tuka_tool
