@@ -49,7 +49,7 @@ def instant(t):
 
 def pair_set(name, t, tdoa=True, fdoa=True, station=(116.3, 39.9, 50.0)):
     s = {"name": name, "instant": instant(t),
-         "sat1": geo(110.5, 2.0, 110.5, t), "sat2": geo(113.0, 3.0, 23.0, t),
+         "sat1": geo(110.5, 0.05, 110.5, t), "sat2": geo(113.0, 0.04, 23.0, t),
          "refStation": {"lon": station[0], "lat": station[1], "height": station[2]},
          "freqTarget": 3.9e9, "freqRef": 3.95e9}
     if tdoa:
@@ -69,7 +69,7 @@ def write(path, campaign):
 TRUTH = {"lon": 104.0, "lat": 22.0, "height": 1200.0}
 
 write("examples/campaigns/geo_drift.json", {
-    "name": "Two inclined geostationary satellites over 110.5 E and 113 E, six sets over five "
+    "name": "Two geostationary satellites over 110.5 E and 113 E, six sets over five "
             "hours, emitter 1200 m up at 104 E 22 N",
     "height": 1200.0, "truth": TRUTH, "noise": {"seed": 11},
     "sets": [pair_set("%02d:00" % (8 + h), 3600.0 * h) for h in range(6)]})
@@ -85,3 +85,17 @@ write("examples/campaigns/mixed.json", {
              pair_set("frequency only", 10800.0, tdoa=False),
              {"name": "low orbit pass", "instant": "2026-12-24T09:30:00Z", "freq": 2.2e9,
               "epochs": leo_epochs, "ephemeris": {"position": 5.0, "velocity": 0.01}}]})
+
+
+def leo_pass(name, node_deg, arg_lat_deg, start_s, count=6):
+    return {"name": name, "instant": instant(start_s), "freq": 2.2e9,
+            "epochs": [{"state": state(7378137.0, 60.0, node_deg, arg_lat_deg, start_s + 60.0 * k),
+                        "sigma": 0.05} for k in range(count)],
+            "ephemeris": {"position": 5.0, "velocity": 0.01}}
+
+
+write("examples/campaigns/leo_passes.json", {
+    "name": "One satellite 1000 km up, two passes on different tracks, six epochs each, "
+            "emitter at 104 E 22 N",
+    "height": 0.0, "truth": {"lon": 104.0, "lat": 22.0, "height": 0.0}, "noise": {"seed": 3},
+    "sets": [leo_pass("pass 1", 80.0, 10.0, 0.0), leo_pass("pass 2", 100.0, 0.0, 3600.0)]})
