@@ -35,7 +35,8 @@ CampaignTrial RunTrial(const Campaign& campaign, std::uint64_t index) {
   const double k = EllipseScale(0.95);
   trial.area95_m2 = M_PI * k * k * fusion.error.sigma.semiMajor * fusion.error.sigma.semiMinor;
   trial.pValue = fusion.fix.pValue;
-  trial.mirrorRejected = fusion.mirrorRejected || !fusion.mirror;
+  trial.hasMirror = fusion.mirror.has_value();
+  trial.mirrorRejected = fusion.mirrorRejected;
   return trial;
 }
 
@@ -52,7 +53,7 @@ std::vector<CampaignTrial> RunCampaignTrials(const Campaign& campaign, std::uint
 
 std::string CampaignMonteCarloTable(const Campaign& campaign,
                                     const std::vector<CampaignTrial>& trials) {
-  std::size_t solved = 0, atTruth = 0, inside = 0, rejected = 0;
+  std::size_t solved = 0, atTruth = 0, inside = 0, mirrors = 0, rejected = 0;
   double area = 0.0;
   std::vector<double> p;
   const double bound = EllipseScale(0.95) * EllipseScale(0.95);
@@ -61,6 +62,7 @@ std::string CampaignMonteCarloTable(const Campaign& campaign,
     ++solved;
     atTruth += t.atTruth;
     inside += t.mahalanobis <= bound;
+    mirrors += t.hasMirror;
     rejected += t.mirrorRejected;
     area += t.area95_m2;
     if (std::isfinite(t.pValue)) p.push_back(t.pValue);
@@ -73,7 +75,7 @@ std::string CampaignMonteCarloTable(const Campaign& campaign,
   text += Format("inside own 95%% ellipse   %.4f +- %.4f\n", share,
                  std::sqrt(share * (1.0 - share) / n));
   text += Format("mean 95%% ellipse area    %.6g km2\n", area / n / 1e6);
-  text += Format("mirror rejected          %.4f\n", rejected / n);
+  text += Format("mirror found             %.4f, rejected %.4f\n", mirrors / n, rejected / n);
   if (p.empty()) return text + "p-values   none (no degree of freedom)\n";
   std::sort(p.begin(), p.end());
   double ks = 0.0;

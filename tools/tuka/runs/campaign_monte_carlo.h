@@ -18,7 +18,8 @@ struct CampaignTrial {
   double mahalanobis = 0.0;   // squared, of the offset from the truth in the fix's own covariance
   double area95_m2 = 0.0;     // of the fix's 95 % ellipse
   double pValue = 0.0;        // of the fit's chi-square; NaN with no degree of freedom
-  bool mirrorRejected = false;
+  bool hasMirror = false;       // a start led to a second solution
+  bool mirrorRejected = false;  // ... and its delta chi-square rejected it
 };
 
 // Trial i draws with SimulateCampaign(campaign, TrialSeed(seed, i)) and
@@ -30,7 +31,7 @@ std::vector<CampaignTrial> RunCampaignTrials(const Campaign& campaign, std::uint
 
 // The table of `tuka montecarlo` on a campaign: trials with a fix, the share
 // at the truth and inside its own 95 % ellipse (with the binomial standard
-// error), the mean 95 % area, the share with the mirror rejected, and the
+// error), the mean 95 % area, the shares with a mirror and with it rejected, and the
 // p-values of the chi-square in ten bins with the Kolmogorov-Smirnov
 // distance from uniform.
 std::string CampaignMonteCarloTable(const Campaign& campaign,
