@@ -12,13 +12,16 @@
 namespace tuka_tool {
 namespace {
 
-const std::string SAT = R"({"x": -14766186.5, "y": 39493959.8, "z": 36757.9, "vx": 1.2, "vy": -0.8, "vz": 3.0})";
-const std::string SAT2 = R"({"x": -16474838.7, "y": 38812287.8, "z": -22054.7, "vx": -0.9, "vy": 1.1, "vz": -2.5})";
+const std::string SAT =
+    R"({"x": -14766186.5, "y": 39493959.8, "z": 36757.9, "vx": 1.2, "vy": -0.8, "vz": 3.0})";
+const std::string SAT2 =
+    R"({"x": -16474838.7, "y": 38812287.8, "z": -22054.7, "vx": -0.9, "vy": 1.1, "vz": -2.5})";
 
 std::string PairSetText(const std::string& extra) {
   return R"({"instant": "2026-12-24T08:00:00Z", "sat1": )" + SAT + R"(, "sat2": )" + SAT2 +
          R"(, "refStation": {"lon": 116.3, "lat": 39.9, "height": 50}, "freqTarget": 3.9e9,
-         "freqRef": 3.95e9)" + extra + "}";
+         "freqRef": 3.95e9)" +
+         extra + "}";
 }
 
 std::string CampaignText(const std::string& sets, const std::string& top = "") {
@@ -49,7 +52,8 @@ TEST(CampaignFile, RefusesBadFieldsNamingFileAndField) {
        "field \"sets[0].fdoa.sigma\": a measurement's standard deviation must be positive"},
       {"half a measurement", CampaignText(PairSetText(R"(, "tdoa": {"target": 1, "sigma": 1e-7})")),
        "field \"sets[0].tdoa.ref\": missing"},
-      {"bad instant", CampaignText(Replaced(PairSetText(TDOA), "2026-12-24T08:00:00Z", "24 Dec 2026")),
+      {"bad instant",
+       CampaignText(Replaced(PairSetText(TDOA), "2026-12-24T08:00:00Z", "24 Dec 2026")),
        "field \"sets[0].instant\": expected a UTC instant"},
       {"station latitude", CampaignText(Replaced(PairSetText(TDOA), "39.9", "91.0")),
        "field \"sets[0].refStation.lat\": latitude outside"},
@@ -59,10 +63,10 @@ TEST(CampaignFile, RefusesBadFieldsNamingFileAndField) {
        "field \"sets[0].epochs\": one satellite needs at least 3 epochs"},
       {"epoch field",
        CampaignText(R"({"instant": "2026-12-24T08:00:00Z", "freq": 2.2e9, "epochs": [)" + epoch +
-                    "," + epoch + R"(, {"state": )" + SAT + R"(, "doppler": 1, "sigma": 0.1, "x": 1}]})"),
+                    "," + epoch + R"(, {"state": )" + SAT +
+                    R"(, "doppler": 1, "sigma": 0.1, "x": 1}]})"),
        "unknown field \"sets[0].epochs[2].x\""},
-      {"mixed set-ups",
-       CampaignText(PairSetText(TDOA + R"(, "epochs": [])")), "cannot be mixed"},
+      {"mixed set-ups", CampaignText(PairSetText(TDOA + R"(, "epochs": [])")), "cannot be mixed"},
       {"negative ephemeris deviation",
        CampaignText(PairSetText(TDOA + R"(, "ephemeris": {"position": -1})")),
        "field \"sets[0].ephemeris.position\": a standard deviation cannot be negative"},
@@ -83,9 +87,9 @@ TEST(CampaignFile, SimulationNeedsTruthButNoMeasuredValues) {
   const std::string sets = PairSetText(R"(, "tdoa": {"sigma": 2e-7})");
   EXPECT_THROW(ParseCampaign(CampaignText(sets), "c.json", CampaignUse::Simulation), InputError);
   EXPECT_THROW(ParseCampaign(CampaignText(sets), "c.json", CampaignUse::Measured), InputError);
-  const Campaign c = ParseCampaign(
-      CampaignText(sets, R"("truth": {"lon": 104, "lat": 22, "height": 1200}, )"), "c.json",
-      CampaignUse::Simulation);
+  const Campaign c =
+      ParseCampaign(CampaignText(sets, R"("truth": {"lon": 104, "lat": 22, "height": 1200}, )"),
+                    "c.json", CampaignUse::Simulation);
   ASSERT_TRUE(c.sets[0].pair.tdoa);
   EXPECT_FALSE(c.sets[0].pair.tdoa->measured);
   EXPECT_FALSE(c.sets[0].pair.fdoa);

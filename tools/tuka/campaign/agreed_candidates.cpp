@@ -42,8 +42,8 @@ std::vector<AgreedCandidate> AgreedCandidates(const std::vector<SetCandidate>& c
   std::vector<std::set<int>> sets;
   for (const SetCandidate& c : candidates) {
     std::size_t g = 0;
-    while (g < groups.size() && !(DistanceBetween(groups[g].start, c.position) <
-                                  AGREEMENT_RADIUS_M)) {
+    while (g < groups.size() &&
+           !(DistanceBetween(groups[g].start, c.position) < AGREEMENT_RADIUS_M)) {
       ++g;
     }
     if (g == groups.size()) {
@@ -53,10 +53,9 @@ std::vector<AgreedCandidate> AgreedCandidates(const std::vector<SetCandidate>& c
     sets[g].insert(c.set);
     groups[g].support = static_cast<int>(sets[g].size());
   }
-  std::stable_sort(groups.begin(), groups.end(),
-                   [](const AgreedCandidate& a, const AgreedCandidate& b) {
-                     return a.support > b.support;
-                   });
+  std::stable_sort(
+      groups.begin(), groups.end(),
+      [](const AgreedCandidate& a, const AgreedCandidate& b) { return a.support > b.support; });
   if (groups.size() > static_cast<std::size_t>(MAX_STARTS)) groups.resize(MAX_STARTS);
   return groups;
 }

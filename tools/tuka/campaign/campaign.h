@@ -15,11 +15,11 @@ namespace tuka_tool {
 // One measured difference and its standard deviations: the emitter's and the
 // station's (the reference measurement that calibrates it).
 struct CalibratedDifference {
-  double target = 0.0;       // s or Hz
-  double ref = 0.0;          // s or Hz
-  double sigma = 0.0;        // s or Hz, of `target`
-  double sigmaRef = 0.0;     // s or Hz, of `ref`
-  bool measured = false;     // target and ref given (a simulation fills them)
+  double target = 0.0;    // s or Hz
+  double ref = 0.0;       // s or Hz
+  double sigma = 0.0;     // s or Hz, of `target`
+  double sigmaRef = 0.0;  // s or Hz, of `ref`
+  bool measured = false;  // target and ref given (a simulation fills them)
 };
 
 // How far the given ephemerides and station may be off: standard deviations

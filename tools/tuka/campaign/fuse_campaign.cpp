@@ -19,9 +19,8 @@ std::vector<FusedFit> DistinctFits(const FusionProblem& problem,
     FusedFit fit = FitFrom(problem, start);
     if (fit.solved) fits.push_back(std::move(fit));
   }
-  std::stable_sort(fits.begin(), fits.end(), [](const FusedFit& a, const FusedFit& b) {
-    return a.chiSquare < b.chiSquare;
-  });
+  std::stable_sort(fits.begin(), fits.end(),
+                   [](const FusedFit& a, const FusedFit& b) { return a.chiSquare < b.chiSquare; });
   std::vector<FusedFit> distinct;
   for (FusedFit& fit : fits) {
     bool known = false;
@@ -33,8 +32,7 @@ std::vector<FusedFit> DistinctFits(const FusionProblem& problem,
   return distinct;
 }
 
-std::vector<int> Outliers(const FusedFit& fit, const std::vector<int>& rowIndex,
-                          double threshold) {
+std::vector<int> Outliers(const FusedFit& fit, const std::vector<int>& rowIndex, double threshold) {
   std::vector<int> out;
   for (std::size_t i = 0; i < fit.normalised.size(); ++i) {
     if (std::fabs(fit.normalised[i]) > threshold) out.push_back(rowIndex[i]);

@@ -27,12 +27,12 @@ inline constexpr double MIRROR_REJECTION_DELTA_CHI_SQUARE = 13.815510557964274;
 inline constexpr double SAME_SOLUTION_M = 1000.0;
 
 struct CampaignFusion {
-  FusionProblem problem;  // the rows of the final fit
+  FusionProblem problem;      // the rows of the final fit
   std::vector<int> rowIndex;  // index of each of its rows in the campaign's full list
   std::vector<SetCandidate> candidates;
   std::vector<AgreedCandidate> starts;
   FusedFit fix;
-  PredictedError error;           // ellipses and CEP of `fix`
+  PredictedError error;            // ellipses and CEP of `fix`
   std::optional<FusedFit> mirror;  // the best solution elsewhere, when a start led to one
   double deltaChiSquare = 0.0;     // mirror's chi-square minus the fix's
   bool mirrorRejected = false;     // deltaChiSquare beyond the rejection bound

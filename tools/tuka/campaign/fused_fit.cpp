@@ -57,10 +57,10 @@ Linearised Linearise(const FusionProblem& problem, const Estimate& e) {
     const double step = SLOPE_STEP_M;
     Estimate up = e;
     Estimate down = e;
-    up.position = MovedBy(e.position, axis == 0 ? step : 0.0, axis == 1 ? step : 0.0,
-                          problem.height);
-    down.position = MovedBy(e.position, axis == 0 ? -step : 0.0, axis == 1 ? -step : 0.0,
-                            problem.height);
+    up.position =
+        MovedBy(e.position, axis == 0 ? step : 0.0, axis == 1 ? step : 0.0, problem.height);
+    down.position =
+        MovedBy(e.position, axis == 0 ? -step : 0.0, axis == 1 ? -step : 0.0, problem.height);
     const std::vector<double> a = Residuals(problem, up);
     const std::vector<double> b = Residuals(problem, down);
     for (std::size_t i = 0; i < m; ++i) lin.columns[axis][i] = (a[i] - b[i]) / (2.0 * step);

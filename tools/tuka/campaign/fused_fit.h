@@ -14,13 +14,13 @@
 namespace tuka_tool {
 
 struct FusedFit {
-  bool solved = false;  // a finite solution with a determined covariance
-  GeoPoint position{};  // height: the problem's
-  std::vector<double> biases;  // Hz, the carrier offsets
-  EastNorthCovariance plane;   // m^2, of the position at `position`
-  double chiSquare = 0.0;      // r^T Sigma^-1 r
-  int degrees = 0;             // rows minus unknowns
-  double pValue = 0.0;         // NaN with no degree of freedom
+  bool solved = false;             // a finite solution with a determined covariance
+  GeoPoint position{};             // height: the problem's
+  std::vector<double> biases;      // Hz, the carrier offsets
+  EastNorthCovariance plane;       // m^2, of the position at `position`
+  double chiSquare = 0.0;          // r^T Sigma^-1 r
+  int degrees = 0;                 // rows minus unknowns
+  double pValue = 0.0;             // NaN with no degree of freedom
   std::vector<double> residuals;   // model minus measured per row, m or Hz
   std::vector<double> normalised;  // residual over its own deviation; NaN where the fit pins it
   int iterations = 0;

@@ -41,8 +41,8 @@ struct FusionRow {
 struct FusionProblem {
   std::vector<FusionRow> rows;
   std::vector<ErrorSource> sources;
-  int biasCount = 0;     // carrier-offset parameters, one per set of epochs
-  double height = 0.0;   // m above the ellipsoid
+  int biasCount = 0;    // carrier-offset parameters, one per set of epochs
+  double height = 0.0;  // m above the ellipsoid
 };
 
 // The index of `source` in `sources`, appended when no source has its state

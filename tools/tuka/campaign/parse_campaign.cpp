@@ -162,7 +162,8 @@ Campaign ParseCampaign(const std::string& text, const std::string& source, Campa
   if (sets.empty()) FieldError(root, "sets", "a campaign needs at least one set");
   for (std::size_t i = 0; i < sets.size(); ++i) {
     const std::string key = "sets[" + std::to_string(i) + "]";
-    if (!sets[i].is_object()) FieldError(root, key, "expected an object, found " + TypeName(sets[i]));
+    if (!sets[i].is_object())
+      FieldError(root, key, "expected an object, found " + TypeName(sets[i]));
     campaign.sets.push_back(ReadSet({sets[i], key + ".", source}, i, use));
   }
   return campaign;

@@ -27,9 +27,8 @@ Campaign CampaignOfScenario(const Scenario& scenario, double height_m) {
     set.kind = SetKind::Epochs;
     set.epochs.freq = m.freq;
     const double sigma = noisy && n.fdoa > 0.0 ? n.fdoa / std::sqrt(2.0) : 1e-3;
-    set.epochs.epochs = {{m.s0, 0.0, sigma, true},
-                         {m.s1, m.fdoa01, sigma, true},
-                         {m.s2, m.fdoa02, sigma, true}};
+    set.epochs.epochs = {
+        {m.s0, 0.0, sigma, true}, {m.s1, m.fdoa01, sigma, true}, {m.s2, m.fdoa02, sigma, true}};
   }
   set.deviations = {n.position, n.velocity, 0.0};
   c.sets.push_back(set);
@@ -37,7 +36,8 @@ Campaign CampaignOfScenario(const Scenario& scenario, double height_m) {
 }
 
 GeoPoint RefineAtHeight(const Scenario& scenario, const GeoPoint& candidate, double height_m) {
-  const FusedFit fit = FitFrom(BuildFusionProblem(CampaignOfScenario(scenario, height_m)), candidate);
+  const FusedFit fit =
+      FitFrom(BuildFusionProblem(CampaignOfScenario(scenario, height_m)), candidate);
   return fit.solved ? fit.position : candidate;
 }
 

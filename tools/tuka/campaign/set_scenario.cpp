@@ -59,8 +59,8 @@ std::vector<LineSource> SetLineSources(const MeasurementSet& set) {
     return out;
   }
   for (std::size_t k = 1; k < set.epochs.epochs.size(); ++k) {
-    out.push_back({EpochScenario(set.epochs, 0, k, k), 0,
-                   set.name + " epochs 0-" + std::to_string(k)});
+    out.push_back(
+        {EpochScenario(set.epochs, 0, k, k), 0, set.name + " epochs 0-" + std::to_string(k)});
   }
   return out;
 }

@@ -20,9 +20,7 @@ double Shown(const FusionRow& row, double residual) {
   return row.kind == RowKind::TimeDifference ? residual / tuka::LIGHT_SPEED * 1e9 : residual;
 }
 
-const char* Unit(const FusionRow& row) {
-  return row.kind == RowKind::TimeDifference ? "ns" : "Hz";
-}
+const char* Unit(const FusionRow& row) { return row.kind == RowKind::TimeDifference ? "ns" : "Hz"; }
 
 const char* MirrorVerdict(const CampaignFusion& f) {
   if (!f.mirror) return "no second solution: every start led to the fix";
@@ -30,8 +28,10 @@ const char* MirrorVerdict(const CampaignFusion& f) {
 }
 
 std::string Place(const char* name, const GeoPoint& p, const Campaign& c) {
-  std::string text = Format("%-11s lon %.6f  lat %.6f  height %.1f m", name, p.lon, p.lat, p.height);
-  if (c.truth && &p != &*c.truth) text += Format("  (%.3f km from truth)", DistanceBetween(p, *c.truth) / 1000.0);
+  std::string text =
+      Format("%-11s lon %.6f  lat %.6f  height %.1f m", name, p.lon, p.lat, p.height);
+  if (c.truth && &p != &*c.truth)
+    text += Format("  (%.3f km from truth)", DistanceBetween(p, *c.truth) / 1000.0);
   return text + "\n";
 }
 
@@ -42,8 +42,8 @@ std::string Summary(const Campaign& c, const CampaignFusion& f) {
   text += Format("sets       %zu (%zu of two satellites, %d of one satellite), %zu measurements\n",
                  c.sets.size(), c.sets.size() - epochSets, epochSets, f.problem.rows.size());
   text += Format("height     %.1f m above the ellipsoid\n", c.height);
-  text += Format("starts     %zu candidates of the sets, %zu places tried (support", f.candidates.size(),
-                 f.starts.size());
+  text += Format("starts     %zu candidates of the sets, %zu places tried (support",
+                 f.candidates.size(), f.starts.size());
   for (const AgreedCandidate& a : f.starts) text += Format(" %d", a.support);
   return text + ")\n";
 }
@@ -52,9 +52,9 @@ std::string Figures(const CampaignFusion& f) {
   const ErrorEllipse& s = f.error.sigma;
   const double k95 = EllipseScale(0.95) / 1000.0;
   const double k50 = EllipseScale(0.5) / 1000.0;
-  std::string text = Format("ellipse    95%%: %.3f x %.3f km, 50%%: %.3f x %.3f km, major axis %.1f deg\n",
-                            k95 * s.semiMajor, k95 * s.semiMinor, k50 * s.semiMajor,
-                            k50 * s.semiMinor, s.orientation);
+  std::string text = Format(
+      "ellipse    95%%: %.3f x %.3f km, 50%%: %.3f x %.3f km, major axis %.1f deg\n",
+      k95 * s.semiMajor, k95 * s.semiMinor, k50 * s.semiMajor, k50 * s.semiMinor, s.orientation);
   text += Format("CEP        50%%: %.3f km, 95%%: %.3f km\n", f.error.cep50 / 1000.0,
                  f.error.cep95 / 1000.0);
   if (f.fix.degrees > 0) {
@@ -96,9 +96,11 @@ std::string CampaignTable(const Campaign& c, const CampaignFusion& f, double thr
   }
   if (c.truth) text += Place("truth", *c.truth, c);
   for (int row : f.dropped) {
-    text += "dropped    " + RowLabel(c, BuildFusionProblem(c).rows[row]) + " (an outlier; refitted without)\n";
+    text += "dropped    " + RowLabel(c, BuildFusionProblem(c).rows[row]) +
+            " (an outlier; refitted without)\n";
   }
-  text += Format("outliers   %zu beyond |normalised residual| %.2f\n", f.outliers.size(), threshold);
+  text +=
+      Format("outliers   %zu beyond |normalised residual| %.2f\n", f.outliers.size(), threshold);
   return text + Residuals(c, f, threshold);
 }
 

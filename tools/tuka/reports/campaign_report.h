@@ -14,8 +14,7 @@ namespace tuka_tool {
 // chi-square with its p-value, the mirror and its delta chi-square, the rows
 // dropped, and one row per measurement with its residual (ns, Hz) and
 // normalised residual, outliers beyond `threshold` marked.
-std::string CampaignTable(const Campaign& campaign, const CampaignFusion& fusion,
-                          double threshold);
+std::string CampaignTable(const Campaign& campaign, const CampaignFusion& fusion, double threshold);
 
 // The same as one JSON object (docs/tool.md lists its fields).
 std::string CampaignJsonReport(const Campaign& campaign, const CampaignFusion& fusion,

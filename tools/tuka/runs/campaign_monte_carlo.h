@@ -13,11 +13,11 @@
 namespace tuka_tool {
 
 struct CampaignTrial {
-  bool solved = false;        // the fusion gave a fix
-  bool atTruth = false;       // ... within AGREEMENT_RADIUS_M of the truth (not the mirror)
-  double mahalanobis = 0.0;   // squared, of the offset from the truth in the fix's own covariance
-  double area95_m2 = 0.0;     // of the fix's 95 % ellipse
-  double pValue = 0.0;        // of the fit's chi-square; NaN with no degree of freedom
+  bool solved = false;          // the fusion gave a fix
+  bool atTruth = false;         // ... within AGREEMENT_RADIUS_M of the truth (not the mirror)
+  double mahalanobis = 0.0;     // squared, of the offset from the truth in the fix's own covariance
+  double area95_m2 = 0.0;       // of the fix's 95 % ellipse
+  double pValue = 0.0;          // of the fit's chi-square; NaN with no degree of freedom
   bool hasMirror = false;       // a start led to a second solution
   bool mirrorRejected = false;  // ... and its delta chi-square rejected it
 };
