@@ -37,9 +37,10 @@ def state(radius, inclination_deg, node_deg, arg_lat_deg, t):
             zip(("x", "y", "z", "vx", "vy", "vz"), (x, y, z, vx, vy, v[2]))}
 
 
-def geo(lon_deg, inclination_deg, node_deg, t):
-    # At t = 0 the satellite crosses its node over lon_deg.
-    return state(GEO_RADIUS, inclination_deg, node_deg, lon_deg - node_deg, t)
+def geo(lon_deg, inclination_deg, node_deg, t, radius_offset_m=0.0):
+    # At t = 0 the satellite crosses its node over lon_deg; a radius off the
+    # geostationary one drifts along the equator.
+    return state(GEO_RADIUS + radius_offset_m, inclination_deg, node_deg, lon_deg - node_deg, t)
 
 
 def instant(t):
@@ -88,14 +89,24 @@ write("examples/campaigns/mixed.json", {
 
 
 def leo_pass(name, node_deg, arg_lat_deg, start_s, count=6):
+    # The orbit's node and argument of latitude are given at the pass's start.
     return {"name": name, "instant": instant(start_s), "freq": 2.2e9,
-            "epochs": [{"state": state(7378137.0, 60.0, node_deg, arg_lat_deg, start_s + 60.0 * k),
+            "epochs": [{"state": state(7378137.0, 60.0, node_deg, arg_lat_deg, 60.0 * k),
                         "sigma": 0.05} for k in range(count)],
             "ephemeris": {"position": 5.0, "velocity": 0.01}}
 
 
 write("examples/campaigns/leo_passes.json", {
-    "name": "One satellite 1000 km up, two passes on different tracks, six epochs each, "
+    "name": "One satellite 1000 km up, a northbound and a southbound pass, six epochs each, "
             "emitter at 104 E 22 N",
     "height": 0.0, "truth": {"lon": 104.0, "lat": 22.0, "height": 0.0}, "noise": {"seed": 3},
-    "sets": [leo_pass("pass 1", 80.0, 10.0, 0.0), leo_pass("pass 2", 100.0, 0.0, 3600.0)]})
+    "sets": [leo_pass("pass 1", 80.0, 10.0, 0.0), leo_pass("pass 2", 290.0, 150.0, 3600.0)]})
+
+time_only = json.load(open("examples/campaigns/geo_drift.json"))
+time_only["name"] = ("Time differences only: the six hourly sets of the geostationary pair, "
+                     "stations at Beijing and Kunming in turn")
+for k, s in enumerate(time_only["sets"]):
+    del s["fdoa"]
+    if k % 2:
+        s["refStation"] = {"lon": 102.7, "lat": 25.0, "height": 1890.0}
+write("examples/campaigns/time_only.json", time_only)

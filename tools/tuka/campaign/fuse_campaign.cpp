@@ -4,20 +4,26 @@
 #include <cmath>
 #include <numeric>
 
+#include "campaign/grid_starts.h"
 #include "error/plane_error.h"
+#include "fix/visible_region.h"
+#include "geodetic_conversion.h"
 #include "io/input_error.h"
 #include "model/distance_between.h"
 
 namespace tuka_tool {
 namespace {
 
-// The fits from every start, best first, one per distinct solution.
+// The fits from every start, best first, one per distinct solution. A fit
+// that ends where some satellite is below the horizon is no solution: the
+// emitter is seen by every satellite whose measurement it is in.
 std::vector<FusedFit> DistinctFits(const FusionProblem& problem,
                                    const std::vector<GeoPoint>& starts) {
+  const std::vector<tuka::EcefPoint> satellites = SatellitePositions(problem);
   std::vector<FusedFit> fits;
   for (const GeoPoint& start : starts) {
     FusedFit fit = FitFrom(problem, start);
-    if (fit.solved) fits.push_back(std::move(fit));
+    if (fit.solved && SeenByAll(satellites, fit.position)) fits.push_back(std::move(fit));
   }
   std::stable_sort(fits.begin(), fits.end(),
                    [](const FusedFit& a, const FusedFit& b) { return a.chiSquare < b.chiSquare; });
@@ -44,7 +50,9 @@ void Fit(CampaignFusion& fusion, const std::vector<GeoPoint>& starts, const Fusi
          const std::string& source) {
   const std::vector<FusedFit> fits = DistinctFits(fusion.problem, starts);
   if (fits.empty()) {
-    throw InputError(source + ": the fused fit did not converge from any set's candidate");
+    throw InputError(source +
+                     ": the fused fit did not converge, from any start, to a place that every "
+                     "satellite sees");
   }
   fusion.fix = fits[0];
   fusion.error = ErrorOfPlane(fusion.fix.plane);
@@ -85,17 +93,20 @@ CampaignFusion FuseFrom(const Campaign& campaign, const std::vector<GeoPoint>& s
 CampaignFusion FuseCampaign(const Campaign& campaign, const FusionOptions& options,
                             const std::string& source) {
   const std::vector<SetCandidate> candidates = SetCandidates(campaign);
-  if (candidates.empty()) {
-    throw InputError(source +
-                     ": no set gives a candidate to start from: the fusion needs a set with "
-                     "both \"tdoa\" and \"fdoa\", or a set of epochs, that the exports can fix");
-  }
   const std::vector<AgreedCandidate> agreed = AgreedCandidates(candidates);
+  const std::vector<GeoPoint> grid = GridStarts(BuildFusionProblem(campaign));
   std::vector<GeoPoint> starts;
   for (const AgreedCandidate& a : agreed) starts.push_back(a.start);
+  starts.insert(starts.end(), grid.begin(), grid.end());
+  if (starts.empty()) {
+    throw InputError(source +
+                     ": nothing to start the fusion from: no set can be fixed alone and the "
+                     "satellites see no region in common");
+  }
   CampaignFusion fusion = FuseFrom(campaign, starts, options, source);
   fusion.candidates = candidates;
   fusion.starts = agreed;
+  fusion.gridStarts = grid;
   return fusion;
 }
 

@@ -30,7 +30,8 @@ struct CampaignFusion {
   FusionProblem problem;      // the rows of the final fit
   std::vector<int> rowIndex;  // index of each of its rows in the campaign's full list
   std::vector<SetCandidate> candidates;
-  std::vector<AgreedCandidate> starts;
+  std::vector<AgreedCandidate> starts;  // the places the sets' candidates agree on
+  std::vector<GeoPoint> gridStarts;     // the misfit's own minima (GridStarts)
   FusedFit fix;
   PredictedError error;            // ellipses and CEP of `fix`
   std::optional<FusedFit> mirror;  // the best solution elsewhere, when a start led to one
@@ -40,8 +41,9 @@ struct CampaignFusion {
   std::vector<int> dropped;        // rows removed before the final fit (dropOutliers)
 };
 
-// Throws InputError naming `source` when no set fixes alone (no candidate
-// to start from) or no fit converges.
+// Starts from the agreed candidates and from the grid's minima. Throws
+// InputError naming `source` when there is nothing to start from or no fit
+// converges.
 CampaignFusion FuseCampaign(const Campaign& campaign, const FusionOptions& options,
                             const std::string& source);
 

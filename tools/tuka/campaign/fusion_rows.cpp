@@ -120,6 +120,14 @@ double RowModel(const FusionRow& row, const std::vector<ErrorSource>& sources,
          tuka::DopplerDifference(r, a, b, row.freqRef);
 }
 
+std::vector<tuka::EcefPoint> SatellitePositions(const FusionProblem& problem) {
+  std::vector<tuka::EcefPoint> out;
+  for (const ErrorSource& s : problem.sources) {
+    if (!s.station) out.push_back(tuka::PositionOf(s.state));
+  }
+  return out;
+}
+
 FusionProblem WithoutRows(const FusionProblem& problem, const std::vector<int>& drop) {
   FusionProblem out = problem;
   out.rows.clear();

@@ -62,6 +62,9 @@ FusionProblem BuildFusionProblem(const Campaign& campaign);
 double RowModel(const FusionRow& row, const std::vector<ErrorSource>& sources,
                 const tuka::EcefPoint& p);
 
+// The positions of every satellite state of the problem (no stations).
+std::vector<tuka::EcefPoint> SatellitePositions(const FusionProblem& problem);
+
 // The same problem without the rows whose indices `drop` holds (ascending);
 // carrier offsets of sets left with no row are removed.
 FusionProblem WithoutRows(const FusionProblem& problem, const std::vector<int>& drop);
