@@ -129,15 +129,15 @@ TEST(PredictedError, ShrinksByTheFactorOfAllDeviations) {
 // calibrated rows only through how differently the two see it.
 TEST(PredictedError, SharedEphemerisErrorsCancelAsTheStationNearsTheEmitter) {
   Scenario base = AcrossTheAntimeridian();
-  base.two.freqRef = base.two.freqTarget;
+  Two(base).freqRef = Two(base).freqTarget;
   const NoiseSettings ephemeris{0.0, 0.0, 1, 0.0, 0.0, 100.0, 0.01};
   const LocalFrame atTruth = LocalFrameAt(*base.truth);
   double previous = 0.0;
   double far = 0.0;
   for (const double km : {2000.0, 500.0, 100.0, 10.0, 1.0}) {
     Scenario s = base;
-    s.two.refStation = GeodeticAt(atTruth, {0.6 * km * 1000.0, 0.8 * km * 1000.0});
-    s.two.refStation.height = 0.0;
+    Two(s).refStation = GeodeticAt(atTruth, {0.6 * km * 1000.0, 0.8 * km * 1000.0});
+    Two(s).refStation.height = 0.0;
     const double a = PredictError(Simulate(s), ephemeris, *s.truth).sigma.semiMajor;
     if (previous > 0.0) {
       EXPECT_LT(a, previous) << km << " km";

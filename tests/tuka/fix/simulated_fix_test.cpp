@@ -14,12 +14,12 @@ TEST(Simulate, StationMeasurementsGivenAreKeptAndShiftTheTargetsAlike) {
   Scenario offset = modelled;
   const Scenario fromModel = Simulate(modelled);
   offset.hasReferenceMeasurements = true;
-  offset.two.tdoaRef = fromModel.two.tdoaRef + 1.0e-3;
-  offset.two.fdoaRef = fromModel.two.fdoaRef + 25.0;
+  Two(offset).tdoaRef = Two(fromModel).tdoaRef + 1.0e-3;
+  Two(offset).fdoaRef = Two(fromModel).fdoaRef + 25.0;
   const Scenario fromOffset = Simulate(offset);
-  EXPECT_EQ(fromOffset.two.tdoaRef, offset.two.tdoaRef);
-  EXPECT_NEAR(fromOffset.two.tdoaTarget - fromModel.two.tdoaTarget, 1.0e-3, 1e-15);
-  EXPECT_NEAR(fromOffset.two.fdoaTarget - fromModel.two.fdoaTarget, 25.0, 1e-9);
+  EXPECT_EQ(Two(fromOffset).tdoaRef, Two(offset).tdoaRef);
+  EXPECT_NEAR(Two(fromOffset).tdoaTarget - Two(fromModel).tdoaTarget, 1.0e-3, 1e-15);
+  EXPECT_NEAR(Two(fromOffset).fdoaTarget - Two(fromModel).fdoaTarget, 25.0, 1e-9);
   // Only the differences enter the fix: both find the emitter.
   for (const Scenario* s : {&fromModel, &fromOffset}) {
     const FixOutcome fix = RunFix(*s);

@@ -36,12 +36,12 @@ Scenario Demo(int index) {
 Scenario GeostationaryPairAt(double lon1, double lon2, const GeoPoint& station,
                              const GeoPoint& emitter) {
   Scenario s;
-  s.setup = Setup::TwoSatellites;
-  s.two.sat1 = GeostationaryAbove(lon1, 0.04, 1.2, -0.8, 3.0);
-  s.two.sat2 = GeostationaryAbove(lon2, -0.03, -0.9, 1.1, -2.5);
-  s.two.refStation = station;
-  s.two.freqTarget = 3.9e9;
-  s.two.freqRef = 3.95e9;
+  s.setup = TwoSatelliteMeasurements{};
+  Two(s).sat1 = GeostationaryAbove(lon1, 0.04, 1.2, -0.8, 3.0);
+  Two(s).sat2 = GeostationaryAbove(lon2, -0.03, -0.9, 1.1, -2.5);
+  Two(s).refStation = station;
+  Two(s).freqTarget = 3.9e9;
+  Two(s).freqRef = 3.95e9;
   s.truth = emitter;
   return Simulate(s);
 }

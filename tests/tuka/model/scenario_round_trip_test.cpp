@@ -18,15 +18,15 @@ TEST(ScenarioFile, WrittenScenarioReadsBackToTheSameDoubles) {
   Scenario original = Simulate(AcrossTheAntimeridian());
   original.noise = NoiseSettings{1e-7, 0.01, 18446744073709551615u};
   const Scenario back = ParseScenario(ScenarioJson(original), "test", ScenarioUse::Measured);
-  ASSERT_EQ(back.setup, Setup::TwoSatellites);
+  ASSERT_TRUE(std::holds_alternative<TwoSatelliteMeasurements>(back.setup));
   EXPECT_EQ(back.name, original.name);
-  const double* a = &original.two.sat1.x;
-  const double* b = &back.two.sat1.x;
+  const double* a = &Two(original).sat1.x;
+  const double* b = &Two(back).sat1.x;
   for (int i = 0; i < 12; ++i) EXPECT_TRUE(SameBits(a[i], b[i])) << i;  // sat1, sat2
-  EXPECT_TRUE(SameBits(back.two.tdoaTarget, original.two.tdoaTarget));
-  EXPECT_TRUE(SameBits(back.two.fdoaTarget, original.two.fdoaTarget));
-  EXPECT_TRUE(SameBits(back.two.tdoaRef, original.two.tdoaRef));
-  EXPECT_TRUE(SameBits(back.two.fdoaRef, original.two.fdoaRef));
+  EXPECT_TRUE(SameBits(Two(back).tdoaTarget, Two(original).tdoaTarget));
+  EXPECT_TRUE(SameBits(Two(back).fdoaTarget, Two(original).fdoaTarget));
+  EXPECT_TRUE(SameBits(Two(back).tdoaRef, Two(original).tdoaRef));
+  EXPECT_TRUE(SameBits(Two(back).fdoaRef, Two(original).fdoaRef));
   ASSERT_TRUE(back.truth.has_value());
   EXPECT_EQ(back.truth->lon, -175.0);
   ASSERT_TRUE(back.noise.has_value());

@@ -36,14 +36,14 @@ TEST(Simulate, NoiseMovesOnlyTheEmittersMeasurements) {
   noisy.noise = NoiseSettings{1e-7, 0.01, 5};
   const Scenario a = Simulate(clean);
   const Scenario b = Simulate(noisy);
-  EXPECT_EQ(a.two.tdoaRef, b.two.tdoaRef);
-  EXPECT_EQ(a.two.fdoaRef, b.two.fdoaRef);
-  EXPECT_NE(a.two.tdoaTarget, b.two.tdoaTarget);
-  EXPECT_LT(std::fabs(a.two.tdoaTarget - b.two.tdoaTarget), 1e-6);  // within 10 sigma
-  EXPECT_NE(a.two.fdoaTarget, b.two.fdoaTarget);
-  EXPECT_LT(std::fabs(a.two.fdoaTarget - b.two.fdoaTarget), 0.1);
+  EXPECT_EQ(Two(a).tdoaRef, Two(b).tdoaRef);
+  EXPECT_EQ(Two(a).fdoaRef, Two(b).fdoaRef);
+  EXPECT_NE(Two(a).tdoaTarget, Two(b).tdoaTarget);
+  EXPECT_LT(std::fabs(Two(a).tdoaTarget - Two(b).tdoaTarget), 1e-6);  // within 10 sigma
+  EXPECT_NE(Two(a).fdoaTarget, Two(b).fdoaTarget);
+  EXPECT_LT(std::fabs(Two(a).fdoaTarget - Two(b).fdoaTarget), 0.1);
   const Scenario repeated = Simulate(noisy);
-  EXPECT_EQ(repeated.two.tdoaTarget, b.two.tdoaTarget);
+  EXPECT_EQ(Two(repeated).tdoaTarget, Two(b).tdoaTarget);
 }
 
 // The later deviations of the noise block draw after the emitter's, so the
@@ -68,17 +68,17 @@ TEST(Simulate, StationAndEphemerisNoiseComeAfterTheEmittersDraws) {
     s.noise = c.noise;
     if (c.stationGiven) {
       s.hasReferenceMeasurements = true;
-      s.two.tdoaRef = old.two.tdoaRef;
-      s.two.fdoaRef = old.two.fdoaRef;
+      Two(s).tdoaRef = Two(old).tdoaRef;
+      Two(s).fdoaRef = Two(old).fdoaRef;
     }
     const Scenario out = Simulate(s);
-    EXPECT_EQ(out.two.tdoaTarget, old.two.tdoaTarget) << c.name;
-    EXPECT_EQ(out.two.fdoaTarget, old.two.fdoaTarget) << c.name;
-    EXPECT_EQ(out.two.tdoaRef != old.two.tdoaRef, c.stationMoves) << c.name;
-    EXPECT_EQ(out.two.fdoaRef != old.two.fdoaRef, c.stationMoves) << c.name;
-    EXPECT_EQ(out.two.sat1.x != base.two.sat1.x, c.statesMove) << c.name;
-    EXPECT_EQ(out.two.sat2.vz != base.two.sat2.vz, c.statesMove) << c.name;
-    EXPECT_LT(std::fabs(out.two.sat1.y - base.two.sat1.y), 300.0) << c.name;  // 10 sigma
+    EXPECT_EQ(Two(out).tdoaTarget, Two(old).tdoaTarget) << c.name;
+    EXPECT_EQ(Two(out).fdoaTarget, Two(old).fdoaTarget) << c.name;
+    EXPECT_EQ(Two(out).tdoaRef != Two(old).tdoaRef, c.stationMoves) << c.name;
+    EXPECT_EQ(Two(out).fdoaRef != Two(old).fdoaRef, c.stationMoves) << c.name;
+    EXPECT_EQ(Two(out).sat1.x != Two(base).sat1.x, c.statesMove) << c.name;
+    EXPECT_EQ(Two(out).sat2.vz != Two(base).sat2.vz, c.statesMove) << c.name;
+    EXPECT_LT(std::fabs(Two(out).sat1.y - Two(base).sat1.y), 300.0) << c.name;  // 10 sigma
   }
 }
 

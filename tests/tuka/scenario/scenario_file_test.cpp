@@ -18,8 +18,8 @@ TEST(ScenarioFile, OneSatelliteNeedsNoStation) {
     "s2": {"x": 7e6, "y": 2, "z": 0, "vx": 0, "vy": 7000, "vz": 2},
     "freq": 2.2e9, "fdoa01": 1.5, "fdoa02": -2.5})";
   const Scenario s = ParseScenario(text, "test", ScenarioUse::Measured);
-  EXPECT_EQ(s.setup, Setup::OneSatellite);
-  EXPECT_EQ(s.one.fdoa02, -2.5);
+  EXPECT_TRUE(std::holds_alternative<OneSatelliteMeasurements>(s.setup));
+  EXPECT_EQ(One(s).fdoa02, -2.5);
   EXPECT_FALSE(s.truth.has_value());
 }
 

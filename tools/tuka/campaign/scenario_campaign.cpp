@@ -15,15 +15,15 @@ Campaign CampaignOfScenario(const Scenario& scenario, double height_m) {
   set.name = "scenario";
   const bool noisy = scenario.noise.has_value();
   const NoiseSettings n = noisy ? *scenario.noise : NoiseSettings{};
-  if (scenario.setup == Setup::TwoSatellites) {
-    const TwoSatelliteMeasurements& m = scenario.two;
+  if (const auto* two = std::get_if<TwoSatelliteMeasurements>(&scenario.setup)) {
+    const TwoSatelliteMeasurements& m = *two;
     set.pair = {m.sat1, m.sat2, m.refStation, m.freqTarget, m.freqRef, {}, {}};
     set.pair.tdoa = CalibratedDifference{m.tdoaTarget, m.tdoaRef, noisy ? n.tdoa : 1e-9,
                                          noisy ? n.tdoaRef : 0.0, true};
     set.pair.fdoa = CalibratedDifference{m.fdoaTarget, m.fdoaRef, noisy ? n.fdoa : 1e-3,
                                          noisy ? n.fdoaRef : 0.0, true};
   } else {
-    const OneSatelliteMeasurements& m = scenario.one;
+    const OneSatelliteMeasurements& m = std::get<OneSatelliteMeasurements>(scenario.setup);
     set.kind = SetKind::Epochs;
     set.epochs.freq = m.freq;
     const double sigma = noisy && n.fdoa > 0.0 ? n.fdoa / std::sqrt(2.0) : 1e-3;

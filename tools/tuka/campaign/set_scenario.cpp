@@ -7,13 +7,13 @@ namespace {
 
 Scenario EpochScenario(const EpochSet& e, std::size_t a, std::size_t b, std::size_t c) {
   Scenario s;
-  s.setup = Setup::OneSatellite;
-  s.one.s0 = e.epochs[a].state;
-  s.one.s1 = e.epochs[b].state;
-  s.one.s2 = e.epochs[c].state;
-  s.one.freq = e.freq;
-  s.one.fdoa01 = e.epochs[b].doppler - e.epochs[a].doppler;
-  s.one.fdoa02 = e.epochs[c].doppler - e.epochs[a].doppler;
+  OneSatelliteMeasurements& m = s.setup.emplace<OneSatelliteMeasurements>();
+  m.s0 = e.epochs[a].state;
+  m.s1 = e.epochs[b].state;
+  m.s2 = e.epochs[c].state;
+  m.freq = e.freq;
+  m.fdoa01 = e.epochs[b].doppler - e.epochs[a].doppler;
+  m.fdoa02 = e.epochs[c].doppler - e.epochs[a].doppler;
   s.hasTargetMeasurements = true;
   return s;
 }
@@ -32,18 +32,19 @@ Scenario SetScenario(const MeasurementSet& set) {
   Scenario s;
   s.name = set.name;
   const PairSet& p = set.pair;
-  s.two.sat1 = p.sat1;
-  s.two.sat2 = p.sat2;
-  s.two.refStation = p.refStation;
-  s.two.freqTarget = p.freqTarget;
-  s.two.freqRef = p.freqRef;
+  TwoSatelliteMeasurements& m = s.setup.emplace<TwoSatelliteMeasurements>();
+  m.sat1 = p.sat1;
+  m.sat2 = p.sat2;
+  m.refStation = p.refStation;
+  m.freqTarget = p.freqTarget;
+  m.freqRef = p.freqRef;
   if (p.tdoa) {
-    s.two.tdoaTarget = p.tdoa->target;
-    s.two.tdoaRef = p.tdoa->ref;
+    m.tdoaTarget = p.tdoa->target;
+    m.tdoaRef = p.tdoa->ref;
   }
   if (p.fdoa) {
-    s.two.fdoaTarget = p.fdoa->target;
-    s.two.fdoaRef = p.fdoa->ref;
+    m.fdoaTarget = p.fdoa->target;
+    m.fdoaRef = p.fdoa->ref;
   }
   s.hasTargetMeasurements = true;
   s.hasReferenceMeasurements = true;

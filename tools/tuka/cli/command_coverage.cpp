@@ -1,5 +1,9 @@
 #include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "cli/command_options.h"
 #include "cli/commands.h"
 #include "fix/scenario_windows.h"
 #include "io/atomic_file.h"
@@ -7,11 +11,23 @@
 #include "runs/coverage_grid.h"
 #include "runs/coverage_map.h"
 #include "runs/coverage_report.h"
+#include "runs/coverage_web_map.h"
 #include "scenario/parse_scenario.h"
+#include "webmap/web_map_page.h"
 
 namespace tuka_tool {
+namespace {
 
-int RunCoverageCommand(const std::string& file, const CoverageOptions& options) {
+struct CoverageArguments {
+  std::string file;
+  double step = 3.0;     // degrees between emitters of the grid
+  unsigned threads = 1;  // worker threads
+  std::string svg;       // empty: no map
+  std::string html;      // empty: no page
+};
+
+int RunCoverageCommand(const CoverageArguments& options) {
+  const std::string& file = options.file;
   const Scenario scenario = ReadScenario(file, ScenarioUse::Geometry);
   CheckWindowChoice(file, scenario, WindowChoice{WindowMode::Auto, 0.0});
   std::vector<CoverageSite> sites;
@@ -24,8 +40,36 @@ int RunCoverageCommand(const std::string& file, const CoverageOptions& options) 
   if (!options.svg.empty()) {
     WriteFileAtomically(options.svg, CoverageSvg(scenario, options.step, sites));
   }
+  if (!options.html.empty()) {
+    WriteFileAtomically(options.html, WebMapPage(CoverageWebMap(scenario, options.step, sites)));
+  }
   std::cout << CoverageTable(scenario, options.step, sites);
   return 0;
+}
+
+}  // namespace
+
+Command AddCoverageCommand(CLI::App& tuka) {
+  const auto arguments = std::make_shared<CoverageArguments>();
+  CLI::App* coverage = tuka.add_subcommand(
+      "coverage",
+      "Fix emitters all over the region the satellites see, with exact measurements, in the "
+      "specified and the auto window; print the share recovered by latitude band");
+  coverage
+      ->add_option("FILE", arguments->file, "Scenario file with satellites, station and carriers")
+      ->required();
+  coverage->add_option("--step", arguments->step, "Degrees between the emitters of the grid")
+      ->type_name("DEG")
+      ->check(CLI::Range(0.25, 30.0))
+      ->capture_default_str();
+  AddThreadsOption(*coverage, arguments->threads);
+  coverage->add_option("--svg", arguments->svg, "Draw the coverage as an SVG map")
+      ->type_name("FILE");
+  AddHtmlOption(*coverage, arguments->html);
+  coverage->footer(
+      "Example:\n"
+      "  tuka coverage examples/scenarios/two_satellites.json --svg coverage.svg");
+  return {coverage, [arguments] { return RunCoverageCommand(*arguments); }};
 }
 
 }  // namespace tuka_tool

@@ -1,6 +1,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <string>
 #include <system_error>
 
 #include "cli/commands.h"
@@ -8,30 +10,32 @@
 #include "fix/trace_scenario_lines.h"
 #include "io/atomic_file.h"
 #include "io/input_error.h"
+#include "maps/map_outputs.h"
 #include "model/simulate.h"
 #include "reports/fix_report.h"
 #include "scenario/demo_scenarios.h"
 #include "scenario/parse_scenario.h"
 #include "scenario/scenario_json.h"
+#include "webmap/map_files.h"
 
 namespace tuka_tool {
 namespace {
 
-std::string Measurements(const Scenario& s) {
+std::string Measurements(const TwoSatelliteMeasurements& m) {
   char buffer[256];
-  if (s.setup == Setup::TwoSatellites) {
-    std::snprintf(buffer, sizeof buffer,
-                  "simulated  tdoaTarget %.9e s, fdoaTarget %.6f Hz\n"
-                  "           tdoaRef    %.9e s, fdoaRef    %.6f Hz\n",
-                  s.two.tdoaTarget, s.two.fdoaTarget, s.two.tdoaRef, s.two.fdoaRef);
-  } else {
-    std::snprintf(buffer, sizeof buffer, "simulated  fdoa01 %.6f Hz, fdoa02 %.6f Hz\n",
-                  s.one.fdoa01, s.one.fdoa02);
-  }
+  std::snprintf(buffer, sizeof buffer,
+                "simulated  tdoaTarget %.9e s, fdoaTarget %.6f Hz\n"
+                "           tdoaRef    %.9e s, fdoaRef    %.6f Hz\n",
+                m.tdoaTarget, m.fdoaTarget, m.tdoaRef, m.fdoaRef);
   return buffer;
 }
 
-}  // namespace
+std::string Measurements(const OneSatelliteMeasurements& m) {
+  char buffer[256];
+  std::snprintf(buffer, sizeof buffer, "simulated  fdoa01 %.6f Hz, fdoa02 %.6f Hz\n", m.fdoa01,
+                m.fdoa02);
+  return buffer;
+}
 
 int RunDemoCommand(const std::string& directory) {
   std::error_code error;
@@ -46,16 +50,31 @@ int RunDemoCommand(const std::string& directory) {
     const FixOutcome fix = RunFix(scenario);
     const std::string base = (std::filesystem::path(directory) / embedded.stem).string();
     WriteFileAtomically(base + ".json", ScenarioJson(scenario));
-    const MapOutputs maps{base + ".geojson", base + ".kml", base + ".svg"};
-    WriteMapOutputs(BuildMapScene(scenario, TraceScenarioLines(scenario), &fix), maps);
+    const MapOutputs maps{base + ".geojson", base + ".kml", base + ".svg", base + ".html"};
+    WriteMapFiles(BuildMapScene(scenario, TraceScenarioLines(scenario), &fix), scenario, maps);
 
-    std::cout << (first ? "" : "\n") << FixHeading(scenario) << Measurements(scenario)
+    std::cout << (first ? "" : "\n") << FixHeading(scenario)
+              << std::visit([](const auto& m) { return Measurements(m); }, scenario.setup)
               << FixCandidates(scenario, fix) << "wrote      " << base
               << ".json (the simulated scenario)\n"
-              << "           " << maps.geojson << ", " << maps.kml << ", " << maps.svg << "\n";
+              << "           " << maps.geojson << ", " << maps.kml << ", " << maps.svg << ", "
+              << maps.html << "\n";
     first = false;
   }
   return 0;
+}
+
+}  // namespace
+
+Command AddDemoCommand(CLI::App& tuka) {
+  const auto directory = std::make_shared<std::string>("tuka-demo");
+  CLI::App* demo = tuka.add_subcommand(
+      "demo", "Simulate, fix and draw the two embedded scenarios; print both tables");
+  demo->add_option("--out", *directory, "Directory for the files it writes")
+      ->type_name("DIR")
+      ->capture_default_str();
+  demo->footer("Example:\n  tuka demo --out /tmp/tuka-demo");
+  return {demo, [directory] { return RunDemoCommand(*directory); }};
 }
 
 }  // namespace tuka_tool

@@ -1,7 +1,11 @@
 #include <iostream>
+#include <memory>
+#include <string>
 
 #include "campaign/parse_campaign.h"
 #include "campaign/scenario_campaign.h"
+#include "cli/campaign_commands.h"
+#include "cli/command_options.h"
 #include "cli/commands.h"
 #include "fix/run_fix.h"
 #include "fix/trace_scenario_lines.h"
@@ -10,27 +14,56 @@
 #include "io/read_text_file.h"
 #include "reports/fix_report.h"
 #include "scenario/parse_scenario.h"
+#include "webmap/map_files.h"
 
 namespace tuka_tool {
+namespace {
 
-int RunFixCommand(const std::string& file, bool json, const MapOutputs& maps,
-                  const WindowChoice& window, const FusionChoices& choices) {
+struct FixArguments {
+  MeasuredFileArguments measured;
+  FusionChoices fusion;
+};
+
+int RunFixCommand(const FixArguments& all) {
+  const MeasuredFileArguments& arguments = all.measured;
+  const std::string& file = arguments.file;
+  const MapOutputs& maps = arguments.maps;
   const std::string text = ReadTextFile(file);
-  if (IsCampaignText(text, file)) return RunCampaignFixCommand(file, text, json, maps, choices);
+  if (IsCampaignText(text, file)) {
+    return RunCampaignFixCommand(file, text, arguments.json, maps, all.fusion);
+  }
   const Scenario scenario = ParseScenario(text, file, ScenarioUse::Measured);
-  CheckWindowChoice(file, scenario, window);
-  FixOutcome fix = RunFixFor(scenario, window);
+  CheckWindowChoice(file, scenario, arguments.window);
+  FixOutcome fix = RunFixFor(scenario, arguments.window);
   // The exports fix on the ellipsoid; the candidates then move to the height.
-  if (choices.height && *choices.height != 0.0) {
+  if (all.fusion.height && *all.fusion.height != 0.0) {
     for (GeoPoint* c : {&fix.result.fix1, &fix.result.fix2}) {
-      if (IsCandidate(*c)) *c = RefineAtHeight(scenario, *c, *choices.height);
+      if (IsCandidate(*c)) *c = RefineAtHeight(scenario, *c, *all.fusion.height);
     }
   }
-  if (!maps.geojson.empty() || !maps.kml.empty() || !maps.svg.empty()) {
-    WriteMapOutputs(BuildMapScene(scenario, TraceScenarioLinesFor(scenario, window), &fix), maps);
+  if (!maps.geojson.empty() || !maps.kml.empty() || !maps.svg.empty() || !maps.html.empty()) {
+    WriteMapFiles(BuildMapScene(scenario, TraceScenarioLinesFor(scenario, arguments.window), &fix),
+                  scenario, maps);
   }
-  std::cout << (json ? FixJson(scenario, fix) : FixTable(scenario, fix));
+  std::cout << (arguments.json ? FixJson(scenario, fix) : FixTable(scenario, fix));
   return 0;
+}
+
+}  // namespace
+
+Command AddFixCommand(CLI::App& tuka) {
+  const auto arguments = std::make_shared<FixArguments>();
+  CLI::App* fix = tuka.add_subcommand(
+      "fix",
+      "Fix the emitter: run the fix that fits the file and print the candidates; fuse every set "
+      "of a campaign file into one fix");
+  AddMeasuredFileOptions(*fix, arguments->measured, "Print the result as JSON instead of a table");
+  AddFusionOptions(*fix, arguments->fusion);
+  fix->footer(
+      "Example:\n"
+      "  tuka fix examples/scenarios/two_satellites_measured.json --geojson fix.geojson\n"
+      "  tuka fix examples/campaigns/geo_drift_measured.json --svg campaign.svg");
+  return {fix, [arguments] { return RunFixCommand(*arguments); }};
 }
 
 }  // namespace tuka_tool

@@ -1,21 +1,39 @@
 #include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "cli/command_options.h"
 #include "cli/commands.h"
 #include "fix/trace_scenario_lines.h"
 #include "fix/windowed_lines.h"
 #include "reports/lines_report.h"
 #include "scenario/parse_scenario.h"
+#include "webmap/map_files.h"
 
 namespace tuka_tool {
+namespace {
 
-int RunLinesCommand(const std::string& file, bool json, const MapOutputs& maps,
-                    const WindowChoice& window) {
-  const Scenario scenario = ReadScenario(file, ScenarioUse::Measured);
-  CheckWindowChoice(file, scenario, window);
-  const std::vector<TracedLine> lines = TraceScenarioLinesFor(scenario, window);
-  WriteMapOutputs(BuildMapScene(scenario, lines, nullptr), maps);
-  std::cout << (json ? LinesJson(lines) : LinesTable(lines));
+int RunLinesCommand(const MeasuredFileArguments& arguments) {
+  const Scenario scenario = ReadScenario(arguments.file, ScenarioUse::Measured);
+  CheckWindowChoice(arguments.file, scenario, arguments.window);
+  const std::vector<TracedLine> lines = TraceScenarioLinesFor(scenario, arguments.window);
+  WriteMapFiles(BuildMapScene(scenario, lines, nullptr), scenario, arguments.maps);
+  std::cout << (arguments.json ? LinesJson(lines) : LinesTable(lines));
   return 0;
+}
+
+}  // namespace
+
+Command AddLinesCommand(CLI::App& tuka) {
+  const auto arguments = std::make_shared<MeasuredFileArguments>();
+  CLI::App* lines = tuka.add_subcommand(
+      "lines", "Trace the scenario's two lines of position and summarise or write them");
+  AddMeasuredFileOptions(*lines, *arguments, "Print every sample as JSON instead of a summary");
+  lines->footer(
+      "Example:\n"
+      "  tuka lines examples/scenarios/one_satellite_measured.json --svg lines.svg");
+  return {lines, [arguments] { return RunLinesCommand(*arguments); }};
 }
 
 }  // namespace tuka_tool

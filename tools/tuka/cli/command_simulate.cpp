@@ -1,6 +1,9 @@
 #include <iostream>
+#include <memory>
+#include <string>
 
 #include "campaign/parse_campaign.h"
+#include "cli/campaign_commands.h"
 #include "cli/commands.h"
 #include "io/atomic_file.h"
 #include "io/read_text_file.h"
@@ -9,18 +12,47 @@
 #include "scenario/scenario_json.h"
 
 namespace tuka_tool {
+namespace {
 
-int RunSimulateCommand(const std::string& file, const std::string& output) {
-  const std::string input = ReadTextFile(file);
-  if (IsCampaignText(input, file)) return RunCampaignSimulateCommand(file, input, output);
+struct SimulateArguments {
+  std::string file;
+  std::string output;  // empty: standard output
+};
+
+int RunSimulateCommand(const SimulateArguments& arguments) {
+  const std::string input = ReadTextFile(arguments.file);
+  if (IsCampaignText(input, arguments.file)) {
+    return RunCampaignSimulateCommand(arguments.file, input, arguments.output);
+  }
   const std::string text =
-      ScenarioJson(Simulate(ParseScenario(input, file, ScenarioUse::Simulation)));
-  if (output.empty()) {
+      ScenarioJson(Simulate(ParseScenario(input, arguments.file, ScenarioUse::Simulation)));
+  if (arguments.output.empty()) {
     std::cout << text;
   } else {
-    WriteFileAtomically(output, text);
+    WriteFileAtomically(arguments.output, text);
   }
   return 0;
+}
+
+}  // namespace
+
+Command AddSimulateCommand(CLI::App& tuka) {
+  const auto arguments = std::make_shared<SimulateArguments>();
+  CLI::App* simulate = tuka.add_subcommand(
+      "simulate",
+      "Compute the measurements that the scenario's truth would produce; write the complete "
+      "scenario");
+  simulate
+      ->add_option("FILE", arguments->file,
+                   "Scenario or campaign file with satellites, carriers and truth")
+      ->required();
+  simulate->add_option("-o,--output", arguments->output, "Write to FILE instead of standard output")
+      ->type_name("FILE");
+  simulate->footer(
+      "Example:\n"
+      "  tuka simulate examples/scenarios/two_satellites.json -o measured.json\n"
+      "  tuka fix measured.json");
+  return {simulate, [arguments] { return RunSimulateCommand(*arguments); }};
 }
 
 }  // namespace tuka_tool

@@ -1,66 +1,36 @@
-// The tool's commands. Each prints its result on standard output and returns
-// the exit status; bad input surfaces as InputError.
+// The subcommands of tuka. Each Add...Command adds its subcommand, with its
+// options, to the tool's command line and returns what runs it once the
+// arguments are parsed: it reads the scenario, calls the tool's libraries,
+// prints its result on standard output and returns the exit status. Bad
+// input surfaces as InputError.
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <string>
-
-#include "fix/window_choice.h"
-#include "maps/map_outputs.h"
+#include <CLI/CLI.hpp>
+#include <functional>
 
 namespace tuka_tool {
 
-// What `tuka fix` was asked for beyond the file, its maps and window: the
-// emitter's height and, for a campaign, the outliers.
-struct FusionChoices {
-  std::optional<double> height;   // m above the ellipsoid; a campaign's own when not given
-  double outlierThreshold = 3.0;  // |normalised residual|
-  bool dropOutliers = false;
+struct Command {
+  CLI::App* subcommand = nullptr;
+  std::function<int()> run;
 };
 
-// tuka fix FILE [--json] [--geojson F] [--kml F] [--svg F] [--window W]
-//               [--height M] [--outlier-threshold T] [--drop-outliers]
-// A campaign file (one with "sets") is fused (RunCampaignFixCommand).
-int RunFixCommand(const std::string& file, bool json, const MapOutputs& maps,
-                  const WindowChoice& window = {}, const FusionChoices& choices = {});
+// tuka fix FILE [--json] [--geojson F] [--kml F] [--svg F] [--html F] [--window W]
+Command AddFixCommand(CLI::App& tuka);
 
-// The campaign forms of fix, simulate and montecarlo, on the file's text.
-int RunCampaignFixCommand(const std::string& file, const std::string& text, bool json,
-                          const MapOutputs& maps, const FusionChoices& choices);
-int RunCampaignSimulateCommand(const std::string& file, const std::string& text,
-                               const std::string& output);
+// tuka lines FILE [--json] [--geojson F] [--kml F] [--svg F] [--html F] [--window W]
+Command AddLinesCommand(CLI::App& tuka);
 
-// tuka lines FILE [--json] [--geojson F] [--kml F] [--svg F] [--window W]
-int RunLinesCommand(const std::string& file, bool json, const MapOutputs& maps,
-                    const WindowChoice& window = {});
+// tuka simulate FILE [--output F]
+Command AddSimulateCommand(CLI::App& tuka);
 
-// What `tuka coverage` was asked for.
-struct CoverageOptions {
-  double step = 3.0;     // degrees between emitters of the grid
-  unsigned threads = 1;  // worker threads
-  std::string svg;       // empty: no map
-};
+// tuka montecarlo FILE [--trials N] [--threads N] [--svg F] [--html F]
+Command AddMonteCarloCommand(CLI::App& tuka);
 
-// tuka coverage FILE [--step DEG] [--threads N] [--svg F]
-int RunCoverageCommand(const std::string& file, const CoverageOptions& options);
-
-// tuka simulate FILE [--output F]; an empty `output` means standard output.
-int RunSimulateCommand(const std::string& file, const std::string& output);
-
-struct MonteCarloOptions {
-  std::uint64_t trials = 1000;
-  unsigned threads = 1;
-  std::string svg;  // empty: no map
-};
-
-// tuka montecarlo FILE [--trials N] [--threads N] [--svg F]
-int RunMonteCarloCommand(const std::string& file, const MonteCarloOptions& options);
-
-int RunCampaignMonteCarloCommand(const std::string& file, const std::string& text,
-                                 const MonteCarloOptions& options);
+// tuka coverage FILE [--step DEG] [--threads N] [--svg F] [--html F]
+Command AddCoverageCommand(CLI::App& tuka);
 
 // tuka demo [--out DIR]
-int RunDemoCommand(const std::string& directory);
+Command AddDemoCommand(CLI::App& tuka);
 
 }  // namespace tuka_tool

@@ -21,12 +21,13 @@ ErrorEllipse EllipseOf(const EastNorthCovariance& c) {
 
 double EllipseScale(double probability) { return std::sqrt(-2.0 * std::log(1.0 - probability)); }
 
-double MahalanobisSquared(const EastNorthCovariance& c, double east, double north) {
+double MahalanobisSquared(const EastNorthCovariance& c, double east_m, double north_m) {
   const double determinant = c.ee * c.nn - c.en * c.en;
   if (!(determinant > 0.0)) {
-    return east == 0.0 && north == 0.0 ? 0.0 : std::numeric_limits<double>::infinity();
+    return east_m == 0.0 && north_m == 0.0 ? 0.0 : std::numeric_limits<double>::infinity();
   }
-  return (c.nn * east * east - 2.0 * c.en * east * north + c.ee * north * north) / determinant;
+  return (c.nn * east_m * east_m - 2.0 * c.en * east_m * north_m + c.ee * north_m * north_m) /
+         determinant;
 }
 
 }  // namespace tuka_tool

@@ -7,7 +7,7 @@ namespace tuka_tool {
 Matrix3 MeasurementCovariance(const Scenario& scenario, const NoiseSettings& noise,
                               const std::vector<StateSensitivity>& sensitivity) {
   Matrix3 sigma{};
-  if (scenario.setup == Setup::TwoSatellites) {
+  if (HasStation(scenario.setup)) {
     const double c = tuka::LIGHT_SPEED;
     sigma[0] = c * c * (noise.tdoa * noise.tdoa + noise.tdoaRef * noise.tdoaRef);
     sigma[4] = noise.fdoa * noise.fdoa + noise.fdoaRef * noise.fdoaRef;

@@ -17,8 +17,19 @@ static_assert(tuka::TIME_DIFFERENCE_SCAN.halfWidth == tuka::FREQUENCY_DIFFERENCE
 const char* const NO_COMMON_VIEW =
     "--window auto: the satellites see no point of the Earth in common above the horizon";
 
-SearchBox CentredWindow(const SatState& a, const SatState& b, double halfWidth) {
-  return tuka::LineWindow(tuka::SubSatellitePoint(a), tuka::SubSatellitePoint(b), halfWidth);
+SearchBox CentredWindow(const SatState& a, const SatState& b, double halfWidth_deg) {
+  return tuka::LineWindow(tuka::SubSatellitePoint(a), tuka::SubSatellitePoint(b), halfWidth_deg);
+}
+
+// Both lines of two satellites share one window; each line of one satellite
+// is centred on its own pair of epochs.
+ScenarioWindows CentredWindows(const TwoSatelliteMeasurements& m, double halfWidth_deg) {
+  const SearchBox box = CentredWindow(m.sat1, m.sat2, halfWidth_deg);
+  return {box, box};
+}
+
+ScenarioWindows CentredWindows(const OneSatelliteMeasurements& m, double halfWidth) {
+  return {CentredWindow(m.s0, m.s1, halfWidth), CentredWindow(m.s0, m.s2, halfWidth)};
 }
 
 }  // namespace
@@ -49,12 +60,8 @@ ScenarioWindows WindowsFor(const Scenario& scenario, const WindowChoice& choice)
   const double halfWidth = choice.mode == WindowMode::Specified
                                ? tuka::TIME_DIFFERENCE_SCAN.halfWidth
                                : choice.halfWidth;
-  if (scenario.setup == Setup::TwoSatellites) {
-    const SearchBox box = CentredWindow(scenario.two.sat1, scenario.two.sat2, halfWidth);
-    return {box, box};
-  }
-  const OneSatelliteMeasurements& m = scenario.one;
-  return {CentredWindow(m.s0, m.s1, halfWidth), CentredWindow(m.s0, m.s2, halfWidth)};
+  return std::visit([halfWidth](const auto& m) { return CentredWindows(m, halfWidth); },
+                    scenario.setup);
 }
 
 }  // namespace tuka_tool

@@ -20,7 +20,8 @@ struct TracedLine {
 
 // Line `index` (0 or 1) of the set-up, as TraceScenarioLines describes it:
 // label, export and latitude step, with no window or samples yet.
-TracedLine DescribedLine(Setup setup, int index);
+TracedLine DescribedLine(const TwoSatelliteMeasurements& setup, int index);
+TracedLine DescribedLine(const OneSatelliteMeasurements& setup, int index);
 
 // Two satellites: the time-difference line (TwoStar_SCX) and the
 // frequency-difference line (TwoStar_PCX). One satellite: the lines of epochs

@@ -74,8 +74,8 @@ Footprint FootprintOf(const tuka::EcefPoint& satellite) {
   return f;
 }
 
-tuka::EcefPoint AlongAzimuth(const Footprint& f, double cosAlpha, double sinAlpha, double psi) {
-  const double cp = std::cos(psi), sp = std::sin(psi);
+tuka::EcefPoint AlongAzimuth(const Footprint& f, double cosAlpha, double sinAlpha, double psi_rad) {
+  const double cp = std::cos(psi_rad), sp = std::sin(psi_rad);
   return OnEllipsoid({cp * f.centre.x + sp * (cosAlpha * f.north.x + sinAlpha * f.east.x),
                       cp * f.centre.y + sp * (cosAlpha * f.north.y + sinAlpha * f.east.y),
                       cp * f.centre.z + sp * (cosAlpha * f.north.z + sinAlpha * f.east.z)});
@@ -85,8 +85,8 @@ tuka::EcefPoint AlongAzimuth(const Footprint& f, double cosAlpha, double sinAlph
 // bisection of the angle from the Earth's centre: the elevation falls along
 // the way. The ellipsoid moves the border by well under kBracket from the
 // sphere's.
-tuka::EcefPoint BorderPoint(const Footprint& f, double alpha) {
-  const double cosAlpha = std::cos(alpha), sinAlpha = std::sin(alpha);
+tuka::EcefPoint BorderPoint(const Footprint& f, double azimuth_rad) {
+  const double cosAlpha = std::cos(azimuth_rad), sinAlpha = std::sin(azimuth_rad);
   double seen = std::fmax(0.0, f.sphericalRadius - kBracket);
   double unseen = f.sphericalRadius + kBracket;
   for (int step = 0; step < kBisectionSteps; ++step) {
@@ -120,8 +120,8 @@ double MeanMeridian(const std::vector<tuka::EcefPoint>& satellites) {
   return std::atan2(y, x) / kDegree;
 }
 
-double Unwrapped(double lon, double around) {
-  return lon + 360.0 * std::round((around - lon) / 360.0);
+double Unwrapped(double lon_deg, double around_deg) {
+  return lon_deg + 360.0 * std::round((around_deg - lon_deg) / 360.0);
 }
 
 }  // namespace
@@ -181,6 +181,19 @@ std::optional<SearchBox> VisibleRegionBox(const std::vector<tuka::EcefPoint>& sa
     box.lonMax = meridian + 180.0;
   }
   return box;
+}
+
+std::vector<GeoPoint> HorizonOutline(const tuka::EcefPoint& position, int samples) {
+  std::vector<GeoPoint> outline;
+  if (!(std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z)) ||
+      !(tuka::Norm(position) > tuka::EARTH_A)) {
+    return outline;
+  }
+  const Footprint footprint = FootprintOf(position);
+  for (int k = 0; k < samples; ++k) {
+    outline.push_back(GeodeticOf(BorderPoint(footprint, 360.0 * kDegree * k / samples)));
+  }
+  return outline;
 }
 
 }  // namespace tuka_tool

@@ -33,4 +33,11 @@ inline constexpr double VISIBLE_REGION_MARGIN = 1.0;
 // point in common.
 std::optional<SearchBox> VisibleRegionBox(const std::vector<tuka::EcefPoint>& satellites);
 
+// The horizon of the satellite at `position` on the ellipsoid (height 0):
+// `samples` points of the border of what it sees, at even azimuths about
+// the point below it, each placed by bisection on the geodetic elevation
+// test (to 1e-4 degree). Longitudes in (-180, 180]. Empty when the
+// position is not finite or not above the ellipsoid.
+std::vector<GeoPoint> HorizonOutline(const tuka::EcefPoint& position, int samples);
+
 }  // namespace tuka_tool

@@ -10,7 +10,7 @@
 namespace tuka_tool {
 namespace {
 
-FixResult TwoSatelliteFix(const TwoSatelliteMeasurements& m, const ScenarioWindows& windows) {
+FixResult FixInWindows(const TwoSatelliteMeasurements& m, const ScenarioWindows& windows) {
   const auto traceTime = [&](LinePoint** points, std::int32_t* count) {
     tuka::HandOverLine(TraceTimeDifferenceIn(m, windows.lineA), points, count);
   };
@@ -26,7 +26,7 @@ FixResult TwoSatelliteFix(const TwoSatelliteMeasurements& m, const ScenarioWindo
   return result;
 }
 
-FixResult OneSatelliteFix(const OneSatelliteMeasurements& m, const ScenarioWindows& windows) {
+FixResult FixInWindows(const OneSatelliteMeasurements& m, const ScenarioWindows& windows) {
   const auto traceEpochs01 = [&](LinePoint** points, std::int32_t* count) {
     tuka::HandOverLine(TraceSingleSatelliteIn(m.s0, m.s1, m.fdoa01, m.freq, windows.lineA), points,
                        count);
@@ -48,8 +48,8 @@ FixResult OneSatelliteFix(const OneSatelliteMeasurements& m, const ScenarioWindo
 FixOutcome RunFixInWindows(const Scenario& scenario, const ScenarioWindows& windows) {
   FixOutcome outcome;
   outcome.box = windows.lineB;
-  outcome.result = scenario.setup == Setup::TwoSatellites ? TwoSatelliteFix(scenario.two, windows)
-                                                          : OneSatelliteFix(scenario.one, windows);
+  outcome.result =
+      std::visit([&windows](const auto& m) { return FixInWindows(m, windows); }, scenario.setup);
   return outcome;
 }
 

@@ -25,7 +25,8 @@ tuka::PointList TraceFrequencyDifferenceIn(const TwoSatelliteMeasurements& m,
                                            const SearchBox& window);
 
 // SingleStar_PCX's residual and steps for the epochs `a` and `b`, scanned
-// over `window`.
+// over `window`: `fdoa` the measured frequency difference (Hz), `freq` the
+// carrier (Hz).
 tuka::PointList TraceSingleSatelliteIn(const SatState& a, const SatState& b, double fdoa,
                                        double freq, const SearchBox& window);
 

@@ -9,7 +9,8 @@ namespace tuka_tool {
 // attribute values alike.
 std::string XmlEscaped(const std::string& text);
 
-// A double in fixed notation with `decimals` digits after the point.
+// `value`, in whatever unit, in fixed notation with `decimals` digits after
+// the point.
 std::string Fixed(double value, int decimals);
 
 }  // namespace tuka_tool

@@ -7,11 +7,11 @@ namespace tuka_tool {
 namespace {
 
 // k such that lon - 360 k lies in (-180, 180].
-double Sheet(double lon) { return std::ceil((lon - 180.0) / 360.0); }
+double Sheet(double lon_deg) { return std::ceil((lon_deg - 180.0) / 360.0); }
 
 }  // namespace
 
-double WrapLongitude(double lon) { return lon - 360.0 * Sheet(lon); }
+double WrapLongitude(double lon_deg) { return lon_deg - 360.0 * Sheet(lon_deg); }
 
 std::vector<Polyline> SplitAtAntimeridian(const Polyline& line) {
   std::vector<Polyline> pieces;

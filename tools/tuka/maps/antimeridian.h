@@ -9,8 +9,8 @@
 
 namespace tuka_tool {
 
-// The same meridian in (-180, 180].
-double WrapLongitude(double lon);
+// The same meridian in (-180, 180], degrees.
+double WrapLongitude(double lon_deg);
 
 // An unwrapped polyline as wrapped pieces: where it crosses +-180 it ends on
 // the antimeridian at the interpolated latitude, and the next piece starts

@@ -7,7 +7,8 @@
 
 namespace tuka_tool {
 
-// 73 points (the first repeated last) of the ellipse of `probability`
+// 73 points (the first repeated last) of the ellipse of `probability` (a
+// share, 0 < p < 1)
 // about `centre`, laid out in the tangent plane there; longitudes unwrapped
 // to stay within 180 degrees of the centre's.
 Polyline EllipseOutline(const GeoPoint& centre, const PredictedError& error, double probability);

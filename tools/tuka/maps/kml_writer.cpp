@@ -46,8 +46,8 @@ std::string Placemark(const std::string& name, const std::string& style,
          geometry + "</Placemark>\n";
 }
 
-std::string PointGeometry(double lon, double lat) {
-  return "<Point><coordinates>" + Fixed(WrapLongitude(lon), 7) + "," + Fixed(lat, 7) +
+std::string PointGeometry(double lon_deg, double lat_deg) {
+  return "<Point><coordinates>" + Fixed(WrapLongitude(lon_deg), 7) + "," + Fixed(lat_deg, 7) +
          ",0</coordinates></Point>";
 }
 
@@ -76,15 +76,18 @@ std::string Styles() {
   return text;
 }
 
-}  // namespace
+// A line, split where it crosses the antimeridian, as one geometry.
+std::string LineGeometry(const Polyline& line) {
+  std::string geometry = "<MultiGeometry>";
+  for (const Polyline& piece : SplitAtAntimeridian(line)) {
+    geometry += "<LineString><tessellate>1</tessellate><coordinates>" + Coordinates(piece) +
+                "</coordinates></LineString>";
+  }
+  return geometry + "</MultiGeometry>";
+}
 
-std::string KmlText(const MapScene& scene) {
-  std::string kml =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n<Document>\n  <name>" +
-      XmlEscaped(scene.title) + "</name>\n" + Styles();
-
-  kml += "  <Folder><name>Window</name>\n";
+std::string WindowFolder(const MapScene& scene) {
+  std::string kml = "  <Folder><name>Window</name>\n";
   for (const SearchBox& box : scene.windows) {
     for (const Polyline& ring : WindowRings(box)) {
       kml += Placemark(
@@ -94,8 +97,13 @@ std::string KmlText(const MapScene& scene) {
               "</coordinates></LinearRing></outerBoundaryIs></Polygon>");
     }
   }
-  kml += "  </Folder>\n";
+  return kml + "  </Folder>\n";
+}
 
+// A folder per line, a placemark per branch; the lines take the two line
+// styles in turn.
+std::string LineFolders(const MapScene& scene) {
+  std::string kml;
   for (std::size_t l = 0; l < scene.lines.size(); ++l) {
     const MapLine& line = scene.lines[l];
     const std::string style = "line" + std::to_string(l % 2 + 1);
@@ -107,36 +115,38 @@ std::string KmlText(const MapScene& scene) {
         kml += Placemark(name, style, PointGeometry(branch[0].lon, branch[0].lat));
         continue;
       }
-      std::string geometry = "<MultiGeometry>";
-      for (const Polyline& piece : SplitAtAntimeridian(branch)) {
-        geometry += "<LineString><tessellate>1</tessellate><coordinates>" + Coordinates(piece) +
-                    "</coordinates></LineString>";
-      }
-      kml += Placemark(name, style, geometry + "</MultiGeometry>");
+      kml += Placemark(name, style, LineGeometry(branch));
     }
     kml += "  </Folder>\n";
   }
+  return kml;
+}
 
-  if (!scene.ellipses.empty()) {
-    kml += "  <Folder><name>Error ellipses</name>\n";
-    for (const MapEllipse& ellipse : scene.ellipses) {
-      std::string geometry = "<MultiGeometry>";
-      for (const Polyline& piece : SplitAtAntimeridian(ellipse.outline)) {
-        geometry += "<LineString><tessellate>1</tessellate><coordinates>" + Coordinates(piece) +
-                    "</coordinates></LineString>";
-      }
-      kml += Placemark(ellipse.label, "ellipse", geometry + "</MultiGeometry>");
-    }
-    kml += "  </Folder>\n";
+std::string EllipseFolder(const MapScene& scene) {
+  if (scene.ellipses.empty()) return "";
+  std::string kml = "  <Folder><name>Error ellipses</name>\n";
+  for (const MapEllipse& ellipse : scene.ellipses) {
+    kml += Placemark(ellipse.label, "ellipse", LineGeometry(ellipse.outline));
   }
+  return kml + "  </Folder>\n";
+}
 
-  kml += "  <Folder><name>Points</name>\n";
+std::string PointFolder(const MapScene& scene) {
+  std::string kml = "  <Folder><name>Points</name>\n";
   for (const MapMarker& marker : scene.markers) {
     kml += Placemark(marker.label, MarkerKindName(marker.kind),
                      PointGeometry(marker.position.lon, marker.position.lat));
   }
-  kml += "  </Folder>\n</Document>\n</kml>\n";
-  return kml;
+  return kml + "  </Folder>\n";
+}
+
+}  // namespace
+
+std::string KmlText(const MapScene& scene) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<kml xmlns=\"http://www.opengis.net/kml/2.2\">\n<Document>\n  <name>" +
+         XmlEscaped(scene.title) + "</name>\n" + Styles() + WindowFolder(scene) +
+         LineFolders(scene) + EllipseFolder(scene) + PointFolder(scene) + "</Document>\n</kml>\n";
 }
 
 }  // namespace tuka_tool

@@ -1,4 +1,4 @@
-// The map files a command was asked for (--geojson, --kml, --svg).
+// The map files a command was asked for (--geojson, --kml, --svg, --html).
 #pragma once
 
 #include <string>
@@ -12,10 +12,11 @@ struct MapOutputs {
   std::string geojson;  // empty: not wanted
   std::string kml;
   std::string svg;
+  std::string html;  // the interactive page, which webmap/map_files writes
 };
 
-// Writes each wanted file atomically and returns their paths, in the order
-// GeoJSON, KML, SVG. Throws InputError when one cannot be written.
+// Writes each wanted GeoJSON, KML and SVG file atomically and returns their
+// paths, in that order. Throws InputError when one cannot be written.
 std::vector<std::string> WriteMapOutputs(const MapScene& scene, const MapOutputs& outputs);
 
 }  // namespace tuka_tool

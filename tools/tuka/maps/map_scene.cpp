@@ -6,6 +6,7 @@
 #include "geodetic_conversion.h"
 #include "maps/ellipse_outline.h"
 #include "maps/line_branches.h"
+#include "scenario/scenario_satellites.h"
 
 namespace tuka_tool {
 namespace {
@@ -23,10 +24,6 @@ void AddSubSatellitePoint(const char* label, const SatState& satellite, MapScene
 }
 
 }  // namespace
-
-std::string SetupDescription(Setup setup) {
-  return setup == Setup::TwoSatellites ? "two satellites" : "one satellite, three epochs";
-}
 
 const char* MarkerKindName(MarkerKind kind) {
   switch (kind) {
@@ -56,15 +53,11 @@ MapScene BuildMapScene(const Scenario& scenario, const std::vector<TracedLine>& 
     scene.lines.push_back(
         {line.label, line.exportName, LineBranches(line.samples, line.latitudeStep, line.box)});
   }
-  if (scenario.setup == Setup::TwoSatellites) {
-    AddSubSatellitePoint("sat1", scenario.two.sat1, scene);
-    AddSubSatellitePoint("sat2", scenario.two.sat2, scene);
-    scene.markers.push_back(
-        {MarkerKind::ReferenceStation, "reference station", scenario.two.refStation});
-  } else {
-    AddSubSatellitePoint("s0", scenario.one.s0, scene);
-    AddSubSatellitePoint("s1", scenario.one.s1, scene);
-    AddSubSatellitePoint("s2", scenario.one.s2, scene);
+  for (int k = 0; k < SatelliteCount(scenario.setup); ++k) {
+    AddSubSatellitePoint(SatelliteName(scenario.setup, k), SatelliteState(scenario, k), scene);
+  }
+  if (const GeoPoint* station = StationOf(scenario.setup)) {
+    scene.markers.push_back({MarkerKind::ReferenceStation, "reference station", *station});
   }
   if (scenario.truth) scene.markers.push_back({MarkerKind::Truth, "truth", *scenario.truth});
   if (fix != nullptr) {

@@ -50,9 +50,6 @@ struct MapScene {
 MapScene BuildMapScene(const Scenario& scenario, const std::vector<TracedLine>& lines,
                        const FixOutcome* fix);
 
-// "two satellites" or "one satellite, three epochs", for titles.
-std::string SetupDescription(Setup setup);
-
 // Property names of the marker kinds in the output files.
 const char* MarkerKindName(MarkerKind kind);
 

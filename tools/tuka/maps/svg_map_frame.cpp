@@ -10,18 +10,19 @@
 namespace tuka_tool {
 namespace {
 
-int LabelDecimals(double step) {
-  return step >= 1.0 ? 0 : (step >= 0.1 ? 1 : (step >= 0.01 ? 2 : 3));
+int LabelDecimals(double step_deg) {
+  return step_deg >= 1.0 ? 0 : (step_deg >= 0.1 ? 1 : (step_deg >= 0.01 ? 2 : 3));
 }
 
 }  // namespace
 
-std::string Px(double value) { return Fixed(value, 1); }
+std::string Px(double value_px) { return Fixed(value_px, 1); }
 
-std::string PathData(const SvgMapFrame& frame, const Polyline& line, double shift, bool close) {
+std::string PathData(const SvgMapFrame& frame, const Polyline& line, double shift_deg, bool close) {
   std::string d;
   for (std::size_t i = 0; i < line.size(); ++i) {
-    d += (i == 0 ? "M" : "L") + Px(frame.X(line[i].lon + shift)) + " " + Px(frame.Y(line[i].lat));
+    d += (i == 0 ? "M" : "L") + Px(frame.X(line[i].lon + shift_deg)) + " " +
+         Px(frame.Y(line[i].lat));
   }
   if (close) d += "Z";
   return d;
@@ -48,17 +49,39 @@ std::string LandPathData(const SvgMapFrame& frame) {
   return d;
 }
 
-std::string LonLabel(double lon, double step) {
-  const double w = WrapLongitude(lon);
-  const std::string degrees = Fixed(std::fabs(w), LabelDecimals(step)) + "\u00b0";
+std::string LonLabel(double lon_deg, double step_deg) {
+  const double w = WrapLongitude(lon_deg);
+  const std::string degrees = Fixed(std::fabs(w), LabelDecimals(step_deg)) + "\u00b0";
   if (w == 0.0 || w == 180.0) return degrees;
   return degrees + (w > 0.0 ? "E" : "W");
 }
 
-std::string LatLabel(double lat, double step) {
-  const std::string degrees = Fixed(std::fabs(lat), LabelDecimals(step)) + "\u00b0";
-  if (lat == 0.0) return degrees;
-  return degrees + (lat > 0.0 ? "N" : "S");
+std::string LatLabel(double lat_deg, double step_deg) {
+  const std::string degrees = Fixed(std::fabs(lat_deg), LabelDecimals(step_deg)) + "\u00b0";
+  if (lat_deg == 0.0) return degrees;
+  return degrees + (lat_deg > 0.0 ? "N" : "S");
+}
+
+std::string GraticuleSvg(const SvgMapFrame& frame, const GraticuleStyle& style) {
+  const double step = style.step;
+  const std::string& indent = style.indent;
+  std::string lines, labels;
+  for (double lon = std::ceil(frame.west / step) * step; lon <= frame.east; lon += step) {
+    const std::string x = Px(frame.X(lon));
+    lines += "M" + x + " " + Px(frame.Y(frame.north)) + "V" + Px(frame.Y(frame.south));
+    labels += indent + "<text x=\"" + x + "\" y=\"" +
+              Px(frame.Y(frame.south) + style.lonLabelDrop_px) + "\" text-anchor=\"middle\">" +
+              LonLabel(lon, step) + "</text>\n";
+  }
+  for (double lat = std::ceil(frame.south / step) * step; lat <= frame.north; lat += step) {
+    const std::string y = Px(frame.Y(lat));
+    lines += "M" + Px(frame.X(frame.west)) + " " + y + "H" + Px(frame.X(frame.east));
+    labels += indent + "<text x=\"" + Px(frame.left - style.latLabelGap_px) + "\" y=\"" +
+              Px(frame.Y(lat) + 4.0) + "\" text-anchor=\"end\">" + LatLabel(lat, step) +
+              "</text>\n";
+  }
+  return indent + "<path d=\"" + lines + "\" " + style.pathAttributes + "/>\n" + indent + "<g " +
+         style.labelAttributes + ">\n" + labels + indent + "</g>\n";
 }
 
 }  // namespace tuka_tool

@@ -5,17 +5,14 @@
 
 #include "io/xml_text.h"
 #include "maps/antimeridian.h"
+#include "maps/svg_legend.h"
 #include "maps/svg_map_frame.h"
+#include "maps/svg_map_style.h"
 
 namespace tuka_tool {
 namespace {
 
 using Frame = SvgMapFrame;
-
-const char* const kLineColours[] = {"#d62728", "#1f77b4"};
-const char* const kStationColour = "#2ca02c";
-const char* const kCandidateColour = "#ff7f0e";
-const char* const kScatterColour = "#6a3d9a";
 
 constexpr double kPlotWidth = 720.0;  // px
 constexpr double kLeft = 60.0;
@@ -61,10 +58,10 @@ Frame FrameOf(const MapScene& scene) {
   return f;
 }
 
-double GraticuleStep(double span) {
+double GraticuleStep(double span_deg) {
   for (const double step :
        {0.001, 0.002, 0.005, 0.01, 0.02, 0.05, 0.1, 0.2, 0.5, 1.0, 2.0, 5.0, 10.0, 15.0, 30.0}) {
-    if (span / step <= 8.0) return step;
+    if (span_deg / step <= 8.0) return step;
   }
   return 45.0;
 }
@@ -76,64 +73,20 @@ std::string Land(const Frame& f) {
 }
 
 std::string Graticule(const Frame& f, const std::string& clip) {
-  const double step = GraticuleStep(std::max(f.east - f.west, f.north - f.south));
-  std::string lines, labels;
-  for (double lon = std::ceil(f.west / step) * step; lon <= f.east; lon += step) {
-    const std::string x = Px(f.X(lon));
-    lines += "M" + x + " " + Px(f.Y(f.north)) + "V" + Px(f.Y(f.south));
-    labels += "  <text x=\"" + x + "\" y=\"" + Px(f.Y(f.south) + 18.0) +
-              "\" text-anchor=\"middle\">" + LonLabel(lon, step) + "</text>\n";
-  }
-  for (double lat = std::ceil(f.south / step) * step; lat <= f.north; lat += step) {
-    const std::string y = Px(f.Y(lat));
-    lines += "M" + Px(f.X(f.west)) + " " + y + "H" + Px(f.X(f.east));
-    labels += "  <text x=\"" + Px(kLeft - 6.0) + "\" y=\"" + Px(f.Y(lat) + 4.0) +
-              "\" text-anchor=\"end\">" + LatLabel(lat, step) + "</text>\n";
-  }
-  return "  <path d=\"" + lines + "\" clip-path=\"url(#" + clip +
-         ")\" fill=\"none\" stroke=\"#8a9bb0\" stroke-width=\"0.5\" stroke-dasharray=\"2 3\"/>\n"
-         "  <g font-size=\"12\" fill=\"#333\">\n" +
-         labels + "  </g>\n";
+  GraticuleStyle style;
+  style.step = GraticuleStep(std::max(f.east - f.west, f.north - f.south));
+  style.lonLabelDrop_px = 18.0;
+  style.latLabelGap_px = 6.0;
+  style.indent = "  ";
+  style.pathAttributes = "clip-path=\"url(#" + clip +
+                         ")\" fill=\"none\" stroke=\"#8a9bb0\" stroke-width=\"0.5\" "
+                         "stroke-dasharray=\"2 3\"";
+  style.labelAttributes = "font-size=\"12\" fill=\"#333\"";
+  return GraticuleSvg(f, style);
 }
 
-std::string TriangleAt(double x, double y) {
-  return "<path d=\"M" + Px(x) + " " + Px(y - 6.0) + "L" + Px(x + 5.5) + " " + Px(y + 4.0) + "L" +
-         Px(x - 5.5) + " " + Px(y + 4.0) + "Z\" fill=\"#222\"/>";
-}
-
-std::string SquareAt(double x, double y) {
-  return "<rect x=\"" + Px(x - 5.0) + "\" y=\"" + Px(y - 5.0) +
-         "\" width=\"10\" height=\"10\" fill=\"" + kStationColour +
-         "\" stroke=\"#111\" stroke-width=\"1\"/>";
-}
-
-std::string CircleAt(double x, double y) {
-  return "<circle cx=\"" + Px(x) + "\" cy=\"" + Px(y) + "\" r=\"7\" fill=\"" + kCandidateColour +
-         "\" stroke=\"#111\" stroke-width=\"1\"/>";
-}
-
-std::string CrossAt(double x, double y) {
-  return "<path d=\"M" + Px(x - 5.0) + " " + Px(y - 5.0) + "L" + Px(x + 5.0) + " " + Px(y + 5.0) +
-         "M" + Px(x - 5.0) + " " + Px(y + 5.0) + "L" + Px(x + 5.0) + " " + Px(y - 5.0) +
-         "\" stroke=\"#111\" stroke-width=\"2.2\"/>";
-}
-
-std::string Symbol(MarkerKind kind, double x, double y) {
-  switch (kind) {
-    case MarkerKind::SubSatellitePoint:
-      return TriangleAt(x, y);
-    case MarkerKind::ReferenceStation:
-      return SquareAt(x, y);
-    case MarkerKind::Candidate:
-      return CircleAt(x, y);
-    case MarkerKind::Truth:
-      return CrossAt(x, y);
-  }
-  return "";
-}
-
-std::string Label(double x, double y, const std::string& text) {
-  return "<text x=\"" + Px(x + 9.0) + "\" y=\"" + Px(y - 8.0) +
+std::string Label(double x_px, double y_px, const std::string& text) {
+  return "<text x=\"" + Px(x_px + 9.0) + "\" y=\"" + Px(y_px - 8.0) +
          "\" font-size=\"12\" stroke=\"#fff\" stroke-width=\"3\" paint-order=\"stroke\" "
          "fill=\"#111\">" +
          XmlEscaped(text) + "</text>";
@@ -164,7 +117,7 @@ std::string Markers(const Frame& f, const MapScene& scene) {
   for (const MapMarker& m : markers) {
     const double x = f.X(f.Unwrapped(m.position.lon));
     const double y = f.Y(m.position.lat);
-    text += "    " + Symbol(m.kind, x, y) + "\n";
+    text += "    " + MarkerSymbol(m.kind, x, y) + "\n";
   }
   // Labels after every symbol, so that none is hidden under another symbol.
   for (const MapMarker& m : markers) {
@@ -179,7 +132,7 @@ std::string Markers(const Frame& f, const MapScene& scene) {
 std::string Lines(const Frame& f, const MapScene& scene) {
   std::string text;
   for (std::size_t l = 0; l < scene.lines.size(); ++l) {
-    const char* colour = kLineColours[l % 2];
+    const char* colour = SVG_LINE_COLOURS[l % 2];
     std::string d;
     std::string dots;
     for (const Polyline& branch : scene.lines[l].branches) {
@@ -202,7 +155,7 @@ std::string Ellipses(const Frame& f, const MapScene& scene) {
     if (e.outline.empty()) continue;
     const double shift = f.Unwrapped(e.outline[0].lon) - e.outline[0].lon;
     text += "    <path d=\"" + PathData(f, e.outline, shift, true) + "\" fill=\"" +
-            kCandidateColour + "\" fill-opacity=\"0.15\" stroke=\"" + kCandidateColour +
+            SVG_CANDIDATE_COLOUR + "\" fill-opacity=\"0.15\" stroke=\"" + SVG_CANDIDATE_COLOUR +
             "\" stroke-width=\"1.6\"/>\n";
   }
   return text;
@@ -210,7 +163,8 @@ std::string Ellipses(const Frame& f, const MapScene& scene) {
 
 std::string Scatter(const Frame& f, const MapScene& scene) {
   if (scene.scatter.empty()) return "";
-  std::string text = "    <g fill=\"" + std::string(kScatterColour) + "\" fill-opacity=\"0.45\">\n";
+  std::string text =
+      "    <g fill=\"" + std::string(SVG_SCATTER_COLOUR) + "\" fill-opacity=\"0.45\">\n";
   for (const LonLat& p : scene.scatter) {
     text += "      <circle cx=\"" + Px(f.X(f.Unwrapped(p.lon))) + "\" cy=\"" + Px(f.Y(p.lat)) +
             "\" r=\"1.4\"/>\n";
@@ -231,79 +185,11 @@ std::string Windows(const Frame& f, const MapScene& scene) {
   return text;
 }
 
-// Room for the legend's longest text at 12 px (about 7 px a character).
-double LegendWidth(const MapScene& scene) {
-  std::size_t longest = scene.ellipses.empty() ? 24 : 28;
-  for (const MapLine& line : scene.lines) {
-    longest = std::max(longest, line.label.size() + line.exportName.size() + 3);
-  }
-  return 62.0 + 7.0 * static_cast<double>(longest);
-}
-
-std::string Legend(const Frame& f, const MapScene& scene) {
-  struct Entry {
-    std::string symbol;
-    std::string text;
-  };
-  std::vector<Entry> entries;
-  const double x0 = kLeft + f.Width() + 24.0;
-  const auto lineSample = [&](double y, const char* colour, const char* dash) {
-    return "<path d=\"M" + Px(x0 + 12.0) + " " + Px(y) + "H" + Px(x0 + 40.0) + "\" stroke=\"" +
-           colour + "\" stroke-width=\"" + (dash[0] ? "1.2" : "2.2") + "\" stroke-dasharray=\"" +
-           dash + "\" fill=\"none\"/>";
-  };
-  const auto has = [&scene](MarkerKind kind) {
-    for (const MapMarker& m : scene.markers) {
-      if (m.kind == kind) return true;
-    }
-    return false;
-  };
-  double y = kTop + 22.0;
-  std::string text;
-  const auto add = [&](const std::string& symbol, const std::string& label) {
-    text += "    " + symbol + "<text x=\"" + Px(x0 + 50.0) + "\" y=\"" + Px(y + 4.0) + "\">" +
-            XmlEscaped(label) + "</text>\n";
-    y += 22.0;
-  };
-  for (std::size_t l = 0; l < scene.lines.size(); ++l) {
-    add(lineSample(y, kLineColours[l % 2], ""),
-        scene.lines[l].label + " (" + scene.lines[l].exportName + ")");
-  }
-  add(lineSample(y, "#555", "7 4"), scene.windows.size() > 1 ? "windows of the lines" : "window");
-  if (has(MarkerKind::SubSatellitePoint)) add(TriangleAt(x0 + 26.0, y), "sub-satellite point");
-  if (has(MarkerKind::ReferenceStation)) add(SquareAt(x0 + 26.0, y), "reference station (ref)");
-  std::string candidates;
-  for (const MapMarker& m : scene.markers) {
-    if (m.kind == MarkerKind::Candidate) candidates += (candidates.empty() ? "" : ", ") + m.label;
-  }
-  if (!candidates.empty()) {
-    add(CircleAt(x0 + 26.0, y), candidates.find(',') == std::string::npos
-                                    ? "candidate (" + candidates + ")"
-                                    : "candidates (" + candidates + ")");
-  }
-  if (!scene.ellipses.empty()) {
-    add("<ellipse cx=\"" + Px(x0 + 26.0) + "\" cy=\"" + Px(y) + "\" rx=\"13\" ry=\"6\" fill=\"" +
-            kCandidateColour + "\" fill-opacity=\"0.15\" stroke=\"" + kCandidateColour +
-            "\" stroke-width=\"1.6\"/>",
-        "predicted 95% error ellipse");
-  }
-  if (!scene.scatter.empty()) {
-    add("<circle cx=\"" + Px(x0 + 26.0) + "\" cy=\"" + Px(y) + "\" r=\"2.5\" fill=\"" +
-            kScatterColour + "\"/>",
-        "trial fixes (" + std::to_string(scene.scatter.size()) + ")");
-  }
-  if (has(MarkerKind::Truth)) add(CrossAt(x0 + 26.0, y), "true emitter");
-  return "  <rect x=\"" + Px(x0) + "\" y=\"" + Px(kTop) + "\" width=\"" + Px(LegendWidth(scene)) +
-         "\" height=\"" + Px(y - kTop) +
-         "\" fill=\"#fff\" stroke=\"#999\"/>\n  <g font-size=\"12\" fill=\"#111\">\n" + text +
-         "  </g>\n";
-}
-
 }  // namespace
 
 std::string SvgText(const MapScene& scene) {
   const Frame f = FrameOf(scene);
-  const double width = kLeft + f.Width() + 24.0 + LegendWidth(scene) + 12.0;
+  const double width = kLeft + f.Width() + 24.0 + SvgLegendWidth(scene) + 12.0;
   const double height = kTop + f.Height() + kBottom;
   const std::string clip = "map-area";
   const std::string mapRect = "x=\"" + Px(kLeft) + "\" y=\"" + Px(kTop) + "\" width=\"" +
@@ -323,7 +209,7 @@ std::string SvgText(const MapScene& scene) {
   svg += "  <g clip-path=\"url(#" + clip + ")\">\n" + Windows(f, scene) + Lines(f, scene) +
          Scatter(f, scene) + Ellipses(f, scene) + Markers(f, scene) + "  </g>\n";
   svg += "  <rect " + mapRect + " fill=\"none\" stroke=\"#333\" stroke-width=\"1\"/>\n";
-  svg += Legend(f, scene);
+  svg += SvgLegend(scene, kLeft + f.Width() + 24.0, kTop);
   svg += "</svg>\n";
   return svg;
 }

@@ -44,6 +44,42 @@ void SetState(StateSensitivity& s, int row, const tuka::EcefPoint& position,
   s.rows[row] = {position.x, position.y, position.z, velocity.x, velocity.y, velocity.z};
 }
 
+std::vector<StateSensitivity> SensitivityOf(const TwoSatelliteMeasurements& m,
+                                            const tuka::EcefPoint& p) {
+  const tuka::EcefPoint r = tuka::GeodeticToEcef(m.refStation);
+  const double nuTarget = m.freqTarget / tuka::LIGHT_SPEED;
+  const double nuRef = m.freqRef / tuka::LIGHT_SPEED;
+  std::vector<StateSensitivity> out(2);
+  const SatState* satellites[] = {&m.sat1, &m.sat2};
+  for (int k = 0; k < 2; ++k) {
+    const Sight atEmitter = SightOf(p, *satellites[k]);
+    const Sight atStation = SightOf(r, *satellites[k]);
+    // sat2's terms enter with +, sat1's with -.
+    const double sign = k == 1 ? 1.0 : -1.0;
+    SetState(out[k], 0, Combined(sign, atEmitter.toward, -sign, atStation.toward), {0, 0, 0});
+    SetState(out[k], 1,
+             Combined(sign * nuTarget, atEmitter.rateSlope, -sign * nuRef, atStation.rateSlope),
+             Combined(sign * nuTarget, atEmitter.toward, -sign * nuRef, atStation.toward));
+  }
+  return out;
+}
+
+std::vector<StateSensitivity> SensitivityOf(const OneSatelliteMeasurements& m,
+                                            const tuka::EcefPoint& p) {
+  const double nu = m.freq / tuka::LIGHT_SPEED;
+  const Sight e[] = {SightOf(p, m.s0), SightOf(p, m.s1), SightOf(p, m.s2)};
+  std::vector<StateSensitivity> out(3);
+  const tuka::EcefPoint zero{0, 0, 0};
+  for (int row = 0; row < 2; ++row) {
+    // Row 1 is epoch 1 minus epoch 0, row 2 epoch 2 minus epoch 0.
+    SetState(out[0], row, Combined(-nu, e[0].rateSlope, 0.0, zero),
+             Combined(-nu, e[0].toward, 0.0, zero));
+    SetState(out[row + 1], row, Combined(nu, e[row + 1].rateSlope, 0.0, zero),
+             Combined(nu, e[row + 1].toward, 0.0, zero));
+  }
+  return out;
+}
+
 }  // namespace
 
 Matrix3 FixJacobian(const Scenario& s, const tuka::EcefPoint& p) {
@@ -56,36 +92,7 @@ Matrix3 FixJacobian(const Scenario& s, const tuka::EcefPoint& p) {
 }
 
 std::vector<StateSensitivity> EphemerisSensitivity(const Scenario& s, const tuka::EcefPoint& p) {
-  if (s.setup == Setup::TwoSatellites) {
-    const tuka::EcefPoint r = tuka::GeodeticToEcef(s.two.refStation);
-    const double nuTarget = s.two.freqTarget / tuka::LIGHT_SPEED;
-    const double nuRef = s.two.freqRef / tuka::LIGHT_SPEED;
-    std::vector<StateSensitivity> out(2);
-    const SatState* satellites[] = {&s.two.sat1, &s.two.sat2};
-    for (int k = 0; k < 2; ++k) {
-      const Sight atEmitter = SightOf(p, *satellites[k]);
-      const Sight atStation = SightOf(r, *satellites[k]);
-      // sat2's terms enter with +, sat1's with -.
-      const double sign = k == 1 ? 1.0 : -1.0;
-      SetState(out[k], 0, Combined(sign, atEmitter.toward, -sign, atStation.toward), {0, 0, 0});
-      SetState(out[k], 1,
-               Combined(sign * nuTarget, atEmitter.rateSlope, -sign * nuRef, atStation.rateSlope),
-               Combined(sign * nuTarget, atEmitter.toward, -sign * nuRef, atStation.toward));
-    }
-    return out;
-  }
-  const double nu = s.one.freq / tuka::LIGHT_SPEED;
-  const Sight e[] = {SightOf(p, s.one.s0), SightOf(p, s.one.s1), SightOf(p, s.one.s2)};
-  std::vector<StateSensitivity> out(3);
-  const tuka::EcefPoint zero{0, 0, 0};
-  for (int row = 0; row < 2; ++row) {
-    // Row 1 is epoch 1 minus epoch 0, row 2 epoch 2 minus epoch 0.
-    SetState(out[0], row, Combined(-nu, e[0].rateSlope, 0.0, zero),
-             Combined(-nu, e[0].toward, 0.0, zero));
-    SetState(out[row + 1], row, Combined(nu, e[row + 1].rateSlope, 0.0, zero),
-             Combined(nu, e[row + 1].toward, 0.0, zero));
-  }
-  return out;
+  return std::visit([&p](const auto& m) { return SensitivityOf(m, p); }, s.setup);
 }
 
 }  // namespace tuka_tool

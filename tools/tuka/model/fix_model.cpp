@@ -4,14 +4,21 @@
 
 namespace tuka_tool {
 
-tuka::MeasurementRows FixRowsAt(const Scenario& s, const tuka::EcefPoint& p) {
-  if (s.setup == Setup::TwoSatellites) {
-    const TwoSatelliteMeasurements& m = s.two;
-    return tuka::EvaluateRows(
-        tuka::MakeTwoStarEquations(m.sat1, m.sat2, m.refStation, m.freqTarget, m.freqRef), p);
-  }
-  const OneSatelliteMeasurements& m = s.one;
+namespace {
+
+tuka::MeasurementRows RowsAt(const TwoSatelliteMeasurements& m, const tuka::EcefPoint& p) {
+  return tuka::EvaluateRows(
+      tuka::MakeTwoStarEquations(m.sat1, m.sat2, m.refStation, m.freqTarget, m.freqRef), p);
+}
+
+tuka::MeasurementRows RowsAt(const OneSatelliteMeasurements& m, const tuka::EcefPoint& p) {
   return tuka::EvaluateRows(tuka::MakeSingleStarEquations(m.s0, m.s1, m.s2, m.freq), p);
+}
+
+}  // namespace
+
+tuka::MeasurementRows FixRowsAt(const Scenario& s, const tuka::EcefPoint& p) {
+  return std::visit([&p](const auto& m) { return RowsAt(m, p); }, s.setup);
 }
 
 std::array<double, 3> FixModelValues(const Scenario& s, const tuka::EcefPoint& p) {

@@ -14,8 +14,8 @@ struct GaussianNoise {
 
 GaussianNoise MakeGaussianNoise(std::uint64_t seed);
 
-// A normal deviate with mean 0 and the given standard deviation
-// (Box-Muller on two 53-bit uniforms from the engine).
+// A normal deviate with mean 0 and the given standard deviation, in the
+// deviation's unit (Box-Muller on two 53-bit uniforms from the engine).
 double NextGaussian(GaussianNoise& noise, double standardDeviation);
 
 }  // namespace tuka_tool

@@ -18,8 +18,8 @@ struct LocalFrame {
 LocalFrame LocalFrameAt(const GeoPoint& point);
 
 struct EastNorth {
-  double east = 0.0;  // m
-  double north = 0.0;
+  double east = 0.0;   // m
+  double north = 0.0;  // m
 };
 
 // The east and north components of `p` - origin.

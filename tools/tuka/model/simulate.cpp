@@ -8,8 +8,7 @@
 namespace tuka_tool {
 namespace {
 
-void SimulateTwoSatellites(Scenario& s) {
-  TwoSatelliteMeasurements& m = s.two;
+void SimulateMeasurements(TwoSatelliteMeasurements& m, Scenario& s) {
   const tuka::EcefPoint x = tuka::GeodeticToEcef(*s.truth);
   const tuka::EcefPoint r = tuka::GeodeticToEcef(m.refStation);
   const tuka::EcefPoint p1 = tuka::PositionOf(m.sat1);
@@ -34,8 +33,7 @@ void SimulateTwoSatellites(Scenario& s) {
   }
 }
 
-void SimulateOneSatellite(Scenario& s) {
-  OneSatelliteMeasurements& m = s.one;
+void SimulateMeasurements(OneSatelliteMeasurements& m, Scenario& s) {
   const tuka::EcefPoint x = tuka::GeodeticToEcef(*s.truth);
   m.fdoa01 = tuka::DopplerDifference(x, m.s0, m.s1, m.freq);
   m.fdoa02 = tuka::DopplerDifference(x, m.s0, m.s2, m.freq);
@@ -49,11 +47,7 @@ void SimulateOneSatellite(Scenario& s) {
 
 Scenario Simulate(const Scenario& scenario) {
   Scenario simulated = scenario;
-  if (simulated.setup == Setup::TwoSatellites) {
-    SimulateTwoSatellites(simulated);
-  } else {
-    SimulateOneSatellite(simulated);
-  }
+  std::visit([&simulated](auto& m) { SimulateMeasurements(m, simulated); }, simulated.setup);
   simulated.hasTargetMeasurements = true;
   return simulated;
 }

@@ -14,10 +14,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const char* ExportName(Setup setup) {
-  return setup == Setup::TwoSatellites ? "TwoStar_DTFO_DW" : "SingleStar_DFO_DW";
-}
-
 // Rounding leftovers such as -1e-10 would print as "-0.000".
 double WithoutNegativeZero(double value) { return std::fabs(value) < 5e-4 ? 0.0 : value; }
 
@@ -28,7 +24,7 @@ Json PositionJson(const GeoPoint& p) {
 }  // namespace
 
 std::string FixHeading(const Scenario& scenario) {
-  std::string text = SetupDescription(scenario.setup) + " (" + ExportName(scenario.setup) + ")";
+  std::string text = SetupDescription(scenario.setup) + " (" + FixExportName(scenario.setup) + ")";
   if (!scenario.name.empty()) text += ": " + scenario.name;
   return text + "\n";
 }
@@ -86,8 +82,8 @@ std::string FixJson(const Scenario& scenario, const FixOutcome& fix) {
     candidates[names[i]] = entry;
   }
   const SearchBox& box = fix.box;
-  Json out{{"setup", scenario.setup == Setup::TwoSatellites ? "twoSatellites" : "oneSatellite"},
-           {"export", ExportName(scenario.setup)},
+  Json out{{"setup", SetupJsonName(scenario.setup)},
+           {"export", FixExportName(scenario.setup)},
            {"windowMode", WindowChoiceName(fix.window)},
            {"window",
             {{"latMin", box.latMin},

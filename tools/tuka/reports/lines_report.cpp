@@ -10,7 +10,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json Longitude(double lon) { return lon == -1.0 ? Json(nullptr) : Json(lon); }
+Json Longitude(double lon_deg) { return lon_deg == -1.0 ? Json(nullptr) : Json(lon_deg); }
 
 }  // namespace
 

@@ -51,25 +51,25 @@ Recovery ClassifyFix(const FixOutcome& fix, const GeoPoint& emitter,
   return Recovery::Recovered;
 }
 
-std::vector<GeoPoint> CoverageEmitters(const Scenario& scenario, double step) {
+std::vector<GeoPoint> CoverageEmitters(const Scenario& scenario, double step_deg) {
   const std::vector<tuka::EcefPoint> satellites = ObservingPositions(scenario);
   std::vector<GeoPoint> emitters;
-  const int rows = static_cast<int>(std::floor(180.0 / step));
-  const int columns = static_cast<int>(std::floor(360.0 / step));
+  const int rows = static_cast<int>(std::floor(180.0 / step_deg));
+  const int columns = static_cast<int>(std::floor(360.0 / step_deg));
   for (int i = 0; i < rows; ++i) {
-    const double lat = -90.0 + step * 0.5 + step * i;
+    const double lat = -90.0 + step_deg * 0.5 + step_deg * i;
     for (int j = 0; j < columns; ++j) {
-      const GeoPoint p{-180.0 + step * 0.5 + step * j, lat, 0.0};
+      const GeoPoint p{-180.0 + step_deg * 0.5 + step_deg * j, lat, 0.0};
       if (SeenByAll(satellites, p)) emitters.push_back(p);
     }
   }
   return emitters;
 }
 
-std::vector<CoverageSite> RunCoverage(const Scenario& scenario, double step, unsigned threads,
+std::vector<CoverageSite> RunCoverage(const Scenario& scenario, double step_deg, unsigned threads,
                                       const CoverageProgress& progress) {
   const ScenarioWindows automatic = WindowsFor(scenario, WindowChoice{WindowMode::Auto, 0.0});
-  const std::vector<GeoPoint> emitters = CoverageEmitters(scenario, step);
+  const std::vector<GeoPoint> emitters = CoverageEmitters(scenario, step_deg);
   std::vector<CoverageSite> sites(emitters.size());
   ForEachIndexInParallel(
       emitters.size(), threads,

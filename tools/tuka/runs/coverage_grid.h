@@ -37,24 +37,24 @@ struct CoverageSite {
   Recovery automatic = Recovery::NotRecovered;
 };
 
-// The grid of emitters at height 0 every `step` degrees, at latitudes
-// -90 + step / 2, ... and longitudes -180 + step / 2, ..., that every
+// The grid of emitters at height 0 every `step_deg` degrees, at latitudes
+// -90 + step_deg / 2, ... and longitudes -180 + step_deg / 2, ..., that every
 // satellite of the scenario sees above the horizon. In ascending latitude,
 // then longitude.
-std::vector<GeoPoint> CoverageEmitters(const Scenario& scenario, double step);
+std::vector<GeoPoint> CoverageEmitters(const Scenario& scenario, double step_deg);
 
 // Called on the calling thread with the number of emitters done and the
 // total, now and then while the fixes run.
 using CoverageProgress = std::function<void(std::size_t done, std::size_t total)>;
 
-// Fixes every emitter of CoverageEmitters(scenario, step), with
+// Fixes every emitter of CoverageEmitters(scenario, step_deg), with
 // measurements simulated without noise (the station's own measurements as
 // given, or modelled), in the specified window (through the exports) and in
 // the scenario's auto window, on `threads` threads. Each site's result
 // depends on its emitter alone, so the sites, in CoverageEmitters' order,
 // are the same for any thread count. Throws InputError when the satellites
 // see no common region.
-std::vector<CoverageSite> RunCoverage(const Scenario& scenario, double step, unsigned threads,
+std::vector<CoverageSite> RunCoverage(const Scenario& scenario, double step_deg, unsigned threads,
                                       const CoverageProgress& progress = {});
 
 }  // namespace tuka_tool

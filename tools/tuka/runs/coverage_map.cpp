@@ -8,7 +8,9 @@
 #include "io/xml_text.h"
 #include "maps/map_scene.h"
 #include "maps/svg_map_frame.h"
+#include "maps/svg_symbols.h"
 #include "runs/coverage_report.h"
+#include "scenario/scenario_satellites.h"
 
 namespace tuka_tool {
 namespace {
@@ -27,13 +29,14 @@ using Panel = SvgMapFrame;
 
 // The emitters' cells, unwrapped around the middle of the auto window, with
 // a margin of one cell.
-Panel PanelOf(const std::vector<CoverageSite>& sites, double step, double middle) {
-  Panel p{middle - 90.0, middle + 90.0, -90.0, 90.0, 1.0, kMarginLeft, kTop};
+Panel PanelOf(const std::vector<CoverageSite>& sites, double step_deg, double middle_deg) {
+  Panel p{middle_deg - 90.0, middle_deg + 90.0, -90.0, 90.0, 1.0, kMarginLeft, kTop};
   bool first = true;
   for (const CoverageSite& site : sites) {
-    const double lon = site.emitter.lon + 360.0 * std::round((middle - site.emitter.lon) / 360.0);
-    const double west = lon - step, east = lon + step;
-    const double south = site.emitter.lat - step, north = site.emitter.lat + step;
+    const double lon =
+        site.emitter.lon + 360.0 * std::round((middle_deg - site.emitter.lon) / 360.0);
+    const double west = lon - step_deg, east = lon + step_deg;
+    const double south = site.emitter.lat - step_deg, north = site.emitter.lat + step_deg;
     p.west = first ? west : std::min(p.west, west);
     p.east = first ? east : std::max(p.east, east);
     p.south = first ? south : std::min(p.south, south);
@@ -59,9 +62,9 @@ const char* ColourOf(Recovery recovery) {
 }
 
 // One path per colour, a square subpath per emitter.
-std::string Cells(const Panel& p, double step, const std::vector<CoverageSite>& sites,
+std::string Cells(const Panel& p, double step_deg, const std::vector<CoverageSite>& sites,
                   bool automatic) {
-  const double size = step * p.scale;
+  const double size = step_deg * p.scale;
   const std::string side = Px(size);
   std::string text;
   for (const Recovery kind : {Recovery::Recovered, Recovery::Ambiguous, Recovery::NotRecovered}) {
@@ -80,38 +83,27 @@ std::string Cells(const Panel& p, double step, const std::vector<CoverageSite>& 
 }
 
 std::string Graticule(const Panel& p) {
-  std::string lines, labels;
-  const double step = 30.0;
-  for (double lon = std::ceil(p.west / step) * step; lon <= p.east; lon += step) {
-    lines += "M" + Px(p.X(lon)) + " " + Px(p.Y(p.north)) + "V" + Px(p.Y(p.south));
-    const std::string name = LonLabel(lon, step);
-    labels += "    <text x=\"" + Px(p.X(lon)) + "\" y=\"" + Px(p.Y(p.south) + 16.0) +
-              "\" text-anchor=\"middle\">" + name + "</text>\n";
-  }
-  for (double lat = std::ceil(p.south / step) * step; lat <= p.north; lat += step) {
-    lines += "M" + Px(p.X(p.west)) + " " + Px(p.Y(lat)) + "H" + Px(p.X(p.east));
-    const std::string name = LatLabel(lat, step);
-    labels += "    <text x=\"" + Px(p.left - 5.0) + "\" y=\"" + Px(p.Y(lat) + 4.0) +
-              "\" text-anchor=\"end\">" + name + "</text>\n";
-  }
-  return "    <path d=\"" + lines +
-         "\" fill=\"none\" stroke=\"#6b7c93\" stroke-width=\"0.5\" stroke-dasharray=\"2 3\"/>\n"
-         "    <g font-size=\"11\" fill=\"#333\">\n" +
-         labels + "    </g>\n";
+  GraticuleStyle style;
+  style.step = 30.0;
+  style.lonLabelDrop_px = 16.0;
+  style.latLabelGap_px = 5.0;
+  style.indent = "    ";
+  style.pathAttributes =
+      "fill=\"none\" stroke=\"#6b7c93\" stroke-width=\"0.5\" stroke-dasharray=\"2 3\"";
+  style.labelAttributes = "font-size=\"11\" fill=\"#333\"";
+  return GraticuleSvg(p, style);
 }
 
-std::string TriangleAt(double x, double y) {
-  return "<path d=\"M" + Px(x) + " " + Px(y - 6.0) + "L" + Px(x + 5.5) + " " + Px(y + 4.0) + "L" +
-         Px(x - 5.5) + " " + Px(y + 4.0) + "Z\" fill=\"#111\" stroke=\"#fff\"/>";
+std::string TriangleAt(double x_px, double y_px) {
+  return TriangleSymbol(x_px, y_px, "fill=\"#111\" stroke=\"#fff\"");
 }
 
-std::string SquareAt(double x, double y) {
-  return "<rect x=\"" + Px(x - 4.5) + "\" y=\"" + Px(y - 4.5) +
-         "\" width=\"9\" height=\"9\" fill=\"#1f77b4\" stroke=\"#fff\"/>";
+std::string SquareAt(double x_px, double y_px) {
+  return SquareSymbol(x_px, y_px, 9, "fill=\"#1f77b4\" stroke=\"#fff\"");
 }
 
-std::string Swatch(double x, double y, const char* colour) {
-  return "<rect x=\"" + Px(x - 6.0) + "\" y=\"" + Px(y - 6.0) +
+std::string Swatch(double x_px, double y_px, const char* colour) {
+  return "<rect x=\"" + Px(x_px - 6.0) + "\" y=\"" + Px(y_px - 6.0) +
          "\" width=\"12\" height=\"12\" fill=\"" + colour + "\"/>";
 }
 
@@ -123,15 +115,9 @@ std::string Markers(const Panel& p, const Scenario& scenario) {
       text += "    " + TriangleAt(p.X(p.Unwrapped(s.lon)), p.Y(s.lat)) + "\n";
     }
   };
-  if (scenario.setup == Setup::TwoSatellites) {
-    below(scenario.two.sat1);
-    below(scenario.two.sat2);
-    const GeoPoint& r = scenario.two.refStation;
-    text += "    " + SquareAt(p.X(p.Unwrapped(r.lon)), p.Y(r.lat)) + "\n";
-  } else {
-    below(scenario.one.s0);
-    below(scenario.one.s1);
-    below(scenario.one.s2);
+  for (int k = 0; k < SatelliteCount(scenario.setup); ++k) below(SatelliteState(scenario, k));
+  if (const GeoPoint* r = StationOf(scenario.setup)) {
+    text += "    " + SquareAt(p.X(p.Unwrapped(r->lon)), p.Y(r->lat)) + "\n";
   }
   return text;
 }
@@ -163,7 +149,10 @@ std::string PanelText(const Panel& p, const std::string& id, const std::string& 
   text += "    <g opacity=\"0.8\">\n" + Cells(p, step, sites, automatic) + "    </g>\n";
   text += "    <use " + land + " fill=\"none\" stroke=\"#3d3a33\" stroke-width=\"0.6\"/>\n";
   text += WindowRect(p, specified.lineB);
-  if (scenario.setup == Setup::OneSatellite) text += WindowRect(p, specified.lineA);
+  // One satellite's lines each have a window of their own.
+  if (std::holds_alternative<OneSatelliteMeasurements>(scenario.setup)) {
+    text += WindowRect(p, specified.lineA);
+  }
   text += Markers(p, scenario);
   text += "  </g>\n";
   text += Graticule(p);
@@ -179,13 +168,43 @@ std::string ShareTitle(const char* window, const CoverageShares& shares) {
   return buffer;
 }
 
+// The legend below the panels, from `legendTop` (px) down.
+std::string CoverageLegend(const Scenario& scenario, double legendTop_px) {
+  std::string text;
+  char recovered[96], ambiguous[160];
+  std::snprintf(recovered, sizeof recovered, "recovered (a candidate within %.0f km)",
+                RECOVERED_WITHIN_M / 1000.0);
+  std::snprintf(ambiguous, sizeof ambiguous, "ambiguous (another solution within %.0f km)",
+                AMBIGUOUS_WITHIN_M / 1000.0);
+  const double y1 = legendTop_px + 10.0, y2 = legendTop_px + 34.0;
+  const double x0 = kMarginLeft + 8.0, x1 = kMarginLeft + 330.0, x2 = kMarginLeft + 760.0;
+  text += "  <g font-size=\"12\" fill=\"#111\">\n";
+  const auto entry = [&text](double x, double y, const std::string& symbol,
+                             const std::string& label) {
+    text += "    " + symbol + "<text x=\"" + Px(x + 14.0) + "\" y=\"" + Px(y + 4.0) + "\">" +
+            XmlEscaped(label) + "</text>\n";
+  };
+  entry(x0, y1, Swatch(x0, y1, kRecoveredColour), recovered);
+  entry(x0, y2, Swatch(x0, y2, kNotRecoveredColour), "not recovered");
+  entry(x1, y1, Swatch(x1, y1, kAmbiguousColour), ambiguous);
+  entry(x1, y2,
+        "<path d=\"M" + Px(x1 - 8.0) + " " + Px(y2) + "H" + Px(x1 + 8.0) +
+            "\" stroke=\"#222\" stroke-width=\"1.4\" stroke-dasharray=\"5 3\"/>",
+        "specified window");
+  entry(x2, y1, TriangleAt(x2, y1), "sub-satellite point");
+  if (HasStation(scenario.setup)) entry(x2, y2, SquareAt(x2, y2), "reference station");
+  text += "  </g>\n";
+  return text;
+}
+
 }  // namespace
 
-std::string CoverageSvg(const Scenario& scenario, double step,
+std::string CoverageSvg(const Scenario& scenario, double step_deg,
                         const std::vector<CoverageSite>& sites) {
   const ScenarioWindows automatic = WindowsFor(scenario, WindowChoice{WindowMode::Auto, 0.0});
   const ScenarioWindows specified = WindowsFor(scenario, WindowChoice{});
-  const Panel left = PanelOf(sites, step, 0.5 * (automatic.lineB.lonMin + automatic.lineB.lonMax));
+  const Panel left =
+      PanelOf(sites, step_deg, 0.5 * (automatic.lineB.lonMin + automatic.lineB.lonMax));
   Panel right = left;
   right.left = left.left + left.Width() + kGap;
   const double width = right.left + right.Width() + 16.0;
@@ -207,35 +226,13 @@ std::string CoverageSvg(const Scenario& scenario, double step,
          XmlEscaped(title) + "</text>\n";
   svg += PanelText(left, "specified-panel",
                    ShareTitle("specified window (\u00b130\u00b0)", SharesOf(sites, false)),
-                   scenario, step, sites, false, specified);
+                   scenario, step_deg, sites, false, specified);
   svg += PanelText(right, "auto-panel", ShareTitle("auto window", SharesOf(sites, true)), scenario,
-                   step, sites, true, specified);
-  // Legend.
-  char recovered[96], ambiguous[160];
-  std::snprintf(recovered, sizeof recovered, "recovered (a candidate within %.0f km)",
-                RECOVERED_WITHIN_M / 1000.0);
-  std::snprintf(ambiguous, sizeof ambiguous, "ambiguous (another solution within %.0f km)",
-                AMBIGUOUS_WITHIN_M / 1000.0);
-  const double y1 = legendTop + 10.0, y2 = legendTop + 34.0;
-  const double x0 = kMarginLeft + 8.0, x1 = kMarginLeft + 330.0, x2 = kMarginLeft + 760.0;
-  svg += "  <g font-size=\"12\" fill=\"#111\">\n";
-  const auto entry = [&](double x, double y, const std::string& symbol, const std::string& text) {
-    svg += "    " + symbol + "<text x=\"" + Px(x + 14.0) + "\" y=\"" + Px(y + 4.0) + "\">" +
-           XmlEscaped(text) + "</text>\n";
-  };
-  entry(x0, y1, Swatch(x0, y1, kRecoveredColour), recovered);
-  entry(x0, y2, Swatch(x0, y2, kNotRecoveredColour), "not recovered");
-  entry(x1, y1, Swatch(x1, y1, kAmbiguousColour), ambiguous);
-  entry(x1, y2,
-        "<path d=\"M" + Px(x1 - 8.0) + " " + Px(y2) + "H" + Px(x1 + 8.0) +
-            "\" stroke=\"#222\" stroke-width=\"1.4\" stroke-dasharray=\"5 3\"/>",
-        "specified window");
-  entry(x2, y1, TriangleAt(x2, y1), "sub-satellite point");
-  if (scenario.setup == Setup::TwoSatellites) entry(x2, y2, SquareAt(x2, y2), "reference station");
-  svg += "  </g>\n";
+                   step_deg, sites, true, specified);
+  svg += CoverageLegend(scenario, legendTop);
   char note[200];
   std::snprintf(note, sizeof note,
-                "emitters every %g\u00b0 seen by every satellite, exact measurements", step);
+                "emitters every %g\u00b0 seen by every satellite, exact measurements", step_deg);
   svg += "  <text x=\"" + Px(kMarginLeft) + "\" y=\"44\" font-size=\"12\" fill=\"#444\">" +
          XmlEscaped(note) + "</text>\n";
   svg += "</svg>\n";

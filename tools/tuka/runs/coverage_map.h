@@ -14,7 +14,7 @@ namespace tuka_tool {
 // ambiguous or not recovered, over Natural Earth's land, with the specified
 // window dashed, the sub-satellite points and the reference station, and a
 // legend. Longitudes run on past +-180 where the region does.
-std::string CoverageSvg(const Scenario& scenario, double step,
+std::string CoverageSvg(const Scenario& scenario, double step_deg,
                         const std::vector<CoverageSite>& sites);
 
 }  // namespace tuka_tool

@@ -19,10 +19,10 @@ double Percent(std::size_t part, std::size_t whole) {
   return whole == 0 ? 0.0 : 100.0 * static_cast<double>(part) / static_cast<double>(whole);
 }
 
-std::string LatitudeName(double lat) {
+std::string LatitudeName(double lat_deg) {
   char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%.0f%s", std::fabs(lat),
-                lat > 0.0 ? "N" : (lat < 0.0 ? "S" : ""));
+  std::snprintf(buffer, sizeof buffer, "%.0f%s", std::fabs(lat_deg),
+                lat_deg > 0.0 ? "N" : (lat_deg < 0.0 ? "S" : ""));
   return buffer;
 }
 
@@ -45,7 +45,7 @@ CoverageShares SharesOf(const std::vector<CoverageSite>& sites, bool automatic) 
   return shares;
 }
 
-std::string CoverageTable(const Scenario& scenario, double step,
+std::string CoverageTable(const Scenario& scenario, double step_deg,
                           const std::vector<CoverageSite>& sites) {
   // Band index: floor(lat / COVERAGE_BAND), north first.
   std::map<int, std::vector<CoverageSite>, std::greater<int>> bands;
@@ -62,7 +62,7 @@ std::string CoverageTable(const Scenario& scenario, double step,
                 "           the measurements, more than %.0f km and at most %.0f km from the "
                 "emitter\n",
                 scenario.name.empty() ? "scenario" : scenario.name.c_str(),
-                SetupDescription(scenario.setup).c_str(), step, RECOVERED_WITHIN_M / 1000.0,
+                SetupDescription(scenario.setup).c_str(), step_deg, RECOVERED_WITHIN_M / 1000.0,
                 RECOVERED_WITHIN_M / 1000.0, AMBIGUOUS_WITHIN_M / 1000.0);
   std::string text = buffer;
   text +=

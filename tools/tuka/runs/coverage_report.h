@@ -26,7 +26,7 @@ CoverageShares SharesOf(const std::vector<CoverageSite>& sites, bool automatic);
 // COVERAGE_BAND band of latitude holding emitters, north first: the number of
 // emitters and, for the specified and the auto window, the percentage
 // recovered and the percentage ambiguous; and a row for all of them.
-std::string CoverageTable(const Scenario& scenario, double step,
+std::string CoverageTable(const Scenario& scenario, double step_deg,
                           const std::vector<CoverageSite>& sites);
 
 }  // namespace tuka_tool

@@ -16,7 +16,7 @@ struct TrialOutcome {
   bool hasCandidate = false;  // the export gave at least one finite candidate
   GeoPoint nearest{};         // the candidate nearest the truth
   double east = 0.0;          // m, its offset from the truth in the east-north plane there
-  double north = 0.0;
+  double north = 0.0;         // m
 };
 
 // Called on the calling thread now and then with the number of trials done.

@@ -11,9 +11,8 @@
 
 namespace tuka_tool {
 
-void WriteMonteCarloMap(const Scenario& exact, const PredictedError& predicted,
-                        const std::vector<TrialOutcome>& outcomes, double nearLimit,
-                        const std::string& path) {
+MapScene MonteCarloScene(const Scenario& exact, const PredictedError& predicted,
+                         const std::vector<TrialOutcome>& outcomes, double nearLimit) {
   MapScene scene = BuildMapScene(exact, TraceScenarioLines(exact), nullptr);
   scene.title += " - " + std::to_string(outcomes.size()) + " trials";
   const GeoPoint& truth = *exact.truth;
@@ -41,7 +40,13 @@ void WriteMonteCarloMap(const Scenario& exact, const PredictedError& predicted,
   if (2.0 * latHalf < 0.3) scene.lines.clear();
   scene.focus =
       SearchBox{truth.lat - latHalf, truth.lat + latHalf, truth.lon - lonHalf, truth.lon + lonHalf};
-  WriteFileAtomically(path, SvgText(scene));
+  return scene;
+}
+
+void WriteMonteCarloMap(const Scenario& exact, const PredictedError& predicted,
+                        const std::vector<TrialOutcome>& outcomes, double nearLimit,
+                        const std::string& path) {
+  WriteFileAtomically(path, SvgText(MonteCarloScene(exact, predicted, outcomes, nearLimit)));
 }
 
 }  // namespace tuka_tool

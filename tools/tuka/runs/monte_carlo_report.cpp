@@ -11,7 +11,7 @@ namespace {
 
 std::string NoiseLine(const Scenario& scenario, const NoiseSettings& n) {
   std::string text = "noise      ";
-  if (scenario.setup == Setup::TwoSatellites) {
+  if (HasStation(scenario.setup)) {
     text += Format("tdoa %g s, fdoa %g Hz, tdoaRef %g s, fdoaRef %g Hz", n.tdoa, n.fdoa, n.tdoaRef,
                    n.fdoaRef);
   } else {

@@ -22,8 +22,8 @@ struct MonteCarloSummary {
   double rms = 0.0;
   double cep50 = 0.0;
   double cep95 = 0.0;
-  double meanEast = 0.0;  // m, the bias
-  double meanNorth = 0.0;
+  double meanEast = 0.0;   // m, the bias
+  double meanNorth = 0.0;  // m
   // Share of all trials whose fix lies inside the predicted 95 % ellipse
   // about the truth (a trial without a fix counts as outside).
   double inside95 = 0.0;

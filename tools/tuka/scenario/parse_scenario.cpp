@@ -12,10 +12,10 @@ namespace {
 
 using nlohmann::json;
 
-NoiseSettings Noise(const ObjectView& parent, Setup setup) {
+NoiseSettings Noise(const ObjectView& parent, const Setup& setup) {
   const ObjectView view = Object(parent, "noise");
   NoiseSettings noise;
-  if (setup == Setup::TwoSatellites) {
+  if (HasStation(setup)) {
     RejectUnknownFields(view,
                         {"tdoa", "fdoa", "seed", "tdoaRef", "fdoaRef", "position", "velocity"});
     noise.tdoa = NonNegative(view, "tdoa");
@@ -50,7 +50,7 @@ bool AllOrNone(const ObjectView& view, std::initializer_list<const char*> keys, 
 void ReadTwoSatellites(const ObjectView& root, ScenarioUse use, Scenario& scenario) {
   RejectUnknownFields(root, {"name", "sat1", "sat2", "refStation", "freqTarget", "freqRef",
                              "tdoaTarget", "tdoaRef", "fdoaTarget", "fdoaRef", "truth", "noise"});
-  TwoSatelliteMeasurements& m = scenario.two;
+  TwoSatelliteMeasurements& m = scenario.setup.emplace<TwoSatelliteMeasurements>();
   m.sat1 = Satellite(root, "sat1");
   m.sat2 = Satellite(root, "sat2");
   m.refStation = Position(root, "refStation");
@@ -72,7 +72,7 @@ void ReadTwoSatellites(const ObjectView& root, ScenarioUse use, Scenario& scenar
 void ReadOneSatellite(const ObjectView& root, ScenarioUse use, Scenario& scenario) {
   RejectUnknownFields(root,
                       {"name", "s0", "s1", "s2", "freq", "fdoa01", "fdoa02", "truth", "noise"});
-  OneSatelliteMeasurements& m = scenario.one;
+  OneSatelliteMeasurements& m = scenario.setup.emplace<OneSatelliteMeasurements>();
   m.s0 = Satellite(root, "s0");
   m.s1 = Satellite(root, "s1");
   m.s2 = Satellite(root, "s2");
@@ -106,7 +106,6 @@ Scenario ParseScenario(const std::string& text, const std::string& source, Scena
   }
 
   Scenario scenario;
-  scenario.setup = two ? Setup::TwoSatellites : Setup::OneSatellite;
   if (Has(root, "name")) {
     const json& name = document.at("name");
     if (!name.is_string()) FieldError(root, "name", "expected a string, found " + TypeName(name));

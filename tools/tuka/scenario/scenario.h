@@ -6,15 +6,25 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "DLL_TUKA.h"
 
 namespace tuka_tool {
 
-enum class Setup { TwoSatellites, OneSatellite };
-
 // Two satellites, calibrated by a reference station.
 struct TwoSatelliteMeasurements {
+  // How reports name the set-up, its name in JSON, the fix export it takes,
+  // how many satellite states it holds, and whether a reference station
+  // calibrates it.
+  static constexpr const char* DESCRIPTION = "two satellites";
+  static constexpr const char* JSON_NAME = "twoSatellites";
+  static constexpr const char* FIX_EXPORT = "TwoStar_DTFO_DW";
+  static constexpr int SATELLITES = 2;
+  static constexpr bool HAS_STATION = true;
+  // The satellite states, by their fields' names in the file.
+  static constexpr const char* SATELLITE_NAMES[SATELLITES] = {"sat1", "sat2"};
+
   SatState sat1{};
   SatState sat2{};
   GeoPoint refStation{};
@@ -28,6 +38,13 @@ struct TwoSatelliteMeasurements {
 
 // One satellite at three epochs.
 struct OneSatelliteMeasurements {
+  static constexpr const char* DESCRIPTION = "one satellite, three epochs";
+  static constexpr const char* JSON_NAME = "oneSatellite";
+  static constexpr const char* FIX_EXPORT = "SingleStar_DFO_DW";
+  static constexpr int SATELLITES = 3;
+  static constexpr bool HAS_STATION = false;
+  static constexpr const char* SATELLITE_NAMES[SATELLITES] = {"s0", "s1", "s2"};
+
   SatState s0{};
   SatState s1{};
   SatState s2{};
@@ -49,15 +66,36 @@ struct NoiseSettings {
   double velocity = 0.0;  // m/s, each component of each satellite (epoch) velocity
 };
 
+// The measurement set-up: one of the two, each with its own fields.
+using Setup = std::variant<TwoSatelliteMeasurements, OneSatelliteMeasurements>;
+
 struct Scenario {
   std::string name;
-  Setup setup = Setup::TwoSatellites;
-  TwoSatelliteMeasurements two;           // used when setup is TwoSatellites
-  OneSatelliteMeasurements one;           // used when setup is OneSatellite
+  Setup setup;
   bool hasTargetMeasurements = false;     // tdoaTarget/fdoaTarget or fdoa01/fdoa02
   bool hasReferenceMeasurements = false;  // tdoaRef and fdoaRef
   std::optional<GeoPoint> truth;
   std::optional<NoiseSettings> noise;
 };
+
+// The set-up's DESCRIPTION, JSON_NAME, FIX_EXPORT and HAS_STATION.
+inline std::string SetupDescription(const Setup& setup) {
+  return std::visit([](const auto& m) { return std::string(m.DESCRIPTION); }, setup);
+}
+inline const char* SetupJsonName(const Setup& setup) {
+  return std::visit([](const auto& m) { return m.JSON_NAME; }, setup);
+}
+inline const char* FixExportName(const Setup& setup) {
+  return std::visit([](const auto& m) { return m.FIX_EXPORT; }, setup);
+}
+inline bool HasStation(const Setup& setup) {
+  return std::visit([](const auto& m) { return m.HAS_STATION; }, setup);
+}
+
+// The reference station of a set-up that has one, or null.
+inline const GeoPoint* StationOf(const Setup& setup) {
+  const auto* two = std::get_if<TwoSatelliteMeasurements>(&setup);
+  return two != nullptr ? &two->refStation : nullptr;
+}
 
 }  // namespace tuka_tool

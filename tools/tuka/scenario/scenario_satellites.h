@@ -8,7 +8,10 @@
 namespace tuka_tool {
 
 // 2 for two satellites, 3 for one satellite at three epochs.
-int SatelliteCount(Setup setup);
+int SatelliteCount(const Setup& setup);
+
+// The name of state k in the file: sat1, sat2 or s0, s1, s2.
+const char* SatelliteName(const Setup& setup, int k);
 
 // State k of the list, 0 <= k < SatelliteCount.
 SatState& SatelliteState(Scenario& scenario, int k);

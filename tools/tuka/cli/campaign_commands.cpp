@@ -1,3 +1,5 @@
+#include "cli/campaign_commands.h"
+
 #include <iostream>
 
 #include "campaign/campaign_json.h"
@@ -5,7 +7,6 @@
 #include "campaign/fuse_campaign.h"
 #include "campaign/parse_campaign.h"
 #include "campaign/simulate_campaign.h"
-#include "cli/commands.h"
 #include "io/atomic_file.h"
 #include "io/input_error.h"
 #include "io/progress_bar.h"
@@ -15,8 +16,28 @@
 
 namespace tuka_tool {
 
+void AddFusionOptions(CLI::App& command, FusionChoices& choices) {
+  command
+      .add_option("--height", choices.height,
+                  "Emitter height above the ellipsoid (not the sea), m: the exports fix at 0, "
+                  "the tool then moves the candidates to it (a campaign: overrides its height)")
+      ->type_name("M")
+      ->check(CLI::Range(-1.0e4, 1.0e5));
+  command
+      .add_option("--outlier-threshold", choices.outlierThreshold,
+                  "Campaign: flag measurements whose normalised residual exceeds this")
+      ->type_name("T")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  command.add_flag("--drop-outliers", choices.dropOutliers,
+                   "Campaign: refit once without the flagged measurements, naming them");
+}
+
 int RunCampaignFixCommand(const std::string& file, const std::string& text, bool json,
                           const MapOutputs& maps, const FusionChoices& choices) {
+  if (!maps.html.empty()) {
+    throw InputError(maps.html + ": --html draws scenarios only; use --svg, --geojson or --kml");
+  }
   Campaign campaign = ParseCampaign(text, file, CampaignUse::Measured);
   if (choices.height) campaign.height = *choices.height;
   const FusionOptions options{choices.outlierThreshold, choices.dropOutliers};
@@ -42,19 +63,19 @@ int RunCampaignSimulateCommand(const std::string& file, const std::string& text,
 }
 
 int RunCampaignMonteCarloCommand(const std::string& file, const std::string& text,
-                                 const MonteCarloOptions& options) {
+                                 std::uint64_t trials, unsigned threads) {
   const Campaign campaign = ParseCampaign(text, file, CampaignUse::Simulation);
   if (!campaign.noiseSeed) {
     throw InputError(file + ": field \"noise\": missing (montecarlo needs its seed)");
   }
-  std::vector<CampaignTrial> trials;
+  std::vector<CampaignTrial> outcomes;
   {
-    ProgressBar bar(options.trials);
+    ProgressBar bar(trials);
     std::function<void(std::size_t)> progress;
     if (bar.Active()) progress = [&bar](std::size_t done) { bar.Show(done); };
-    trials = RunCampaignTrials(campaign, options.trials, options.threads, progress);
+    outcomes = RunCampaignTrials(campaign, trials, threads, progress);
   }
-  std::cout << CampaignMonteCarloTable(campaign, trials);
+  std::cout << CampaignMonteCarloTable(campaign, outcomes);
   return 0;
 }
 

@@ -1,0 +1,27 @@
+// The colours and point symbols of the map writer's SVG maps, shared by the
+// map and its legend. Symbols are drawn at a point of the page (px).
+#pragma once
+
+#include <string>
+
+#include "maps/map_scene.h"
+
+namespace tuka_tool {
+
+// The lines take these colours in turn.
+inline constexpr const char* SVG_LINE_COLOURS[] = {"#d62728", "#1f77b4"};
+inline constexpr const char* SVG_STATION_COLOUR = "#2ca02c";
+inline constexpr const char* SVG_CANDIDATE_COLOUR = "#ff7f0e";
+inline constexpr const char* SVG_SCATTER_COLOUR = "#6a3d9a";
+
+// A sub-satellite point, the reference station, a candidate and the true
+// emitter.
+std::string TriangleAt(double x_px, double y_px);
+std::string SquareAt(double x_px, double y_px);
+std::string CircleAt(double x_px, double y_px);
+std::string CrossAt(double x_px, double y_px);
+
+// The symbol of a marker of `kind`.
+std::string MarkerSymbol(MarkerKind kind, double x_px, double y_px);
+
+}  // namespace tuka_tool

@@ -1,0 +1,108 @@
+#include "webmap/scene_features.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "error/predicted_error.h"
+#include "io/format_text.h"
+#include "maps/ellipse_outline.h"
+#include "webmap/candidate_figures.h"
+#include "webmap/web_map_features.h"
+
+namespace tuka_tool {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A candidate's feature with its figures, and its 50 % ellipse when the
+// scenario gives noise.
+void AddCandidate(const MapMarker& marker, const Scenario& scenario, Json& feature, WebMap& map) {
+  const GeoPoint& c = marker.position;
+  feature["properties"]["focus"] = true;
+  std::optional<PredictedError> error;
+  if (scenario.noise) error = PredictError(scenario, *scenario.noise, c);
+  feature["properties"]["popup"] = CandidateFigures(c, scenario.truth, error ? &*error : nullptr);
+  map.features.push_back(std::move(feature));
+  if (error && std::isfinite(error->sigma.semiMajor)) {
+    Json ellipse =
+        WebFeature("errorEllipse", marker.label + " 50%", "50 % error ellipses",
+                   PolygonGeometry(PolylineNear(EllipseOutline(c, *error, 0.5), map.centreLon)));
+    ellipse["properties"]["probability"] = 0.5;
+    ellipse["properties"]["focus"] = true;
+    map.features.push_back(std::move(ellipse));
+  }
+}
+
+}  // namespace
+
+const char* MarkerLayerName(MarkerKind kind) {
+  switch (kind) {
+    case MarkerKind::SubSatellitePoint:
+      return "sub-satellite points";
+    case MarkerKind::ReferenceStation:
+      return "reference station";
+    case MarkerKind::Candidate:
+      return "candidates";
+    case MarkerKind::Truth:
+      return "truth";
+  }
+  return "";
+}
+
+double SceneCentre(const MapScene& scene) {
+  if (!scene.windows.empty()) {
+    return 0.5 * (scene.windows.front().lonMin + scene.windows.front().lonMax);
+  }
+  if (!scene.markers.empty()) return scene.markers.front().position.lon;
+  return 0.0;
+}
+
+void AddSceneFeatures(const MapScene& scene, const Scenario& scenario, WebMap& map) {
+  const double centre = map.centreLon;
+  for (std::size_t w = 0; w < scene.windows.size(); ++w) {
+    const SearchBox& box = scene.windows[w];
+    Json feature = WebFeature(
+        "window",
+        scene.windows.size() == 1 ? std::string("window") : "window " + std::to_string(w + 1),
+        "scanned window", WindowGeometry(box, centre));
+    feature["properties"]["popup"] = Json::array(
+        {Json::array({"latitudes", Format("%.3f to %.3f\u00b0", box.latMin, box.latMax)}),
+         Json::array({"longitudes", Format("%.3f to %.3f\u00b0", box.lonMin, box.lonMax)})});
+    map.features.push_back(std::move(feature));
+  }
+  for (const MapLine& line : scene.lines) {
+    for (std::size_t b = 0; b < line.branches.size(); ++b) {
+      Json feature =
+          WebFeature("line", line.label, line.label, TracedLineGeometry(line.branches[b], centre));
+      feature["properties"]["export"] = line.exportName;
+      feature["properties"]["popup"] =
+          Json::array({Json::array({"traced by", line.exportName}),
+                       Json::array({"branch", Format("%zu of %zu", b + 1, line.branches.size())})});
+      map.features.push_back(std::move(feature));
+    }
+  }
+  for (const MapEllipse& ellipse : scene.ellipses) {
+    Json feature = WebFeature("errorEllipse", ellipse.label, "95 % error ellipses",
+                              PolygonGeometry(PolylineNear(ellipse.outline, centre)));
+    feature["properties"]["probability"] = 0.95;
+    feature["properties"]["focus"] = true;
+    map.features.push_back(std::move(feature));
+  }
+  for (const MapMarker& marker : scene.markers) {
+    const GeoPoint& p = marker.position;
+    Json feature =
+        WebFeature(MarkerKindName(marker.kind), marker.label, MarkerLayerName(marker.kind),
+                   PointGeometry({LongitudeNear(p.lon, centre), p.lat}));
+    feature["properties"]["height"] = p.height;
+    if (marker.kind == MarkerKind::Candidate) {
+      AddCandidate(marker, scenario, feature, map);
+    } else {
+      feature["properties"]["popup"] = PositionFigures(p);
+      map.features.push_back(std::move(feature));
+    }
+  }
+}
+
+}  // namespace tuka_tool
