@@ -28,7 +28,8 @@ CampaignTrial RunTrial(const Campaign& campaign, std::uint64_t index) {
   }
   trial.solved = true;
   const GeoPoint& truth = *campaign.truth;
-  trial.atTruth = DistanceBetween(fusion.fix.position, truth) < AGREEMENT_RADIUS_M;
+  trial.atTruth = !fusion.mirror || DistanceBetween(fusion.fix.position, truth) <
+                                        DistanceBetween(fusion.mirror->position, truth);
   const EastNorth offset =
       EastNorthOf(LocalFrameAt(fusion.fix.position), tuka::GeodeticToEcef(truth));
   trial.mahalanobis = MahalanobisSquared(fusion.fix.plane, offset.east, offset.north);
