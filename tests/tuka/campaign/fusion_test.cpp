@@ -105,8 +105,11 @@ TEST(Fusion, OutlierIsFlaggedAndDroppedOnRequest) {
   ASSERT_FALSE(kept.outliers.empty());
   EXPECT_NE(std::find(kept.outliers.begin(), kept.outliers.end(), 5), kept.outliers.end());
   const CampaignFusion dropped = FuseCampaign(spoiled, {3.0, true}, "spoiled");
-  EXPECT_EQ(dropped.dropped, kept.outliers);
-  EXPECT_EQ(dropped.problem.rows.size(), 12u - kept.outliers.size());
+  // Only the spoiled row goes: the honest neighbour it dragged past the
+  // threshold fits once it is gone.
+  EXPECT_EQ(dropped.dropped, std::vector<int>{5});
+  EXPECT_TRUE(dropped.outliers.empty());
+  EXPECT_EQ(dropped.problem.rows.size(), 11u);
   EXPECT_LT(dropped.fix.chiSquare, kept.fix.chiSquare - 50.0);
   EXPECT_LT(DistanceBetween(dropped.fix.position, *c.truth),
             DistanceBetween(kept.fix.position, *c.truth));

@@ -46,6 +46,19 @@ std::vector<int> Outliers(const FusedFit& fit, const std::vector<int>& rowIndex,
   return out;
 }
 
+// The row of the largest |normalised residual|.
+int WorstRow(const FusedFit& fit) {
+  int worst = 0;
+  double largest = -1.0;  // NaN (a row the fit pins) never compares larger
+  for (std::size_t i = 0; i < fit.normalised.size(); ++i) {
+    if (std::fabs(fit.normalised[i]) > largest) {
+      largest = std::fabs(fit.normalised[i]);
+      worst = static_cast<int>(i);
+    }
+  }
+  return worst;
+}
+
 void Fit(CampaignFusion& fusion, const std::vector<GeoPoint>& starts, const FusionOptions& options,
          const std::string& source) {
   const std::vector<FusedFit> fits = DistinctFits(fusion.problem, starts);
@@ -74,19 +87,19 @@ CampaignFusion FuseFrom(const Campaign& campaign, const std::vector<GeoPoint>& s
   fusion.rowIndex.resize(fusion.problem.rows.size());
   std::iota(fusion.rowIndex.begin(), fusion.rowIndex.end(), 0);
   Fit(fusion, starts, options, source);
-  if (options.dropOutliers && !fusion.outliers.empty()) {
-    fusion.dropped = fusion.outliers;
+  // One at a time, the worst first: a gross error pulls the fit and with it
+  // the residuals of honest rows that share its geometry.
+  while (options.dropOutliers && !fusion.outliers.empty() && fusion.fix.degrees > 1) {
+    const int worst = WorstRow(fusion.fix);
     std::vector<GeoPoint> again{fusion.fix.position};
     if (fusion.mirror) again.push_back(fusion.mirror->position);
-    for (const GeoPoint& s : starts) again.push_back(s);
-    fusion.problem = WithoutRows(fusion.problem, fusion.dropped);
-    std::vector<int> kept;
-    for (int i : fusion.rowIndex) {
-      if (!std::binary_search(fusion.dropped.begin(), fusion.dropped.end(), i)) kept.push_back(i);
-    }
-    fusion.rowIndex = kept;
+    again.insert(again.end(), starts.begin(), starts.end());
+    fusion.dropped.push_back(fusion.rowIndex[worst]);
+    fusion.problem = WithoutRows(fusion.problem, {worst});
+    fusion.rowIndex.erase(fusion.rowIndex.begin() + worst);
     Fit(fusion, again, options, source);
   }
+  std::sort(fusion.dropped.begin(), fusion.dropped.end());
   return fusion;
 }
 

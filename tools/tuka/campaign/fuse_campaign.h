@@ -17,7 +17,7 @@ namespace tuka_tool {
 
 struct FusionOptions {
   double outlierThreshold = 3.0;  // |normalised residual| beyond which a row is an outlier
-  bool dropOutliers = false;      // refit once without the outliers
+  bool dropOutliers = false;      // drop the worst outlier and refit, until none is left
 };
 
 // Delta chi-square beyond which the mirror is rejected: 2 ln 1000, a
@@ -38,7 +38,7 @@ struct CampaignFusion {
   double deltaChiSquare = 0.0;     // mirror's chi-square minus the fix's
   bool mirrorRejected = false;     // deltaChiSquare beyond the rejection bound
   std::vector<int> outliers;       // rows (campaign indices) beyond the threshold in the final fit
-  std::vector<int> dropped;        // rows removed before the final fit (dropOutliers)
+  std::vector<int> dropped;        // rows removed before the final fit (dropOutliers), ascending
 };
 
 // Starts from the agreed candidates and from the grid's minima. Throws

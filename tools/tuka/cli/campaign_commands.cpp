@@ -30,7 +30,8 @@ void AddFusionOptions(CLI::App& command, FusionChoices& choices) {
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
   command.add_flag("--drop-outliers", choices.dropOutliers,
-                   "Campaign: refit once without the flagged measurements, naming them");
+                   "Campaign: drop the worst flagged measurement and refit, until none is flagged; "
+                   "name those dropped");
 }
 
 int RunCampaignFixCommand(const std::string& file, const std::string& text, bool json,

@@ -95,9 +95,9 @@ std::string CampaignTable(const Campaign& c, const CampaignFusion& f, double thr
     text += std::string("mirror     ") + MirrorVerdict(f) + "\n";
   }
   if (c.truth) text += Place("truth", *c.truth, c);
+  const FusionProblem all = BuildFusionProblem(c);
   for (int row : f.dropped) {
-    text += "dropped    " + RowLabel(c, BuildFusionProblem(c).rows[row]) +
-            " (an outlier; refitted without)\n";
+    text += "dropped    " + RowLabel(c, all.rows[row]) + " (an outlier; refitted without)\n";
   }
   text +=
       Format("outliers   %zu beyond |normalised residual| %.2f\n", f.outliers.size(), threshold);
