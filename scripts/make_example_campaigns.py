@@ -10,12 +10,24 @@ EARTH_RATE = 7.2921150e-5  # rad/s
 GEO_RADIUS = 42164.17e3  # m
 
 
-def state(radius, inclination_deg, node_deg, arg_lat_deg, t):
-    """Earth-fixed state at t seconds of a circular orbit whose node and
-    argument of latitude are given at t = 0 in a frame aligned with the
-    Earth-fixed one then."""
+def state(radius, inclination_deg, node_deg, arg_lat_deg, t, eccentricity=0.0, perigee_deg=0.0):
+    """Earth-fixed state at t seconds of an orbit of semi-major axis `radius`
+    whose node and argument of latitude (at t = 0) are given in a frame
+    aligned with the Earth-fixed one then; with an eccentricity, the
+    argument of perigee is perigee_deg and arg_lat_deg is the mean one."""
     rate = math.sqrt(MU / radius**3)
-    u = math.radians(arg_lat_deg) + rate * t
+    e = eccentricity
+    mean = math.radians(arg_lat_deg - perigee_deg) + rate * t
+    ecc = mean
+    for _ in range(30):  # Kepler's equation
+        ecc = mean + e * math.sin(ecc)
+    # Perifocal position and velocity, turned to the node by the perigee.
+    px, py = radius * (math.cos(ecc) - e), radius * math.sqrt(1 - e * e) * math.sin(ecc)
+    speed = radius * rate / (1 - e * math.cos(ecc))
+    qx, qy = -speed * math.sin(ecc), speed * math.sqrt(1 - e * e) * math.cos(ecc)
+    w = math.radians(perigee_deg)
+    a_p, b_p = math.cos(w) * px - math.sin(w) * py, math.sin(w) * px + math.cos(w) * py
+    a_v, b_v = math.cos(w) * qx - math.sin(w) * qy, math.sin(w) * qx + math.cos(w) * qy
     i = math.radians(inclination_deg)
     node = math.radians(node_deg)
 
@@ -24,8 +36,8 @@ def state(radius, inclination_deg, node_deg, arg_lat_deg, t):
                 math.sin(node) * a + math.cos(node) * math.cos(i) * b,
                 math.sin(i) * b)
 
-    p = [radius * c for c in rotate(math.cos(u), math.sin(u))]
-    v = [radius * rate * c for c in rotate(-math.sin(u), math.cos(u))]
+    p = rotate(a_p, b_p)
+    v = rotate(a_v, b_v)
     theta = EARTH_RATE * t
     c, s = math.cos(theta), math.sin(theta)
     x, y, z = c * p[0] + s * p[1], -s * p[0] + c * p[1], p[2]
@@ -37,10 +49,10 @@ def state(radius, inclination_deg, node_deg, arg_lat_deg, t):
             zip(("x", "y", "z", "vx", "vy", "vz"), (x, y, z, vx, vy, v[2]))}
 
 
-def geo(lon_deg, inclination_deg, node_deg, t, radius_offset_m=0.0):
-    # At t = 0 the satellite crosses its node over lon_deg; a radius off the
-    # geostationary one drifts along the equator.
-    return state(GEO_RADIUS + radius_offset_m, inclination_deg, node_deg, lon_deg - node_deg, t)
+def geo(lon_deg, inclination_deg, node_deg, t, eccentricity=0.0, perigee_deg=0.0):
+    # At t = 0 the satellite's mean argument of latitude puts it over lon_deg.
+    return state(GEO_RADIUS, inclination_deg, node_deg, lon_deg - node_deg, t, eccentricity,
+                 perigee_deg)
 
 
 def instant(t):

@@ -130,9 +130,17 @@ std::string CampaignJsonReport(const Campaign& c, const CampaignFusion& f, doubl
     mirror["chiSquare"] = f.mirror->chiSquare;
     mirror["deltaChiSquare"] = f.deltaChiSquare;
   }
+  Json starts = Json::array();
+  for (const AgreedCandidate& a : f.starts) {
+    starts.push_back({{"lon", a.start.lon}, {"lat", a.start.lat}, {"support", a.support}});
+  }
+  for (const GeoPoint& g : f.gridStarts) {
+    starts.push_back({{"lon", g.lon}, {"lat", g.lat}, {"support", nullptr}});
+  }
   Json out{{"name", c.name},
            {"sets", c.sets.size()},
            {"height", c.height},
+           {"starts", starts},
            {"fix", place(f.fix.position)},
            {"error", ErrorEllipseJson(f.error)},
            {"chiSquare", f.fix.chiSquare},

@@ -16,7 +16,9 @@ namespace tuka_tool {
 // normalised residual, outliers beyond `threshold` marked.
 std::string CampaignTable(const Campaign& campaign, const CampaignFusion& fusion, double threshold);
 
-// The same as one JSON object (docs/tool.md lists its fields).
+// The same as one JSON object (docs/tool.md lists its fields); "starts"
+// holds the agreed candidates (with their support) and the misfit's minima
+// (support null) that the fits began from.
 std::string CampaignJsonReport(const Campaign& campaign, const CampaignFusion& fusion,
                                double threshold);
 
