@@ -4,9 +4,9 @@
 // exact measurements; and the pieces of an auto fix.
 #include <benchmark/benchmark.h>
 
+#include "fix/run_fix.h"
+#include "fix/trace_scenario_lines.h"
 #include "fix/visible_region.h"
-#include "fix/windowed_fix.h"
-#include "fix/windowed_lines.h"
 #include "model/simulate.h"
 #include "scenario/demo_scenarios.h"
 #include "scenario/parse_scenario.h"

@@ -33,8 +33,14 @@
  * designate valid storage of the stated type. The functions keep no state
  * between calls; calls on different threads are independent as long as they
  * do not share output records. The only early exit is running out of memory
- * while a line is collected or handed over: it surfaces as the C++ standard
+ * while a line is traced or handed over: it surfaces as the C++ standard
  * out-of-memory exception (std::bad_alloc), which the library does not catch.
+ *
+ * Stack: a call needs at most 8 KiB of the calling thread's stack (x86-64,
+ * optimised build, the C and C++ runtime functions it calls included); the
+ * larger working arrays are taken from the heap. Any thread the system lets
+ * a program create has that much (the smallest, PTHREAD_STACK_MIN with
+ * glibc, is 16 KiB).
  *
  * Floating-point environment: every function computes in the default one
  * (round to nearest, all exceptions masked, x87 at full precision), whatever

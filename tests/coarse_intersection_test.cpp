@@ -14,14 +14,15 @@
 
 #include "DLL_TUKA.h"
 #include "closest_pair_search.h"
+#include "find_longitude_crossings.h"
 #include "fix_constants.h"
 
 namespace {
 
 using Line = std::vector<LinePoint>;
 
-constexpr double kNone = -1.0;
-constexpr double kUntouched = 777.0;  // what the searches never write over
+constexpr double kNone = tuka::NO_CROSSING;  // a missing lon2
+constexpr double kUntouched = 777.0;         // what the searches never write over
 
 struct SearchCase {
   std::string name;

@@ -22,6 +22,7 @@
 #include "DLL_TUKA.h"
 #include "bit_pattern.h"
 #include "circular_orbit.h"
+#include "forward_model.h"
 #include "geodetic_conversion.h"
 #include "grid_row.h"
 #include "line_window.h"
@@ -31,9 +32,6 @@
 #include "test_constants.h"
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // splitmix64: the same sequence on every platform and standard library.
 struct Random {
@@ -92,23 +90,19 @@ double WrapLon(double lon) {
 // Target measurements that `emitter` satisfies exactly, with a chance of an
 // offset that moves or empties the lines.
 void MeasureTwoStar(Random& random, const GeoPoint& emitter, Case& c) {
-  using namespace tuka;
-  const EcefPoint x = GeodeticToEcef(emitter);
-  const EcefPoint r = GeodeticToEcef(c.station);
-  const EcefPoint p1 = PositionOf(c.sat[0]);
-  const EcefPoint p2 = PositionOf(c.sat[1]);
-  c.tdoaTarget =
-      (RangeDifference(x, p1, p2) - RangeDifference(r, p1, p2)) / LIGHT_SPEED + c.tdoaRef;
-  c.fdoaTarget = DopplerDifference(x, c.sat[0], c.sat[1], c.freqTarget) -
-                 DopplerDifference(r, c.sat[0], c.sat[1], c.freqRef) + c.fdoaRef;
+  const tuka::TwoStarDifferences d = tuka::PredictTwoStarDifferences(
+      emitter, c.sat[0], c.sat[1], c.station, c.tdoaRef, c.fdoaRef, c.freqTarget, c.freqRef);
+  c.tdoaTarget = d.tdoaTarget_s;
+  c.fdoaTarget = d.fdoaTarget_hz;
   if (random.Chance(0.15)) c.tdoaTarget += random.Uniform(-0.02, 0.02);
   if (random.Chance(0.15)) c.fdoaTarget += random.Uniform(-500.0, 500.0);
 }
 
 void MeasureSingleStar(Random& random, const GeoPoint& emitter, Case& c) {
-  const tuka::EcefPoint x = tuka::GeodeticToEcef(emitter);
-  c.fdoa01 = tuka::DopplerDifference(x, c.sat[0], c.sat[1], c.freq);
-  c.fdoa02 = tuka::DopplerDifference(x, c.sat[0], c.sat[2], c.freq);
+  const tuka::SingleStarDifferences d =
+      tuka::PredictSingleStarDifferences(emitter, c.sat[0], c.sat[1], c.sat[2], c.freq);
+  c.fdoa01 = d.fdoa01_hz;
+  c.fdoa02 = d.fdoa02_hz;
   if (random.Chance(0.15)) c.fdoa01 += random.Uniform(-2000.0, 2000.0);
   if (random.Chance(0.15)) c.fdoa02 += random.Uniform(-2000.0, 2000.0);
 }
@@ -266,8 +260,9 @@ Case Adversarial(Random& random) {
     for (int k = random.Below(200); k > 0; --k) lon = lon + 0.3;
     double lat = window.latMin;
     for (int k = random.Below(200); k > 0; --k) lat = lat + 0.3;
-    const tuka::EcefPoint x = tuka::GeodeticToEcef(GeoPoint{lon, lat, 0.0});
-    c.fdoa01 = tuka::DopplerDifference(x, c.sat[0], c.sat[1], c.freq);
+    c.fdoa01 = tuka::PredictSingleStarDifferences(GeoPoint{lon, lat, 0.0}, c.sat[0], c.sat[1],
+                                                  c.sat[2], c.freq)
+                   .fdoa01_hz;
     if (c.fdoa02 < c.fdoa01) c.fdoa02 = c.fdoa01;  // keep the epochs 0 and 1
     return c;
   }

@@ -14,6 +14,7 @@
 #include "DLL_TUKA.h"
 #include "bit_pattern.h"
 #include "closest_pair_search.h"
+#include "find_longitude_crossings.h"
 #include "fix_constants.h"
 #include "hand_over_line.h"
 
@@ -21,7 +22,7 @@ namespace {
 
 using tuka::NO_FIX;
 
-constexpr double kNone = -1.0;
+constexpr double kNone = tuka::NO_CROSSING;  // a missing lon2
 
 // Delivers a fixed line exactly as a line export would, through HandOverLine.
 struct FakeTrace {

@@ -1,12 +1,12 @@
 // Scenarios for the fixes: satellites, a reference station and carriers, and
-// the measurements an emitter at a known point would produce, computed with
-// the library's own models so that the point solves the fix exactly.
+// the measurements an emitter at a known point would produce, from the
+// library's forward model, so that the point solves the fix exactly.
 #pragma once
 
 #include "DLL_TUKA.h"
 #include "circular_orbit.h"
+#include "forward_model.h"
 #include "geodetic_conversion.h"
-#include "measurement_models.h"
 #include "satellite_above.h"
 #include "test_constants.h"
 
@@ -40,15 +40,9 @@ inline TwoStarScenario GeostationaryPair() {
 // The target measurements for which `emitter` satisfies both calibrated
 // equations.
 inline TwoStarMeasurements MeasureTwoStar(const TwoStarScenario& s, const GeoPoint& emitter) {
-  using namespace tuka;
-  const EcefPoint x = GeodeticToEcef(emitter);
-  const EcefPoint r = GeodeticToEcef(s.station);
-  const EcefPoint p1 = PositionOf(s.sat1);
-  const EcefPoint p2 = PositionOf(s.sat2);
-  const double rangeDifference = RangeDifference(x, p1, p2) - RangeDifference(r, p1, p2);
-  const double dopplerDifference = DopplerDifference(x, s.sat1, s.sat2, s.freqTarget) -
-                                   DopplerDifference(r, s.sat1, s.sat2, s.freqRef);
-  return {rangeDifference / LIGHT_SPEED + s.tdoaRef, dopplerDifference + s.fdoaRef};
+  const tuka::TwoStarDifferences d = tuka::PredictTwoStarDifferences(
+      emitter, s.sat1, s.sat2, s.station, s.tdoaRef, s.fdoaRef, s.freqTarget, s.freqRef);
+  return {d.tdoaTarget_s, d.fdoaTarget_hz};
 }
 
 // sat1 and sat2 exchanged, and the station's differences negated to match;
@@ -94,9 +88,9 @@ inline SingleStarScenario LowOrbitThreeEpochs() {
 
 inline SingleStarMeasurements MeasureSingleStar(const SingleStarScenario& s,
                                                 const GeoPoint& emitter) {
-  const tuka::EcefPoint x = tuka::GeodeticToEcef(emitter);
-  return {tuka::DopplerDifference(x, s.s0, s.s1, s.freq),
-          tuka::DopplerDifference(x, s.s0, s.s2, s.freq)};
+  const tuka::SingleStarDifferences d =
+      tuka::PredictSingleStarDifferences(emitter, s.s0, s.s1, s.s2, s.freq);
+  return {d.fdoa01_hz, d.fdoa02_hz};
 }
 
 inline void SingleStarFix(const SingleStarScenario& s, const SingleStarMeasurements& m,

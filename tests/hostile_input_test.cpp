@@ -15,15 +15,13 @@
 #include "DLL_TUKA.h"
 #include "bit_pattern.h"
 #include "candidate_fields.h"
+#include "forward_model.h"
 #include "geodetic_conversion.h"
-#include "measurement_models.h"
 #include "satellite_above.h"
 #include "test_constants.h"
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kSubnormal = std::numeric_limits<double>::denorm_min();
 
 // A value no window can take; the box is filled with it before each call.
@@ -53,14 +51,15 @@ Inputs BaseInputs() {
   in.station = GeoPoint{103.4, 18.2, 35.0};
   in.freqTarget = 1.5e9;
   in.freqRef = 1.6e9;
-  const tuka::EcefPoint emitter = tuka::GeodeticToEcef(GeoPoint{107.1, 9.6, 0.0});
-  const tuka::EcefPoint station = tuka::GeodeticToEcef(in.station);
-  const tuka::EcefPoint p1 = tuka::PositionOf(in.sat1);
-  const tuka::EcefPoint p2 = tuka::PositionOf(in.sat2);
-  in.tdoaTarget = tuka::RangeDifference(emitter, p1, p2) / tuka::LIGHT_SPEED;
-  in.tdoaRef = tuka::RangeDifference(station, p1, p2) / tuka::LIGHT_SPEED;
-  in.fdoaTarget = tuka::DopplerDifference(emitter, in.sat1, in.sat2, in.freqTarget);
-  in.fdoaRef = tuka::DopplerDifference(station, in.sat1, in.sat2, in.freqRef);
+  const tuka::StationDifferences station =
+      tuka::ModelStationDifferences(in.sat1, in.sat2, in.station, in.freqRef);
+  in.tdoaRef = station.tdoaRef_s;
+  in.fdoaRef = station.fdoaRef_hz;
+  const tuka::TwoStarDifferences target =
+      tuka::PredictTwoStarDifferences(GeoPoint{107.1, 9.6, 0.0}, in.sat1, in.sat2, in.station,
+                                      in.tdoaRef, in.fdoaRef, in.freqTarget, in.freqRef);
+  in.tdoaTarget = target.tdoaTarget_s;
+  in.fdoaTarget = target.fdoaTarget_hz;
   return in;
 }
 

@@ -12,12 +12,12 @@
 #include <string>
 
 #include "bit_pattern.h"
+#include "test_constants.h"
 
 namespace {
 
 using Matrix = std::array<double, 9>;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kTwoPowMinus52 = std::ldexp(1.0, -52);
 const double kTwoPowMinus53 = std::ldexp(1.0, -53);
 

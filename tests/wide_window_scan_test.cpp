@@ -16,10 +16,11 @@
 #include "scan_line.h"
 #include "single_star_doppler_residual.h"
 #include "time_difference_residual.h"
+#include "trace_line.h"
 
 namespace {
 
-using WideGrid = tuka::LongitudeGridOf<4096>;
+using WideGrid = tuka::WideLongitudeGrid;
 
 template <class Residual>
 void ExpectFastEqualsPlain(const Residual& residual, const SearchBox& window,

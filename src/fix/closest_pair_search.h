@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "DLL_TUKA.h"
+#include "find_longitude_crossings.h"
 #include "fix_constants.h"
 
 namespace tuka {
@@ -14,8 +15,8 @@ namespace tuka {
 // The four longitude pairings of a sample pair, in the order they are tried.
 enum class Pairing { Lon1Lon1, Lon2Lon1, Lon2Lon2, Lon1Lon2 };
 
-// -1 marks a missing longitude; the test is exact equality.
-inline bool HasSecondCrossing(const LinePoint& sample) { return sample.lon2 != -1.0; }
+// NO_CROSSING (-1) marks a missing longitude; the test is exact equality.
+inline bool HasSecondCrossing(const LinePoint& sample) { return sample.lon2 != NO_CROSSING; }
 
 // Planar distance in degrees between two line points: no cosine of latitude,
 // no wrapping at +-180.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "DLL_TUKA.h"
 #include "coarse_intersection.h"
@@ -32,12 +33,22 @@ struct CoarseSearches {
 
 inline constexpr CoarseSearches SHIPPED_SEARCHES = {CoarseIntersection, SecondCandidateSearch};
 
+// The two lines of a fix, handed to a caller that keeps them.
+struct FrameLines {
+  OwnedLine lineA;
+  std::int32_t countA = 0;
+  OwnedLine lineB;
+  std::int32_t countB = 0;
+};
+
 // `traceA(points, count)` and `traceB(points, count)` deliver the two lines
 // as a line export does; `refine(candidate)` refines one candidate in place.
-// Line A's points become the candidates.
+// Line A's points become the candidates. With `kept`, the lines are moved
+// there instead of being released (the result is the same).
 template <class TraceA, class TraceB, class Refine>
 void RunFixFrame(const TraceA& traceA, const TraceB& traceB, const Refine& refine,
-                 FixResult& result, const CoarseSearches& searches = SHIPPED_SEARCHES) {
+                 FixResult& result, const CoarseSearches& searches = SHIPPED_SEARCHES,
+                 FrameLines* kept = nullptr) {
   result = {{0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}};
 
   LinePoint* pointsA = nullptr;
@@ -48,9 +59,16 @@ void RunFixFrame(const TraceA& traceA, const TraceB& traceB, const Refine& refin
   std::int32_t countB = 0;
   traceB(&pointsB, &countB);
   OwnedLine lineB(pointsB);
+  const auto releaseLines = [&] {
+    if (kept != nullptr) {
+      *kept = {std::move(lineA), countA, std::move(lineB), countB};
+    }
+    lineA.reset();
+    lineB.reset();
+  };
 
   if (countA == 0 || countB == 0) {
-    // Both lines are released on return.
+    releaseLines();
     FillNoFix(result.fix1);
     FillNoFix(result.fix2);
     return;
@@ -65,8 +83,7 @@ void RunFixFrame(const TraceA& traceA, const TraceB& traceB, const Refine& refin
 
   const double best2 = searches.closestOutside(lineA.get(), countA, lineB.get(), countB, centreLon,
                                                centreLat, result.fix2);
-  lineA.reset();
-  lineB.reset();
+  releaseLines();
 
   if (best2 > SECOND_FIX_LIMIT) {
     FillNoFix(result.fix2);

@@ -3,6 +3,8 @@
 // residual evaluations.
 #pragma once
 
+#include <memory>
+
 #include "DLL_TUKA.h"
 #include "grid_row.h"
 #include "grid_search.h"
@@ -88,14 +90,17 @@ PointList FastScanLineOnGrid(const Residual& residual, const SearchBox& window, 
   return samples;
 }
 
-// FastScanLineOnGrid with the grid of the line exports on the stack: windows
-// wider than about 100 degrees of longitude at 0.1 degree do not fit and are
-// scanned by ScanLine.
+// FastScanLineOnGrid with the grid of the line exports: windows wider than
+// about 100 degrees of longitude at 0.1 degree do not fit and are scanned by
+// ScanLine. The grid (24 KiB) lives on the heap, so that the exports run on
+// the small stacks of threads that callers create. Throws std::bad_alloc when
+// it cannot be had.
 template <class Residual>
 PointList FastScanLine(const Residual& residual, const SearchBox& window, double latStep,
                        double lonStep) {
-  LongitudeGrid grid;
-  return FastScanLineOnGrid(residual, window, latStep, lonStep, grid);
+  // Not value-initialised: the grid is written before it is read.
+  const std::unique_ptr<LongitudeGrid> grid(new LongitudeGrid);
+  return FastScanLineOnGrid(residual, window, latStep, lonStep, *grid);
 }
 
 }  // namespace tuka

@@ -29,7 +29,7 @@ struct LongitudeGridOf {
   double sinLambda[Capacity];
 };
 
-// The grid of the line exports, on the stack of the trace.
+// The grid of the line exports.
 using LongitudeGrid = LongitudeGridOf<LONGITUDE_GRID_CAPACITY>;
 
 // Lays the grid exactly as the per-latitude search walks it: from lonMin,

@@ -2,6 +2,8 @@
 // exports; only the residual and the settings differ.
 #pragma once
 
+#include <memory>
+
 #include "DLL_TUKA.h"
 #include "fast_scan_line.h"
 #include "geodetic_conversion.h"
@@ -9,6 +11,7 @@
 #include "line_window.h"
 #include "point_list.h"
 #include "scan_line.h"
+#include "scan_window.h"
 
 namespace tuka {
 
@@ -30,6 +33,35 @@ PointList TraceLine(const SatState& first, const SatState& second, const LineSca
                     const Residual& residual, SearchBox& box) {
   const SearchBox window = WriteTraceWindow(first, second, settings, box);
   return FastScanLine(residual, window, settings.latStep, settings.lonStep);
+}
+
+// Room for the widest window a caller may give: 360 degrees of longitude at
+// 0.1 degree is 3601 grid points, plus the last interval past lonMax. The
+// grid (96 KiB) lives on the heap, so tracing stays cheap on the small stacks
+// of worker threads.
+inline constexpr int WIDE_LONGITUDE_GRID_CAPACITY = 4096;
+using WideLongitudeGrid = LongitudeGridOf<WIDE_LONGITUDE_GRID_CAPACITY>;
+
+// The trace in the window that `scanWindow` lays; written to `box` before
+// anything else can fail, and never read from it. The specified window is
+// TraceLine, bit for bit and allocation for allocation. Any other is
+// scanned on a WideLongitudeGrid with the same residual and steps (so at the
+// specified half-width it gives the same samples too).
+template <class Residual>
+PointList TraceLineIn(const SatState& first, const SatState& second,
+                      const LineScanSettings& settings, const Residual& residual,
+                      const ScanWindow& scanWindow, SearchBox& box) {
+  if (scanWindow.kind == ScanWindowKind::Specified) {
+    return TraceLine(first, second, settings, residual, box);
+  }
+  if (scanWindow.kind == ScanWindowKind::HalfWidth) {
+    box = LineWindow(SubSatellitePoint(first), SubSatellitePoint(second), scanWindow.halfWidth_deg);
+  } else {
+    box = scanWindow.given;
+  }
+  const SearchBox window = box;
+  const auto grid = std::make_unique<WideLongitudeGrid>();
+  return FastScanLineOnGrid(residual, window, settings.latStep, settings.lonStep, *grid);
 }
 
 // The plain trace, one residual per grid point and midpoint, that the

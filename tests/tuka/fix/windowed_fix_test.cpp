@@ -1,8 +1,6 @@
 // Fixes and lines in the tool's windows: the specified window through the
 // windowed path gives the exports' bits; the auto window finds emitters the
 // specified one cannot see.
-#include "fix/windowed_fix.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,9 +8,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "fix/run_fix.h"
 #include "fix/trace_scenario_lines.h"
 #include "fix/visible_region.h"
-#include "fix/windowed_lines.h"
 #include "model/distance_between.h"
 #include "model/simulate.h"
 #include "scenario/demo_scenarios.h"

@@ -145,6 +145,27 @@ TEST(XmlText, EscapesWhatMarkupWouldTakeForItsOwn) {
   EXPECT_EQ(XmlEscaped("a<b>&\"c'"), "a&lt;b&gt;&amp;&quot;c&apos;");
 }
 
+TEST(XmlText, CharactersXmlCannotCarryAreReplacedVisibly) {
+  const std::string replaced = "\xEF\xBF\xBD";  // U+FFFD
+  const struct {
+    std::string text;
+    std::string xml;
+  } cases[] = {
+      {std::string("a\0b", 3), "a" + replaced + "b"},
+      {"a\x01\x1B[31mb", "a" + replaced + replaced + "[31mb"},
+      {"a\xEF\xBF\xBE\xEF\xBF\xBF"
+       "b",
+       "a" + replaced + replaced + "b"},  // U+FFFE, U+FFFF
+      {"a\xFF\xC3"
+       "b",
+       "a" + replaced + replaced + "b"},                 // not UTF-8
+      {"\xED\xA0\x80", replaced + replaced + replaced},  // a surrogate
+      {"tab\tline\ncr\r", "tab\tline\ncr\r"},
+      {"Ume\xC3\xA5 \xE2\x82\xAC \xF0\x9F\x9B\xB0", "Ume\xC3\xA5 \xE2\x82\xAC \xF0\x9F\x9B\xB0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(XmlEscaped(c.text), c.xml) << c.text;
+}
+
 TEST(MapFiles, ScenarioNamesAreEscapedInKmlAndSvg) {
   MapScene scene = AntimeridianScene();
   scene.title = "<Tom & Jerry's \"test\">";

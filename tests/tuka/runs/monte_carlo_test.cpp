@@ -7,13 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "error/predicted_error.h"
 #include "model/simulate.h"
 #include "runs/monte_carlo_summary.h"
+#include "runs/nearest_rank_quantiles.h"
 #include "scenario/tuka_scenarios.h"
 
 namespace tuka_tool {
@@ -76,6 +79,44 @@ TEST(MonteCarlo, TrialsDoNotDependOnTheNumberOfThreads) {
   NoiseSettings reseeded = noise;
   reseeded.seed = 100;
   EXPECT_NE(RunTrials(two, reseeded, 1, 1)[0].east, alone[0].east);
+}
+
+}  // namespace
+}  // namespace tuka_tool
+
+namespace tuka_tool {
+namespace {
+
+// A run of any length keeps the quantiles in bounded memory: exact while
+// the values fit, within one bin of the exact value after.
+TEST(NearestRankQuantiles, ExactWhileTheValuesFitThenWithinOneBin) {
+  const double limit = 70000.0;  // m
+  for (const std::size_t count : {std::size_t{5}, NearestRankQuantiles::EXACT_VALUES,
+                                  NearestRankQuantiles::EXACT_VALUES + 3}) {
+    SCOPED_TRACE(count);
+    NearestRankQuantiles quantiles(limit);
+    std::vector<double> values;
+    for (std::size_t i = 0; i < count; ++i) {
+      // Spread over the range in a scrambled order, the limit itself included.
+      const double v =
+          limit * static_cast<double>((i * 7919) % count) / static_cast<double>(count - 1);
+      values.push_back(v);
+      quantiles.Add(v);
+    }
+    std::sort(values.begin(), values.end());
+    for (const double share : {0.5, 0.95, 1.0}) {
+      const double exact =
+          values[static_cast<std::size_t>(std::ceil(share * static_cast<double>(count))) - 1];
+      const double got = quantiles.NearestRank(share);
+      if (count <= NearestRankQuantiles::EXACT_VALUES) {
+        EXPECT_EQ(got, exact) << share;
+      } else {
+        EXPECT_GE(got, exact) << share;
+        EXPECT_LE(got, exact + 1.0001 * limit / NearestRankQuantiles::BINS) << share;
+      }
+    }
+    EXPECT_EQ(quantiles.Count(), count);
+  }
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include "fix/run_fix.h"
 #include "fix/scenario_windows.h"
 #include "fix/visible_region.h"
-#include "fix/windowed_fix.h"
 #include "model/distance_between.h"
 
 namespace tuka_tool {

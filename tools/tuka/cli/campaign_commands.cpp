@@ -1,7 +1,5 @@
 #include "cli/campaign_commands.h"
 
-#include <iostream>
-
 #include "campaign/campaign_json.h"
 #include "campaign/campaign_lines.h"
 #include "campaign/fuse_campaign.h"
@@ -10,6 +8,7 @@
 #include "io/atomic_file.h"
 #include "io/input_error.h"
 #include "io/progress_bar.h"
+#include "io/standard_streams.h"
 #include "maps/campaign_scene.h"
 #include "reports/campaign_report.h"
 #include "runs/campaign_monte_carlo.h"
@@ -46,8 +45,8 @@ int RunCampaignFixCommand(const std::string& file, const std::string& text, bool
   if (!maps.geojson.empty() || !maps.kml.empty() || !maps.svg.empty()) {
     WriteMapOutputs(BuildCampaignScene(campaign, TraceCampaignLines(campaign), fusion), maps);
   }
-  std::cout << (json ? CampaignJsonReport(campaign, fusion, options.outlierThreshold)
-                     : CampaignTable(campaign, fusion, options.outlierThreshold));
+  WriteStandardOutput(json ? CampaignJsonReport(campaign, fusion, options.outlierThreshold)
+                           : CampaignTable(campaign, fusion, options.outlierThreshold));
   return 0;
 }
 
@@ -56,7 +55,7 @@ int RunCampaignSimulateCommand(const std::string& file, const std::string& text,
   const std::string simulated =
       CampaignJson(SimulateCampaign(ParseCampaign(text, file, CampaignUse::Simulation)));
   if (output.empty()) {
-    std::cout << simulated;
+    WriteStandardOutput(simulated);
   } else {
     WriteFileAtomically(output, simulated);
   }
@@ -76,7 +75,7 @@ int RunCampaignMonteCarloCommand(const std::string& file, const std::string& tex
     if (bar.Active()) progress = [&bar](std::size_t done) { bar.Show(done); };
     outcomes = RunCampaignTrials(campaign, trials, threads, progress);
   }
-  std::cout << CampaignMonteCarloTable(campaign, outcomes);
+  WriteStandardOutput(CampaignMonteCarloTable(campaign, outcomes));
   return 0;
 }
 

@@ -1,13 +1,15 @@
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/command_options.h"
 #include "cli/commands.h"
+#include "cli/option_values.h"
 #include "fix/scenario_windows.h"
 #include "io/atomic_file.h"
+#include "io/output_target.h"
 #include "io/progress_bar.h"
+#include "io/standard_streams.h"
 #include "runs/coverage_grid.h"
 #include "runs/coverage_map.h"
 #include "runs/coverage_report.h"
@@ -28,6 +30,7 @@ struct CoverageArguments {
 
 int RunCoverageCommand(const CoverageArguments& options) {
   const std::string& file = options.file;
+  CheckOutputPaths({file}, {options.svg, options.html});
   const Scenario scenario = ReadScenario(file, ScenarioUse::Geometry);
   CheckWindowChoice(file, scenario, WindowChoice{WindowMode::Auto, 0.0});
   std::vector<CoverageSite> sites;
@@ -37,13 +40,14 @@ int RunCoverageCommand(const CoverageArguments& options) {
     if (bar.Active()) progress = [&bar](std::size_t done, std::size_t) { bar.Show(done); };
     sites = RunCoverage(scenario, options.step, options.threads, progress);
   }
-  if (!options.svg.empty()) {
-    WriteFileAtomically(options.svg, CoverageSvg(scenario, options.step, sites));
-  }
+  std::vector<OutputFile> maps;
+  if (!options.svg.empty())
+    maps.push_back({options.svg, CoverageSvg(scenario, options.step, sites)});
   if (!options.html.empty()) {
-    WriteFileAtomically(options.html, WebMapPage(CoverageWebMap(scenario, options.step, sites)));
+    maps.push_back({options.html, WebMapPage(CoverageWebMap(scenario, options.step, sites))});
   }
-  std::cout << CoverageTable(scenario, options.step, sites);
+  WriteFilesTogether(maps);
+  WriteStandardOutput(CoverageTable(scenario, options.step, sites));
   return 0;
 }
 
@@ -57,14 +61,17 @@ Command AddCoverageCommand(CLI::App& tuka) {
       "specified and the auto window; print the share recovered by latitude band");
   coverage
       ->add_option("FILE", arguments->file, "Scenario file with satellites, station and carriers")
-      ->required();
+      ->required()
+      ->check(NonEmptyName());
   coverage->add_option("--step", arguments->step, "Degrees between the emitters of the grid")
       ->type_name("DEG")
+      ->check(FiniteNumber())
       ->check(CLI::Range(0.25, 30.0))
       ->capture_default_str();
   AddThreadsOption(*coverage, arguments->threads);
   coverage->add_option("--svg", arguments->svg, "Draw the coverage as an SVG map")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->check(NonEmptyName());
   AddHtmlOption(*coverage, arguments->html);
   coverage->footer(
       "Example:\n"

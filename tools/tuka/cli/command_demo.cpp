@@ -1,15 +1,19 @@
 #include <cstdio>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "cli/commands.h"
+#include "cli/option_values.h"
 #include "fix/run_fix.h"
-#include "fix/trace_scenario_lines.h"
 #include "io/atomic_file.h"
 #include "io/input_error.h"
+#include "io/output_target.h"
+#include "io/standard_streams.h"
 #include "maps/map_outputs.h"
 #include "model/simulate.h"
 #include "reports/fix_report.h"
@@ -38,29 +42,45 @@ std::string Measurements(const OneSatelliteMeasurements& m) {
 }
 
 int RunDemoCommand(const std::string& directory) {
+  // Every path is known before the work: each is checked first, and all
+  // the files are put in place together once both scenarios are done.
+  const std::vector<EmbeddedScenario> scenarios = DemoScenarios();
+  std::vector<std::string> bases;
+  std::vector<std::string> paths;
+  for (const EmbeddedScenario& embedded : scenarios) {
+    bases.push_back((std::filesystem::path(directory) / embedded.stem).string());
+    for (const char* extension : {".json", ".geojson", ".kml", ".svg", ".html"}) {
+      paths.push_back(bases.back() + extension);
+    }
+  }
   std::error_code error;
   std::filesystem::create_directories(directory, error);
   if (error) throw InputError(directory + ": cannot create the directory: " + error.message());
+  CheckOutputPaths({}, paths);
 
-  bool first = true;
-  for (const EmbeddedScenario& embedded : DemoScenarios()) {
+  std::vector<OutputFile> files;
+  std::string report;
+  for (std::size_t i = 0; i < scenarios.size(); ++i) {
+    const EmbeddedScenario& embedded = scenarios[i];
     const std::string source = std::string("embedded ") + embedded.stem + ".json";
     const Scenario scenario =
         Simulate(ParseScenario(embedded.text, source, ScenarioUse::Simulation));
     const FixOutcome fix = RunFix(scenario);
-    const std::string base = (std::filesystem::path(directory) / embedded.stem).string();
-    WriteFileAtomically(base + ".json", ScenarioJson(scenario));
+    const std::string& base = bases[i];
+    files.push_back({base + ".json", ScenarioJson(scenario)});
     const MapOutputs maps{base + ".geojson", base + ".kml", base + ".svg", base + ".html"};
-    WriteMapFiles(BuildMapScene(scenario, TraceScenarioLines(scenario), &fix), scenario, maps);
-
-    std::cout << (first ? "" : "\n") << FixHeading(scenario)
-              << std::visit([](const auto& m) { return Measurements(m); }, scenario.setup)
-              << FixCandidates(scenario, fix) << "wrote      " << base
-              << ".json (the simulated scenario)\n"
-              << "           " << maps.geojson << ", " << maps.kml << ", " << maps.svg << ", "
-              << maps.html << "\n";
-    first = false;
+    for (OutputFile& map :
+         MapAndPageFiles(BuildMapScene(scenario, fix.lines, &fix), scenario, maps)) {
+      files.push_back(std::move(map));
+    }
+    report += (i == 0 ? "" : "\n") + FixHeading(scenario) +
+              std::visit([](const auto& m) { return Measurements(m); }, scenario.setup) +
+              FixCandidates(scenario, fix) + "wrote      " + base +
+              ".json (the simulated scenario)\n" + "           " + maps.geojson + ", " + maps.kml +
+              ", " + maps.svg + ", " + maps.html + "\n";
   }
+  WriteFilesTogether(files);
+  WriteStandardOutput(report);
   return 0;
 }
 
@@ -72,6 +92,7 @@ Command AddDemoCommand(CLI::App& tuka) {
       "demo", "Simulate, fix and draw the two embedded scenarios; print both tables");
   demo->add_option("--out", *directory, "Directory for the files it writes")
       ->type_name("DIR")
+      ->check(NonEmptyName())
       ->capture_default_str();
   demo->footer("Example:\n  tuka demo --out /tmp/tuka-demo");
   return {demo, [directory] { return RunDemoCommand(*directory); }};

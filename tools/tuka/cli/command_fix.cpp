@@ -1,4 +1,3 @@
-#include <iostream>
 #include <memory>
 #include <string>
 
@@ -8,10 +7,9 @@
 #include "cli/command_options.h"
 #include "cli/commands.h"
 #include "fix/run_fix.h"
-#include "fix/trace_scenario_lines.h"
-#include "fix/windowed_fix.h"
-#include "fix/windowed_lines.h"
+#include "io/output_target.h"
 #include "io/read_text_file.h"
+#include "io/standard_streams.h"
 #include "reports/fix_report.h"
 #include "scenario/parse_scenario.h"
 #include "webmap/map_files.h"
@@ -28,13 +26,14 @@ int RunFixCommand(const FixArguments& all) {
   const MeasuredFileArguments& arguments = all.measured;
   const std::string& file = arguments.file;
   const MapOutputs& maps = arguments.maps;
+  CheckOutputPaths({file}, MapOutputPaths(maps));
   const std::string text = ReadTextFile(file);
   if (IsCampaignText(text, file)) {
     return RunCampaignFixCommand(file, text, arguments.json, maps, all.fusion);
   }
   const Scenario scenario = ParseScenario(text, file, ScenarioUse::Measured);
-  CheckWindowChoice(file, scenario, arguments.window);
-  FixOutcome fix = RunFixFor(scenario, arguments.window);
+  // The window is laid once; the maps draw the lines the fix traced.
+  FixOutcome fix = RunFixFor(scenario, arguments.window, file);
   // The exports fix on the ellipsoid; the candidates then move to the height.
   if (all.fusion.height && *all.fusion.height != 0.0) {
     for (GeoPoint* c : {&fix.result.fix1, &fix.result.fix2}) {
@@ -42,10 +41,9 @@ int RunFixCommand(const FixArguments& all) {
     }
   }
   if (!maps.geojson.empty() || !maps.kml.empty() || !maps.svg.empty() || !maps.html.empty()) {
-    WriteMapFiles(BuildMapScene(scenario, TraceScenarioLinesFor(scenario, arguments.window), &fix),
-                  scenario, maps);
+    WriteMapFiles(BuildMapScene(scenario, fix.lines, &fix), scenario, maps);
   }
-  std::cout << (arguments.json ? FixJson(scenario, fix) : FixTable(scenario, fix));
+  WriteStandardOutput((arguments.json ? FixJson(scenario, fix) : FixTable(scenario, fix)));
   return 0;
 }
 

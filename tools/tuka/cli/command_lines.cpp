@@ -1,4 +1,3 @@
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -6,7 +5,8 @@
 #include "cli/command_options.h"
 #include "cli/commands.h"
 #include "fix/trace_scenario_lines.h"
-#include "fix/windowed_lines.h"
+#include "io/output_target.h"
+#include "io/standard_streams.h"
 #include "reports/lines_report.h"
 #include "scenario/parse_scenario.h"
 #include "webmap/map_files.h"
@@ -15,11 +15,12 @@ namespace tuka_tool {
 namespace {
 
 int RunLinesCommand(const MeasuredFileArguments& arguments) {
+  CheckOutputPaths({arguments.file}, MapOutputPaths(arguments.maps));
   const Scenario scenario = ReadScenario(arguments.file, ScenarioUse::Measured);
-  CheckWindowChoice(arguments.file, scenario, arguments.window);
-  const std::vector<TracedLine> lines = TraceScenarioLinesFor(scenario, arguments.window);
+  const std::vector<TracedLine> lines =
+      TraceScenarioLinesFor(scenario, arguments.window, arguments.file);
   WriteMapFiles(BuildMapScene(scenario, lines, nullptr), scenario, arguments.maps);
-  std::cout << (arguments.json ? LinesJson(lines) : LinesTable(lines));
+  WriteStandardOutput((arguments.json ? LinesJson(lines) : LinesTable(lines)));
   return 0;
 }
 

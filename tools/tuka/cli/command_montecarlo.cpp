@@ -1,5 +1,5 @@
+#include <algorithm>
 #include <cstdint>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,11 +8,14 @@
 #include "cli/campaign_commands.h"
 #include "cli/command_options.h"
 #include "cli/commands.h"
+#include "cli/option_values.h"
 #include "error/predicted_error.h"
 #include "io/atomic_file.h"
 #include "io/input_error.h"
+#include "io/output_target.h"
 #include "io/progress_bar.h"
 #include "io/read_text_file.h"
+#include "io/standard_streams.h"
 #include "model/simulate.h"
 #include "runs/monte_carlo.h"
 #include "runs/monte_carlo_map.h"
@@ -25,6 +28,9 @@
 namespace tuka_tool {
 namespace {
 
+// The most trials a run takes: 1e8 fixes, hours of work on many cores.
+constexpr std::uint64_t MAX_TRIALS = 100000000;
+
 struct MonteCarloArguments {
   std::string file;
   std::uint64_t trials = 1000;
@@ -35,8 +41,12 @@ struct MonteCarloArguments {
 
 int RunMonteCarloCommand(const MonteCarloArguments& options) {
   const std::string& file = options.file;
+  CheckOutputPaths({file}, {options.svg, options.html});
   const std::string text = ReadTextFile(file);
   if (IsCampaignText(text, file)) {
+    if (!options.svg.empty() || !options.html.empty()) {
+      throw InputError(file + ": --svg and --html draw the trials of a scenario, not a campaign");
+    }
     return RunCampaignMonteCarloCommand(file, text, options.trials, options.threads);
   }
   const Scenario scenario = ParseScenario(text, file, ScenarioUse::Simulation);
@@ -49,22 +59,33 @@ int RunMonteCarloCommand(const MonteCarloArguments& options) {
   const NoiseSettings& noise = *scenario.noise;
   const PredictedError predicted = PredictError(exact, noise, *exact.truth);
 
-  std::vector<TrialOutcome> outcomes;
+  MonteCarloAccumulator accumulator(predicted);
+  std::vector<TrialOutcome> sample;
   {
     ProgressBar bar(options.trials);
     TrialProgress progress = nullptr;
     if (bar.Active()) progress = [&bar](std::uint64_t done) { bar.Show(done); };
-    outcomes = RunTrials(exact, noise, options.trials, options.threads, progress);
+    const auto consume = [&](std::uint64_t first, const std::vector<TrialOutcome>& block) {
+      for (const TrialOutcome& t : block) accumulator.Add(t);
+      if ((!options.svg.empty() || !options.html.empty()) && first < MAP_SAMPLE_TRIALS) {
+        const std::size_t wanted = std::min<std::uint64_t>(block.size(), MAP_SAMPLE_TRIALS - first);
+        sample.insert(sample.end(), block.begin(), block.begin() + wanted);
+      }
+    };
+    RunTrialsInBlocks(exact, noise, options.trials, options.threads, consume, progress);
   }
-  const MonteCarloSummary summary = Summarise(outcomes, predicted);
+  const MonteCarloSummary summary = accumulator.Summary();
+  std::vector<OutputFile> maps;
   if (!options.svg.empty()) {
-    WriteMonteCarloMap(exact, predicted, outcomes, summary.nearLimit, options.svg);
+    maps.push_back({options.svg,
+                    MonteCarloMapSvg(exact, predicted, sample, options.trials, summary.nearLimit)});
   }
   if (!options.html.empty()) {
-    WriteFileAtomically(
-        options.html, WebMapPage(MonteCarloWebMap(exact, predicted, outcomes, summary.nearLimit)));
+    maps.push_back({options.html, WebMapPage(MonteCarloWebMap(exact, predicted, sample,
+                                                              options.trials, summary.nearLimit))});
   }
-  std::cout << MonteCarloTable(scenario, predicted, summary);
+  WriteFilesTogether(maps);
+  WriteStandardOutput(MonteCarloTable(scenario, predicted, summary));
   return 0;
 }
 
@@ -79,13 +100,20 @@ Command AddMonteCarloCommand(CLI::App& tuka) {
   montecarlo
       ->add_option("FILE", arguments->file,
                    "Scenario file with satellites, carriers, truth and noise")
-      ->required();
-  montecarlo->add_option("--trials", arguments->trials, "Number of trials")
-      ->check(CLI::Range(std::uint64_t{1}, std::uint64_t{100000000}))
-      ->capture_default_str();
+      ->required()
+      ->check(NonEmptyName());
+  montecarlo
+      ->add_option_function<std::string>(
+          "--trials",
+          [arguments](const std::string& text) {
+            arguments->trials = ParseCount("--trials", text, 1, MAX_TRIALS);
+          },
+          "Number of trials, at most 1e8 (default: " + std::to_string(arguments->trials) + ")")
+      ->type_name("N");
   AddThreadsOption(*montecarlo, arguments->threads);
   montecarlo->add_option("--svg", arguments->svg, "Draw the trial fixes and the ellipse as SVG")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->check(NonEmptyName());
   AddHtmlOption(*montecarlo, arguments->html);
   montecarlo->footer(
       "Example:\n"

@@ -5,6 +5,8 @@
 #include <string>
 #include <thread>
 
+#include "cli/option_values.h"
+
 namespace tuka_tool {
 
 void AddWindowOption(CLI::App& command, WindowChoice& window) {
@@ -25,10 +27,14 @@ void AddWindowOption(CLI::App& command, WindowChoice& window) {
 
 void AddMapOptions(CLI::App& command, MapOutputs& maps) {
   command.add_option("--geojson", maps.geojson, "Write the map as GeoJSON (RFC 7946)")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->check(NonEmptyName());
   command.add_option("--kml", maps.kml, "Write the map as KML, for Google Earth")
-      ->type_name("FILE");
-  command.add_option("--svg", maps.svg, "Draw the map as an SVG image")->type_name("FILE");
+      ->type_name("FILE")
+      ->check(NonEmptyName());
+  command.add_option("--svg", maps.svg, "Draw the map as an SVG image")
+      ->type_name("FILE")
+      ->check(NonEmptyName());
   AddHtmlOption(command, maps.html);
 }
 
@@ -37,12 +43,15 @@ void AddHtmlOption(CLI::App& command, std::string& html) {
       .add_option("--html", html,
                   "Write the map as one self-contained HTML page (Leaflet, offline): layers, "
                   "popups, zoom")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->check(NonEmptyName());
 }
 
 void AddMeasuredFileOptions(CLI::App& command, MeasuredFileArguments& arguments,
                             const std::string& jsonHelp) {
-  command.add_option("FILE", arguments.file, "Scenario file with measured differences")->required();
+  command.add_option("FILE", arguments.file, "Scenario file with measured differences")
+      ->required()
+      ->check(NonEmptyName());
   command.add_flag("--json", arguments.json, jsonHelp);
   AddMapOptions(command, arguments.maps);
   AddWindowOption(command, arguments.window);

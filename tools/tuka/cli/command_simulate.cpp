@@ -1,12 +1,14 @@
-#include <iostream>
 #include <memory>
 #include <string>
 
 #include "campaign/parse_campaign.h"
 #include "cli/campaign_commands.h"
 #include "cli/commands.h"
+#include "cli/option_values.h"
 #include "io/atomic_file.h"
+#include "io/output_target.h"
 #include "io/read_text_file.h"
+#include "io/standard_streams.h"
 #include "model/simulate.h"
 #include "scenario/parse_scenario.h"
 #include "scenario/scenario_json.h"
@@ -20,6 +22,7 @@ struct SimulateArguments {
 };
 
 int RunSimulateCommand(const SimulateArguments& arguments) {
+  CheckOutputPaths({arguments.file}, {arguments.output});
   const std::string input = ReadTextFile(arguments.file);
   if (IsCampaignText(input, arguments.file)) {
     return RunCampaignSimulateCommand(arguments.file, input, arguments.output);
@@ -27,7 +30,7 @@ int RunSimulateCommand(const SimulateArguments& arguments) {
   const std::string text =
       ScenarioJson(Simulate(ParseScenario(input, arguments.file, ScenarioUse::Simulation)));
   if (arguments.output.empty()) {
-    std::cout << text;
+    WriteStandardOutput(text);
   } else {
     WriteFileAtomically(arguments.output, text);
   }
@@ -45,9 +48,11 @@ Command AddSimulateCommand(CLI::App& tuka) {
   simulate
       ->add_option("FILE", arguments->file,
                    "Scenario or campaign file with satellites, carriers and truth")
-      ->required();
+      ->required()
+      ->check(NonEmptyName());
   simulate->add_option("-o,--output", arguments->output, "Write to FILE instead of standard output")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->check(NonEmptyName());
   simulate->footer(
       "Example:\n"
       "  tuka simulate examples/scenarios/two_satellites.json -o measured.json\n"

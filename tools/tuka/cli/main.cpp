@@ -4,11 +4,39 @@
 #include <CLI/CLI.hpp>
 #include <exception>
 #include <iostream>
+#include <string>
 
 #include "cli/commands.h"
 #include "io/input_error.h"
+#include "io/standard_streams.h"
+#include "io/terminal_text.h"
+
+namespace {
+
+// Whether `name` is one of the app's subcommands.
+bool IsSubcommand(const CLI::App& app, const std::string& name) {
+  for (const CLI::App* command : app.get_subcommands({})) {
+    if (command->check_name(name)) return true;
+  }
+  return false;
+}
+
+// CLI11 says only that an argument was not expected; a mistyped command
+// deserves its name and the list.
+int UnknownCommand(const CLI::App& app, const std::string& name) {
+  std::string names;
+  for (const CLI::App* command : app.get_subcommands({})) {
+    names += (names.empty() ? "" : ", ") + command->get_name();
+  }
+  std::cerr << "tuka: unknown command \"" << tuka_tool::TerminalText(name)
+            << "\" (commands: " << names << ")\nRun with --help for more information.\n";
+  return 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  tuka_tool::OccupyClosedStandardStreams();
   CLI::App app{
       "Locates a radio emitter from satellite time and frequency differences with DLL_TUKA.\n"
       "Scenario files are JSON; see docs/scenario-format.md.",
@@ -25,6 +53,9 @@ int main(int argc, char** argv) {
       tuka_tool::AddSimulateCommand(app), tuka_tool::AddMonteCarloCommand(app),
       tuka_tool::AddCoverageCommand(app), tuka_tool::AddDemoCommand(app)};
 
+  if (argc > 1 && argv[1][0] != '-' && !IsSubcommand(app, argv[1])) {
+    return UnknownCommand(app, argv[1]);
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -34,21 +65,22 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    app.exit(e);
+    // CLI11's own message, with the arguments it quotes shown, not obeyed.
+    std::cerr << tuka_tool::TerminalText(e.what()) << "\nRun with --help for more information.\n";
     return 2;
   }
 
   try {
     for (const tuka_tool::Command& command : commands) {
-      if (command.subcommand->parsed()) return command.run();
+      if (!command.subcommand->parsed()) continue;
+      const int status = command.run();
+      tuka_tool::FlushStandardOutput();
+      return status;
     }
     return 2;  // require_subcommand(1) leaves no way here
-  } catch (const tuka_tool::InputError& e) {
-    std::cout.flush();
-    std::cerr << "tuka: " << e.what() << "\n";
-    return 1;
   } catch (const std::exception& e) {
-    std::cerr << "tuka: " << e.what() << "\n";
+    std::cout.flush();
+    std::cerr << "tuka: " << tuka_tool::TerminalText(e.what()) << "\n";
     return 1;
   }
 }

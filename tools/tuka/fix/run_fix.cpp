@@ -1,25 +1,63 @@
 #include "fix/run_fix.h"
 
+#include <cstdint>
+
 #include "fix_constants.h"
+#include "fix_entries.h"
 
 namespace tuka_tool {
-
 namespace {
 
-void RunFixExport(const TwoSatelliteMeasurements& m, FixOutcome& outcome) {
-  TwoStar_DTFO_DW(&m.sat1, &m.sat2, &m.refStation, &outcome.box, m.tdoaTarget, m.fdoaTarget,
-                  m.tdoaRef, m.fdoaRef, m.freqTarget, m.freqRef, &outcome.result);
+template <class Measurements>
+TracedLine Kept(const Measurements& m, int index, const SearchBox& window,
+                const tuka::OwnedLine& points, std::int32_t count) {
+  TracedLine line = DescribedLine(m, index);
+  line.box = window;
+  if (points != nullptr && count > 0) line.samples.assign(points.get(), points.get() + count);
+  return line;
 }
 
-void RunFixExport(const OneSatelliteMeasurements& m, FixOutcome& outcome) {
-  SingleStar_DFO_DW(&m.s0, &m.s1, &m.s2, &outcome.box, m.fdoa01, m.fdoa02, m.freq, &outcome.result);
+void FixThrough(const TwoSatelliteMeasurements& m, const tuka::FixScanWindows& windows,
+                FixOutcome& outcome, tuka::FixLines& kept) {
+  const tuka::TwoStarFixInputs in{m.sat1,    m.sat2,    m.refStation, m.tdoaTarget, m.fdoaTarget,
+                                  m.tdoaRef, m.fdoaRef, m.freqTarget, m.freqRef};
+  tuka::FixTwoStar(in, windows, outcome.box, outcome.result, &kept);
+}
+
+void FixThrough(const OneSatelliteMeasurements& m, const tuka::FixScanWindows& windows,
+                FixOutcome& outcome, tuka::FixLines& kept) {
+  const tuka::SingleStarFixInputs in{m.s0, m.s1, m.s2, m.fdoa01, m.fdoa02, m.freq};
+  tuka::FixSingleStar(in, windows, outcome.box, outcome.result, &kept);
 }
 
 }  // namespace
 
-FixOutcome RunFix(const Scenario& scenario) {
+FixOutcome RunFixIn(const Scenario& scenario, const tuka::FixScanWindows& windows) {
   FixOutcome outcome;
-  std::visit([&outcome](const auto& m) { RunFixExport(m, outcome); }, scenario.setup);
+  std::visit(
+      [&](const auto& m) {
+        tuka::FixLines kept;
+        FixThrough(m, windows, outcome, kept);
+        outcome.lines.push_back(Kept(m, 0, kept.windowA, kept.lines.lineA, kept.lines.countA));
+        outcome.lines.push_back(Kept(m, 1, kept.windowB, kept.lines.lineB, kept.lines.countB));
+      },
+      scenario.setup);
+  return outcome;
+}
+
+FixOutcome RunFix(const Scenario& scenario) {
+  return RunFixIn(scenario, tuka::SPECIFIED_FIX_WINDOWS);
+}
+
+FixOutcome RunFixInWindows(const Scenario& scenario, const ScenarioWindows& windows) {
+  return RunFixIn(scenario, {{tuka::ScanWindowKind::Given, 0.0, windows.lineA},
+                             {tuka::ScanWindowKind::Given, 0.0, windows.lineB}});
+}
+
+FixOutcome RunFixFor(const Scenario& scenario, const WindowChoice& choice,
+                     const std::string& file) {
+  FixOutcome outcome = RunFixIn(scenario, ScanWindowsFor(scenario, choice, file));
+  outcome.window = choice;
   return outcome;
 }
 

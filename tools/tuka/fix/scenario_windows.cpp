@@ -32,6 +32,15 @@ ScenarioWindows CentredWindows(const OneSatelliteMeasurements& m, double halfWid
   return {CentredWindow(m.s0, m.s1, halfWidth), CentredWindow(m.s0, m.s2, halfWidth)};
 }
 
+// The auto window: the box of the region every satellite sees.
+SearchBox AutoWindow(const Scenario& scenario, const std::string& file) {
+  const std::optional<SearchBox> region = VisibleRegionBox(ObservingPositions(scenario));
+  if (!region) {
+    throw InputError(file.empty() ? NO_COMMON_VIEW : file + ": " + NO_COMMON_VIEW);
+  }
+  return *region;
+}
+
 }  // namespace
 
 std::vector<tuka::EcefPoint> ObservingPositions(const Scenario& scenario) {
@@ -44,18 +53,30 @@ std::vector<tuka::EcefPoint> ObservingPositions(const Scenario& scenario) {
 
 void CheckWindowChoice(const std::string& file, const Scenario& scenario,
                        const WindowChoice& choice) {
-  if (choice.mode == WindowMode::Auto && !VisibleRegionBox(ObservingPositions(scenario))) {
-    throw InputError(file + ": " + NO_COMMON_VIEW);
+  if (choice.mode == WindowMode::Auto) AutoWindow(scenario, file);
+}
+
+tuka::FixScanWindows ScanWindowsFor(const Scenario& scenario, const WindowChoice& choice,
+                                    const std::string& file) {
+  switch (choice.mode) {
+    case WindowMode::Specified:
+      break;
+    case WindowMode::HalfWidth: {
+      const tuka::ScanWindow centred{tuka::ScanWindowKind::HalfWidth, choice.halfWidth, {}};
+      return {centred, centred};
+    }
+    case WindowMode::Auto: {
+      const tuka::ScanWindow region{tuka::ScanWindowKind::Given, 0.0, AutoWindow(scenario, file)};
+      return {region, region};
+    }
   }
+  return tuka::SPECIFIED_FIX_WINDOWS;
 }
 
 ScenarioWindows WindowsFor(const Scenario& scenario, const WindowChoice& choice) {
   if (choice.mode == WindowMode::Auto) {
-    const std::optional<SearchBox> region = VisibleRegionBox(ObservingPositions(scenario));
-    if (!region) {
-      throw InputError(NO_COMMON_VIEW);
-    }
-    return {*region, *region};
+    const SearchBox region = AutoWindow(scenario, {});
+    return {region, region};
   }
   const double halfWidth = choice.mode == WindowMode::Specified
                                ? tuka::TIME_DIFFERENCE_SCAN.halfWidth

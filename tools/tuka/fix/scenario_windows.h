@@ -8,6 +8,7 @@
 #include "DLL_TUKA.h"
 #include "earth_model.h"
 #include "fix/window_choice.h"
+#include "scan_window.h"
 #include "scenario/scenario.h"
 
 namespace tuka_tool {
@@ -29,6 +30,15 @@ std::vector<tuka::EcefPoint> ObservingPositions(const Scenario& scenario);
 // them home). Auto: VisibleRegionBox of ObservingPositions, one window for
 // both lines. Throws InputError when the satellites see no common region.
 ScenarioWindows WindowsFor(const Scenario& scenario, const WindowChoice& choice);
+
+// The windows the scenario's fix scans for `choice`, as the fix entries take
+// them: the exports' own, their centres +-halfWidth, or the auto window
+// (VisibleRegionBox of ObservingPositions, computed here once) given to both
+// lines; with the specified and half-width choices, the boxes of
+// WindowsFor. Throws InputError when auto finds no common region, naming
+// `file` unless it is empty.
+tuka::FixScanWindows ScanWindowsFor(const Scenario& scenario, const WindowChoice& choice,
+                                    const std::string& file = {});
 
 // Throws InputError naming `file` when `choice` is auto and the scenario's
 // satellites see no common region, before any work is done.

@@ -1,13 +1,34 @@
-// Output files that appear complete or not at all.
+// Output files that appear complete or not at all, and one run's outputs
+// together: all of them or none.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tuka_tool {
 
-// Writes `content` to a new temporary file beside `path` and renames it to
-// `path`, replacing any file there. On failure the temporary file is removed,
-// `path` is left as it was, and InputError names `path` and the reason.
+struct OutputFile {
+  std::string path;
+  std::string content;
+};
+
+// Writes every file, or changes none, as far as the system allows:
+//  - a regular file (new, or replaced) is written to a temporary file beside
+//    it, which takes the old file's permissions (and owner, where allowed);
+//    only when every temporary file is complete are they renamed into place,
+//    each swapped with the old file, so that when one rename fails those
+//    already done are swapped back (file systems that cannot swap two names
+//    get a plain rename, which cannot be undone);
+//  - a symbolic link is followed: its target is replaced, the link stays;
+//  - a device, FIFO or socket is written in place as a stream, after the
+//    temporary files and before the renames (a stream cannot be taken back);
+//  - a directory, or a regular file with other hard links, is refused.
+// On failure every temporary file is removed, nothing is renamed, and
+// InputError names the path and the reason. A signal that ends the process
+// leaves no temporary file (see temporary_files.h).
+void WriteFilesTogether(const std::vector<OutputFile>& files);
+
+// WriteFilesTogether for one file.
 void WriteFileAtomically(const std::string& path, const std::string& content);
 
 }  // namespace tuka_tool

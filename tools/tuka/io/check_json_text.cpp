@@ -106,6 +106,14 @@ class PathTrackingSax : public nlohmann::json_sax<json> {
 }  // namespace
 
 void CheckJsonText(const std::string& text, const std::string& source) {
+  // The parser takes a NUL byte for the end of the text and would ignore
+  // everything after it.
+  const std::size_t nul = text.find('\0');
+  if (nul != std::string::npos) {
+    const TextPosition at = PositionOfOffset(text, nul);
+    throw InputError(source + ":" + std::to_string(at.line) + ":" + std::to_string(at.column) +
+                     ": a NUL byte, which no JSON text holds");
+  }
   PathTrackingSax sax(source);
   sax.SetText(&text);
   json::sax_parse(text, &sax);

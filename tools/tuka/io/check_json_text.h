@@ -6,7 +6,8 @@
 
 namespace tuka_tool {
 
-// Throws InputError for malformed JSON ("source:line:column: malformed JSON:
+// Throws InputError for a NUL byte anywhere ("source:line:column: ..."), for
+// malformed JSON ("source:line:column: malformed JSON:
 // reason"), for a number too large for a double (naming its field, which
 // would otherwise become an infinity) and for a field given twice in one
 // object (a plain parse keeps the last one silently).

@@ -21,6 +21,10 @@ std::string ReadTextFile(const std::string& path) {
   for (;;) {
     const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
     text.append(buffer, n);
+    if (text.size() > MAX_INPUT_BYTES) {
+      throw InputError(path + ": larger than " + std::to_string(MAX_INPUT_BYTES >> 20) +
+                       " MiB, too large for a scenario file");
+    }
     if (n < sizeof buffer) break;
   }
   // A directory opens on some systems and fails on the first read.

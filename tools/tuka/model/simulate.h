@@ -1,5 +1,5 @@
-// The forward model: the measurements that a scenario's true emitter would
-// produce, computed with the library's own models so that, without noise, the
+// The measurements that a scenario's true emitter would produce, from the
+// library's forward model (forward_model.h), so that, without noise, the
 // emitter solves the fix.
 #pragma once
 

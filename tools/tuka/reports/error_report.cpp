@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "error/error_ellipse.h"
+#include "io/format_text.h"
 
 namespace tuka_tool {
 namespace {
@@ -10,20 +11,16 @@ namespace {
 std::string Row(const char* name, const PredictedError& e) {
   const double k95 = EllipseScale(0.95) / 1000.0;
   const double k50 = EllipseScale(0.5) / 1000.0;
-  char buffer[160];
-  std::snprintf(buffer, sizeof buffer, "  %-9s%10.3f %10.3f %8.1f %10.3f %10.3f %10.3f\n", name,
-                k95 * e.sigma.semiMajor, k95 * e.sigma.semiMinor, e.sigma.orientation,
-                k50 * e.sigma.semiMajor, k50 * e.sigma.semiMinor, e.cep50 / 1000.0);
-  return buffer;
+  return Format("  %-9s%10.3f %10.3f %8.1f %10.3f %10.3f %10.3f\n", name, k95 * e.sigma.semiMajor,
+                k95 * e.sigma.semiMinor, e.sigma.orientation, k50 * e.sigma.semiMajor,
+                k50 * e.sigma.semiMinor, e.cep50 / 1000.0);
 }
 
 }  // namespace
 
 std::string ErrorEllipseRows(const Scenario& scenario, const FixOutcome& fix) {
-  char heading[160];
-  std::snprintf(heading, sizeof heading, "%-11s%10s %10s %8s %10s %10s %10s\n", "error", "a95 km",
-                "b95 km", "dir deg", "a50 km", "b50 km", "CEP50 km");
-  std::string text = heading;
+  std::string text = Format("%-11s%10s %10s %8s %10s %10s %10s\n", "error", "a95 km", "b95 km",
+                            "dir deg", "a50 km", "b50 km", "CEP50 km");
   const GeoPoint* candidates[] = {&fix.result.fix1, &fix.result.fix2};
   const char* names[] = {"fix1", "fix2"};
   for (int i = 0; i < 2; ++i) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "io/format_text.h"
+#include "io/terminal_text.h"
 #include "maps/map_scene.h"
 #include "model/distance_between.h"
 #include "reports/error_report.h"
@@ -25,7 +26,7 @@ Json PositionJson(const GeoPoint& p) {
 
 std::string FixHeading(const Scenario& scenario) {
   std::string text = SetupDescription(scenario.setup) + " (" + FixExportName(scenario.setup) + ")";
-  if (!scenario.name.empty()) text += ": " + scenario.name;
+  if (!scenario.name.empty()) text += ": " + TerminalText(scenario.name);
   return text + "\n";
 }
 

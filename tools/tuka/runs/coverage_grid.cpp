@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "fix/run_fix.h"
 #include "fix/scenario_windows.h"
 #include "fix/visible_region.h"
-#include "fix/windowed_fix.h"
 #include "model/distance_between.h"
 #include "model/measurement_fit.h"
 #include "model/simulate.h"

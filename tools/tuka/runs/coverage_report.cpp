@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "io/terminal_text.h"
 #include "maps/map_scene.h"
 
 namespace tuka_tool {
@@ -61,7 +62,7 @@ std::string CoverageTable(const Scenario& scenario, double step_deg,
                 "candidate also solves\n"
                 "           the measurements, more than %.0f km and at most %.0f km from the "
                 "emitter\n",
-                scenario.name.empty() ? "scenario" : scenario.name.c_str(),
+                scenario.name.empty() ? "scenario" : TerminalText(scenario.name).c_str(),
                 SetupDescription(scenario.setup).c_str(), step_deg, RECOVERED_WITHIN_M / 1000.0,
                 RECOVERED_WITHIN_M / 1000.0, AMBIGUOUS_WITHIN_M / 1000.0);
   std::string text = buffer;

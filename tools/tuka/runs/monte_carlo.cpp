@@ -1,5 +1,6 @@
 #include "runs/monte_carlo.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "fix/run_fix.h"
@@ -42,14 +43,32 @@ TrialOutcome RunTrial(const Scenario& exact, const NoiseSettings& noise, const L
 
 }  // namespace
 
+void RunTrialsInBlocks(const Scenario& exact, const NoiseSettings& noise, std::uint64_t trials,
+                       unsigned threads, const TrialBlockConsumer& consume,
+                       const TrialProgress& progress) {
+  const LocalFrame frame = LocalFrameAt(*exact.truth);
+  std::vector<TrialOutcome> block;
+  for (std::uint64_t first = 0; first < trials; first += TRIAL_BLOCK) {
+    block.assign(std::min(TRIAL_BLOCK, trials - first), TrialOutcome{});
+    ForEachIndexInParallel(
+        block.size(), threads,
+        [&](std::size_t i) { block[i] = RunTrial(exact, noise, frame, first + i); },
+        progress ? [&](std::size_t done) { progress(first + done); }
+                 : std::function<void(std::size_t)>());
+    consume(first, block);
+  }
+}
+
 std::vector<TrialOutcome> RunTrials(const Scenario& exact, const NoiseSettings& noise,
                                     std::uint64_t trials, unsigned threads,
                                     const TrialProgress& progress) {
-  std::vector<TrialOutcome> outcomes(trials);
-  const LocalFrame frame = LocalFrameAt(*exact.truth);
-  ForEachIndexInParallel(
-      trials, threads, [&](std::size_t i) { outcomes[i] = RunTrial(exact, noise, frame, i); },
-      progress ? [&](std::size_t done) { progress(done); } : std::function<void(std::size_t)>());
+  std::vector<TrialOutcome> outcomes;
+  RunTrialsInBlocks(
+      exact, noise, trials, threads,
+      [&outcomes](std::uint64_t, const std::vector<TrialOutcome>& block) {
+        outcomes.insert(outcomes.end(), block.begin(), block.end());
+      },
+      progress);
   return outcomes;
 }
 

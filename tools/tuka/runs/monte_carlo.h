@@ -22,13 +22,28 @@ struct TrialOutcome {
 // Called on the calling thread now and then with the number of trials done.
 using TrialProgress = std::function<void(std::uint64_t done)>;
 
+// Trials run and handed over together: enough to keep every worker busy,
+// few enough that a run of any length holds little in memory.
+inline constexpr std::uint64_t TRIAL_BLOCK = 65536;
+
+// Receives the outcomes of trials first .. first + block.size() - 1.
+using TrialBlockConsumer =
+    std::function<void(std::uint64_t first, const std::vector<TrialOutcome>& block)>;
+
 // `exact` holds the noise-free measurements (Simulate of the scenario
 // without its noise) and its truth. Trial i perturbs a copy with
 // PerturbScenario (the station's measurements included), its generator
-// seeded with TrialSeed(noise.seed, i), and fixes it. `threads` workers (at
-// least 1) each take the next undone trial; the outcomes are gathered by
-// index, so they do not depend on `threads`. An exception of a worker is
-// rethrown here once all have stopped.
+// seeded with TrialSeed(noise.seed, i), and fixes it. The trials run
+// TRIAL_BLOCK at a time; `threads` workers (at least 1) each take the next
+// undone trial of the block, and `consume` gets each block on the calling
+// thread, in trial order, so nothing depends on `threads`. An exception of a
+// worker is rethrown here once all have stopped.
+void RunTrialsInBlocks(const Scenario& exact, const NoiseSettings& noise, std::uint64_t trials,
+                       unsigned threads, const TrialBlockConsumer& consume,
+                       const TrialProgress& progress = nullptr);
+
+// Every outcome of RunTrialsInBlocks, by index, for runs small enough to
+// hold.
 std::vector<TrialOutcome> RunTrials(const Scenario& exact, const NoiseSettings& noise,
                                     std::uint64_t trials, unsigned threads,
                                     const TrialProgress& progress = nullptr);

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "fix/trace_scenario_lines.h"
-#include "io/atomic_file.h"
 #include "maps/ellipse_outline.h"
 #include "maps/map_scene.h"
 #include "maps/svg_writer.h"
@@ -12,9 +11,12 @@
 namespace tuka_tool {
 
 MapScene MonteCarloScene(const Scenario& exact, const PredictedError& predicted,
-                         const std::vector<TrialOutcome>& outcomes, double nearLimit) {
+                         const std::vector<TrialOutcome>& sample, std::uint64_t trials,
+                         double nearLimit) {
   MapScene scene = BuildMapScene(exact, TraceScenarioLines(exact), nullptr);
-  scene.title += " - " + std::to_string(outcomes.size()) + " trials";
+  scene.title += " - " + std::to_string(trials) + " trials";
+  if (sample.size() < trials)
+    scene.title += ", the first " + std::to_string(sample.size()) + " drawn";
   const GeoPoint& truth = *exact.truth;
   if (std::isfinite(predicted.sigma.semiMajor)) {
     scene.ellipses.push_back({"predicted 95%", EllipseOutline(truth, predicted, 0.95)});
@@ -22,7 +24,7 @@ MapScene MonteCarloScene(const Scenario& exact, const PredictedError& predicted,
   // Zoom onto the ellipse and the trials near the truth, with a margin, and
   // make the box square on the ground so that the ellipse keeps its shape.
   double half = 0.0;  // m
-  for (const TrialOutcome& t : outcomes) {
+  for (const TrialOutcome& t : sample) {
     if (!t.hasCandidate || !(std::hypot(t.east, t.north) <= nearLimit)) continue;
     scene.scatter.push_back(
         {truth.lon + std::remainder(t.nearest.lon - truth.lon, 360.0), t.nearest.lat});
@@ -43,10 +45,10 @@ MapScene MonteCarloScene(const Scenario& exact, const PredictedError& predicted,
   return scene;
 }
 
-void WriteMonteCarloMap(const Scenario& exact, const PredictedError& predicted,
-                        const std::vector<TrialOutcome>& outcomes, double nearLimit,
-                        const std::string& path) {
-  WriteFileAtomically(path, SvgText(MonteCarloScene(exact, predicted, outcomes, nearLimit)));
+std::string MonteCarloMapSvg(const Scenario& exact, const PredictedError& predicted,
+                             const std::vector<TrialOutcome>& sample, std::uint64_t trials,
+                             double nearLimit) {
+  return SvgText(MonteCarloScene(exact, predicted, sample, trials, nearLimit));
 }
 
 }  // namespace tuka_tool

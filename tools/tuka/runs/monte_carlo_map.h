@@ -2,6 +2,7 @@
 // truth, with the predicted 95 % ellipse, zoomed onto them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,17 +13,20 @@
 
 namespace tuka_tool {
 
-// The scene of the map: `exact` is the noise-free scenario of the run; the
-// trial fixes are its scatter, and the predicted 95 % ellipse about the
-// truth its ellipse. Trials farther than `nearLimit` (m) from the truth are
-// left off so that they do not set the zoom, which is the scene's focus.
-MapScene MonteCarloScene(const Scenario& exact, const PredictedError& predicted,
-                         const std::vector<TrialOutcome>& outcomes, double nearLimit);
+// The trials a map draws: more dots would only make the file heavy.
+inline constexpr std::uint64_t MAP_SAMPLE_TRIALS = 20000;
 
-// The SVG map of MonteCarloScene. Written atomically; throws InputError
-// when it cannot be written.
-void WriteMonteCarloMap(const Scenario& exact, const PredictedError& predicted,
-                        const std::vector<TrialOutcome>& outcomes, double nearLimit,
-                        const std::string& path);
+// The scene of the map. `exact` is the noise-free scenario of the run,
+// `sample` its first trials (at most MAP_SAMPLE_TRIALS of all `trials`).
+// Trials farther than `nearLimit` (m) from the truth are left off so that
+// they do not set the zoom, which is the scene's focus.
+MapScene MonteCarloScene(const Scenario& exact, const PredictedError& predicted,
+                         const std::vector<TrialOutcome>& sample, std::uint64_t trials,
+                         double nearLimit);
+
+// The SVG text of MonteCarloScene.
+std::string MonteCarloMapSvg(const Scenario& exact, const PredictedError& predicted,
+                             const std::vector<TrialOutcome>& sample, std::uint64_t trials,
+                             double nearLimit);
 
 }  // namespace tuka_tool

@@ -1,5 +1,5 @@
 // The figures of a Monte Carlo run, beside those the first-order error
-// predicts.
+// predicts, gathered trial by trial in bounded memory.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 
 #include "error/predicted_error.h"
 #include "runs/monte_carlo.h"
+#include "runs/nearest_rank_quantiles.h"
 
 namespace tuka_tool {
 
@@ -18,7 +19,8 @@ struct MonteCarloSummary {
   std::uint64_t near = 0;
   std::uint64_t withoutFixNearTruth = 0;  // trials - near
   // Over the trials with a fix near the truth: horizontal error (m), its
-  // root mean square, its median and 95th percentile (nearest rank).
+  // root mean square, its median and 95th percentile (nearest rank; see
+  // NearestRankQuantiles for runs of more than a million such trials).
   double rms = 0.0;
   double cep50 = 0.0;
   double cep95 = 0.0;
@@ -29,6 +31,27 @@ struct MonteCarloSummary {
   double inside95 = 0.0;
 };
 
+// Takes the outcomes one at a time, in trial order, and keeps only running
+// sums and the quantiles' bounded store.
+class MonteCarloAccumulator {
+ public:
+  explicit MonteCarloAccumulator(const PredictedError& predicted);
+  void Add(const TrialOutcome& outcome);
+  MonteCarloSummary Summary() const;
+  double NearLimit() const { return nearLimit_; }  // m
+
+ private:
+  PredictedError predicted_;
+  double nearLimit_;
+  std::uint64_t trials_ = 0;
+  std::uint64_t inside_ = 0;
+  double squares_ = 0.0;
+  double east_ = 0.0;
+  double north_ = 0.0;
+  NearestRankQuantiles distances_;
+};
+
+// The summary of outcomes already gathered.
 MonteCarloSummary Summarise(const std::vector<TrialOutcome>& outcomes,
                             const PredictedError& predicted);
 

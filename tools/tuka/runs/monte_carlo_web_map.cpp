@@ -9,8 +9,9 @@
 namespace tuka_tool {
 
 WebMap MonteCarloWebMap(const Scenario& exact, const PredictedError& predicted,
-                        const std::vector<TrialOutcome>& outcomes, double nearLimit) {
-  WebMap map = SceneWebMap(MonteCarloScene(exact, predicted, outcomes, nearLimit), exact);
+                        const std::vector<TrialOutcome>& sample, std::uint64_t trials,
+                        double nearLimit) {
+  WebMap map = SceneWebMap(MonteCarloScene(exact, predicted, sample, trials, nearLimit), exact);
   for (nlohmann::ordered_json& feature : map.features) {
     if (feature["properties"]["kind"] == "truth") {
       feature["properties"]["popup"] = CandidateFigures(*exact.truth, std::nullopt, &predicted);

@@ -1,6 +1,7 @@
 // The HTML map of a Monte Carlo run.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "error/predicted_error.h"
@@ -15,6 +16,7 @@ namespace tuka_tool {
 // predicted ellipses' semi-axes, direction, CEP50 and CEP95 beside its
 // position. Arguments as for MonteCarloScene.
 WebMap MonteCarloWebMap(const Scenario& exact, const PredictedError& predicted,
-                        const std::vector<TrialOutcome>& outcomes, double nearLimit);
+                        const std::vector<TrialOutcome>& sample, std::uint64_t trials,
+                        double nearLimit);
 
 }  // namespace tuka_tool
