@@ -122,3 +122,23 @@ for k, s in enumerate(time_only["sets"]):
     if k % 2:
         s["refStation"] = {"lon": 102.7, "lat": 25.0, "height": 1890.0}
 write("examples/campaigns/time_only.json", time_only)
+
+
+def tle_set(hour):
+    """A set whose satellites are the element sets of examples/scenarios,
+    propagated by the tool to the set's instant."""
+    t = 3600.0 * hour
+    return {"name": "%02d:15" % (10 + hour), "instant": "2026-12-22T%02d:15:30Z" % (10 + hour),
+            "sat1": {"tleFile": "../scenarios/satellites.tle", "satellite": "91001"},
+            "sat2": {"tleFile": "../scenarios/satellites.tle", "satellite": "91002"},
+            "refStation": {"lon": 116.3, "lat": 39.9, "height": 50.0},
+            "freqTarget": 3.9e9, "freqRef": 3.95e9,
+            "tdoa": {"sigma": 2e-7, "sigmaRef": 5e-8}, "fdoa": {"sigma": 0.01, "sigmaRef": 0.002},
+            "ephemeris": {"position": 50.0, "velocity": 0.005}}
+
+
+write("examples/campaigns/geo_elements.json", {
+    "name": "The element sets of examples/scenarios/satellites.tle, six hourly sets, emitter "
+            "1200 m up at 104 E 22 N",
+    "height": 1200.0, "truth": TRUTH, "noise": {"seed": 17},
+    "sets": [tle_set(h) for h in range(6)]})

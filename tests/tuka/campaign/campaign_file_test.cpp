@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 
 #include "campaign/campaign_json.h"
 #include "campaign/parse_campaign.h"
 #include "io/input_error.h"
 #include "io/read_text_file.h"
+#include "scenario/parse_scenario.h"
 
 namespace tuka_tool {
 namespace {
@@ -94,6 +96,27 @@ TEST(CampaignFile, SimulationNeedsTruthButNoMeasuredValues) {
   EXPECT_FALSE(c.sets[0].pair.tdoa->measured);
   EXPECT_FALSE(c.sets[0].pair.fdoa);
   EXPECT_EQ(c.height, 0.0);  // the emitter's height defaults to the ellipsoid
+}
+
+TEST(CampaignFile, SatellitesFromElementsAreTheScenarioParsersStates) {
+  const std::string path = std::string(TUKA_CAMPAIGNS_DIR) + "/geo_elements.json";
+  const Campaign c = ParseCampaign(ReadTextFile(path), path, CampaignUse::Simulation);
+  // The first set's instant is the "at" of the scenario with the same elements.
+  const std::string scenarioPath = std::string(TUKA_SCENARIOS_DIR) + "/two_satellites_tle.json";
+  const Scenario s = ReadScenario(scenarioPath, ScenarioUse::Simulation);
+  const auto& m = std::get<TwoSatelliteMeasurements>(s.setup);
+  EXPECT_EQ(c.sets[0].pair.sat1.x, m.sat1.x);
+  EXPECT_EQ(c.sets[0].pair.sat2.vz, m.sat2.vz);
+  // An hour later the satellites have moved.
+  EXPECT_NE(c.sets[1].pair.sat1.x, m.sat1.x);
+  std::string broken = ReadTextFile(path);
+  broken.replace(broken.find("\"91002\""), 7, "\"99999\"");
+  try {
+    ParseCampaign(broken, path, CampaignUse::Simulation);  // tleFile is relative to it
+    ADD_FAILURE() << "an unknown satellite was accepted";
+  } catch (const InputError& e) {
+    EXPECT_NE(std::string(e.what()).find("field \"sets[0].sat2"), std::string::npos) << e.what();
+  }
 }
 
 TEST(CampaignFile, WrittenCampaignReadsBackTheSameValues) {

@@ -42,7 +42,8 @@ struct PairSet {
   std::optional<CalibratedDifference> fdoa;
 };
 
-// One satellite epoch: its state and the frequency measured then.
+// One satellite epoch: its state and the frequency measured then. A state
+// given by elements in the file is propagated to the record's own "at".
 struct Epoch {
   SatState state{};
   // Hz: freq * (range rate) / c plus a constant shared by the set's epochs
@@ -76,6 +77,7 @@ struct Campaign {
   std::vector<MeasurementSet> sets;
   std::optional<GeoPoint> truth;
   std::optional<std::uint64_t> noiseSeed;  // present: simulate draws noise
+  std::vector<std::string> warnings;       // e.g. elements far from their epoch
 };
 
 }  // namespace tuka_tool

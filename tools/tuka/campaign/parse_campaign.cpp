@@ -1,10 +1,11 @@
 #include "campaign/parse_campaign.h"
 
-#include <regex>
 #include <string>
 
 #include "io/input_error.h"
+#include "orbits/utc_instant.h"
 #include "scenario/json_fields.h"
+#include "scenario/satellite_elements.h"
 
 namespace tuka_tool {
 namespace {
@@ -51,11 +52,24 @@ CalibratedDifference Difference(const ObjectView& parent, const char* key, Campa
 
 std::string Instant(const ObjectView& view) {
   const std::string instant = Text(view, "instant");
-  static const std::regex form(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(\.\d+)?Z)");
-  if (!std::regex_match(instant, form)) {
+  if (!ParseUtcInstant(instant)) {
     FieldError(view, "instant", "expected a UTC instant such as 2026-12-24T10:00:00Z");
   }
   return instant;
+}
+
+// A state vector, or elements (a TLE, or a TLE file and a satellite) turned
+// into the state at the set's instant (or the record's own "at") by SGP4,
+// as scenario files give them.
+SatState SetSatellite(const ObjectView& parent, const char* key, const std::string& instant,
+                      std::vector<std::string>& warnings) {
+  const ObjectView view = Object(parent, key);
+  if (!GivesElements(view.object)) return Satellite(parent, key);
+  const std::string field = parent.prefix + key;
+  const EarthOrientation orientation{};
+  const ElementsContext context{view.source, field, instant, orientation};
+  SatelliteElements origin;
+  return StateFromElements(view.object, context, origin, warnings);
 }
 
 SetDeviations Deviations(const ObjectView& view) {
@@ -70,12 +84,13 @@ SetDeviations Deviations(const ObjectView& view) {
   return d;
 }
 
-void ReadPair(const ObjectView& view, CampaignUse use, MeasurementSet& set) {
+void ReadPair(const ObjectView& view, CampaignUse use, MeasurementSet& set,
+              std::vector<std::string>& warnings) {
   RejectUnknownFields(view, {"name", "instant", "sat1", "sat2", "refStation", "freqTarget",
                              "freqRef", "tdoa", "fdoa", "ephemeris", "stationSigma"});
   PairSet& p = set.pair;
-  p.sat1 = Satellite(view, "sat1");
-  p.sat2 = Satellite(view, "sat2");
+  p.sat1 = SetSatellite(view, "sat1", set.instant, warnings);
+  p.sat2 = SetSatellite(view, "sat2", set.instant, warnings);
   p.refStation = Position(view, "refStation");
   p.freqTarget = Carrier(view, "freqTarget");
   p.freqRef = Carrier(view, "freqRef");
@@ -84,17 +99,20 @@ void ReadPair(const ObjectView& view, CampaignUse use, MeasurementSet& set) {
   if (!p.tdoa && !p.fdoa) FieldError(view, "tdoa", "missing (a set needs \"tdoa\" or \"fdoa\")");
 }
 
-Epoch ReadEpoch(const ObjectView& view, CampaignUse use) {
+// An epoch's elements need their own "at": the epochs of a set are apart.
+Epoch ReadEpoch(const ObjectView& view, CampaignUse use, const std::string& instant,
+                std::vector<std::string>& warnings) {
   RejectUnknownFields(view, {"state", "doppler", "sigma"});
   Epoch epoch;
-  epoch.state = Satellite(view, "state");
+  epoch.state = SetSatellite(view, "state", instant, warnings);
   epoch.measured = MeasuredValues(view, {"doppler"}, use);
   if (epoch.measured) epoch.doppler = Number(view, "doppler");
   epoch.sigma = Deviation(view, "sigma");
   return epoch;
 }
 
-void ReadEpochs(const ObjectView& view, CampaignUse use, MeasurementSet& set) {
+void ReadEpochs(const ObjectView& view, CampaignUse use, MeasurementSet& set,
+                std::vector<std::string>& warnings) {
   RejectUnknownFields(view, {"name", "instant", "freq", "epochs", "ephemeris"});
   set.kind = SetKind::Epochs;
   set.epochs.freq = Carrier(view, "freq");
@@ -107,11 +125,13 @@ void ReadEpochs(const ObjectView& view, CampaignUse use, MeasurementSet& set) {
       FieldError(view, "epochs[" + std::to_string(k) + "]",
                  "expected an object, found " + TypeName(list[k]));
     }
-    set.epochs.epochs.push_back(ReadEpoch({list[k], prefix, view.source}, use));
+    set.epochs.epochs.push_back(
+        ReadEpoch({list[k], prefix, view.source}, use, std::string(), warnings));
   }
 }
 
-MeasurementSet ReadSet(const ObjectView& view, std::size_t index, CampaignUse use) {
+MeasurementSet ReadSet(const ObjectView& view, std::size_t index, CampaignUse use,
+                       std::vector<std::string>& warnings) {
   MeasurementSet set;
   set.name = Has(view, "name") ? Text(view, "name") : "set " + std::to_string(index + 1);
   set.instant = Instant(view);
@@ -121,9 +141,9 @@ MeasurementSet ReadSet(const ObjectView& view, std::size_t index, CampaignUse us
       FieldError(view, "epochs",
                  "one satellite (\"epochs\") and two satellites (\"sat1\") cannot be mixed");
     }
-    ReadEpochs(view, use, set);
+    ReadEpochs(view, use, set, warnings);
   } else if (Has(view, "sat1") || Has(view, "sat2")) {
-    ReadPair(view, use, set);
+    ReadPair(view, use, set, warnings);
   } else {
     FieldError(view, "sat1", "missing (two satellites need \"sat1\", one satellite \"epochs\")");
   }
@@ -164,7 +184,7 @@ Campaign ParseCampaign(const std::string& text, const std::string& source, Campa
     const std::string key = "sets[" + std::to_string(i) + "]";
     if (!sets[i].is_object())
       FieldError(root, key, "expected an object, found " + TypeName(sets[i]));
-    campaign.sets.push_back(ReadSet({sets[i], key + ".", source}, i, use));
+    campaign.sets.push_back(ReadSet({sets[i], key + ".", source}, i, use, campaign.warnings));
   }
   return campaign;
 }

@@ -21,7 +21,10 @@ bool IsCampaignText(const std::string& text, const std::string& source);
 // errors of scenario files, and an empty list of sets, a set with neither
 // a time nor a frequency difference, fewer than three epochs, a standard
 // deviation of a measurement that is not positive, an instant that is not
-// ISO 8601 UTC.
+// ISO 8601 UTC. Satellites may be given by elements as in scenario files
+// ({"tle": [...]} or {"tleFile", "satellite"}, optionally with their own
+// "at"); a pair's are propagated to the set's instant unless they give
+// their own, an epoch's to its own "at", which it must give.
 Campaign ParseCampaign(const std::string& text, const std::string& source, CampaignUse use);
 
 }  // namespace tuka_tool

@@ -5,6 +5,7 @@
 #include "campaign/fuse_campaign.h"
 #include "campaign/parse_campaign.h"
 #include "campaign/simulate_campaign.h"
+#include "cli/read_scenario_file.h"
 #include "io/atomic_file.h"
 #include "io/input_error.h"
 #include "io/progress_bar.h"
@@ -39,6 +40,7 @@ int RunCampaignFixCommand(const std::string& file, const std::string& text, bool
     throw InputError(maps.html + ": --html draws scenarios only; use --svg, --geojson or --kml");
   }
   Campaign campaign = ParseCampaign(text, file, CampaignUse::Measured);
+  PrintWarnings(campaign.warnings);
   if (choices.height) campaign.height = *choices.height;
   const FusionOptions options{choices.outlierThreshold, choices.dropOutliers};
   const CampaignFusion fusion = FuseCampaign(campaign, options, file);
@@ -52,8 +54,9 @@ int RunCampaignFixCommand(const std::string& file, const std::string& text, bool
 
 int RunCampaignSimulateCommand(const std::string& file, const std::string& text,
                                const std::string& output) {
-  const std::string simulated =
-      CampaignJson(SimulateCampaign(ParseCampaign(text, file, CampaignUse::Simulation)));
+  const Campaign campaign = ParseCampaign(text, file, CampaignUse::Simulation);
+  PrintWarnings(campaign.warnings);
+  const std::string simulated = CampaignJson(SimulateCampaign(campaign));
   if (output.empty()) {
     WriteStandardOutput(simulated);
   } else {
@@ -65,6 +68,7 @@ int RunCampaignSimulateCommand(const std::string& file, const std::string& text,
 int RunCampaignMonteCarloCommand(const std::string& file, const std::string& text,
                                  std::uint64_t trials, unsigned threads) {
   const Campaign campaign = ParseCampaign(text, file, CampaignUse::Simulation);
+  PrintWarnings(campaign.warnings);
   if (!campaign.noiseSeed) {
     throw InputError(file + ": field \"noise\": missing (montecarlo needs its seed)");
   }

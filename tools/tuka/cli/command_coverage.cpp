@@ -5,6 +5,7 @@
 #include "cli/command_options.h"
 #include "cli/commands.h"
 #include "cli/option_values.h"
+#include "cli/read_scenario_file.h"
 #include "fix/scenario_windows.h"
 #include "io/atomic_file.h"
 #include "io/output_target.h"
@@ -31,7 +32,7 @@ struct CoverageArguments {
 int RunCoverageCommand(const CoverageArguments& options) {
   const std::string& file = options.file;
   CheckOutputPaths({file}, {options.svg, options.html});
-  const Scenario scenario = ReadScenario(file, ScenarioUse::Geometry);
+  const Scenario scenario = ReadScenarioFile(file, ScenarioUse::Geometry);
   CheckWindowChoice(file, scenario, WindowChoice{WindowMode::Auto, 0.0});
   std::vector<CoverageSite> sites;
   {

@@ -6,6 +6,7 @@
 #include "cli/campaign_commands.h"
 #include "cli/command_options.h"
 #include "cli/commands.h"
+#include "cli/read_scenario_file.h"
 #include "fix/run_fix.h"
 #include "io/output_target.h"
 #include "io/read_text_file.h"
@@ -31,7 +32,7 @@ int RunFixCommand(const FixArguments& all) {
   if (IsCampaignText(text, file)) {
     return RunCampaignFixCommand(file, text, arguments.json, maps, all.fusion);
   }
-  const Scenario scenario = ParseScenario(text, file, ScenarioUse::Measured);
+  const Scenario scenario = ScenarioFromText(text, file, ScenarioUse::Measured);
   // The window is laid once; the maps draw the lines the fix traced.
   FixOutcome fix = RunFixFor(scenario, arguments.window, file);
   // The exports fix on the ellipsoid; the candidates then move to the height.

@@ -4,6 +4,7 @@
 
 #include "cli/command_options.h"
 #include "cli/commands.h"
+#include "cli/read_scenario_file.h"
 #include "fix/trace_scenario_lines.h"
 #include "io/output_target.h"
 #include "io/standard_streams.h"
@@ -16,7 +17,7 @@ namespace {
 
 int RunLinesCommand(const MeasuredFileArguments& arguments) {
   CheckOutputPaths({arguments.file}, MapOutputPaths(arguments.maps));
-  const Scenario scenario = ReadScenario(arguments.file, ScenarioUse::Measured);
+  const Scenario scenario = ReadScenarioFile(arguments.file, ScenarioUse::Measured);
   const std::vector<TracedLine> lines =
       TraceScenarioLinesFor(scenario, arguments.window, arguments.file);
   WriteMapFiles(BuildMapScene(scenario, lines, nullptr), scenario, arguments.maps);

@@ -9,6 +9,7 @@
 #include "cli/command_options.h"
 #include "cli/commands.h"
 #include "cli/option_values.h"
+#include "cli/read_scenario_file.h"
 #include "error/predicted_error.h"
 #include "io/atomic_file.h"
 #include "io/input_error.h"
@@ -49,7 +50,7 @@ int RunMonteCarloCommand(const MonteCarloArguments& options) {
     }
     return RunCampaignMonteCarloCommand(file, text, options.trials, options.threads);
   }
-  const Scenario scenario = ParseScenario(text, file, ScenarioUse::Simulation);
+  const Scenario scenario = ScenarioFromText(text, file, ScenarioUse::Simulation);
   if (!scenario.noise) {
     throw InputError(file + ": field \"noise\": missing (montecarlo needs the deviations)");
   }

@@ -5,12 +5,13 @@
 #include "cli/campaign_commands.h"
 #include "cli/commands.h"
 #include "cli/option_values.h"
+#include "cli/read_scenario_file.h"
 #include "io/atomic_file.h"
 #include "io/output_target.h"
 #include "io/read_text_file.h"
 #include "io/standard_streams.h"
 #include "model/simulate.h"
-#include "scenario/parse_scenario.h"
+#include "scenario/satellite_elements.h"
 #include "scenario/scenario_json.h"
 
 namespace tuka_tool {
@@ -27,8 +28,10 @@ int RunSimulateCommand(const SimulateArguments& arguments) {
   if (IsCampaignText(input, arguments.file)) {
     return RunCampaignSimulateCommand(arguments.file, input, arguments.output);
   }
-  const std::string text =
-      ScenarioJson(Simulate(ParseScenario(input, arguments.file, ScenarioUse::Simulation)));
+  Scenario simulated = Simulate(ScenarioFromText(input, arguments.file, ScenarioUse::Simulation));
+  // Element files stay found from where the result is written.
+  RebaseTleFiles(simulated, arguments.output);
+  const std::string text = ScenarioJson(simulated);
   if (arguments.output.empty()) {
     WriteStandardOutput(text);
   } else {

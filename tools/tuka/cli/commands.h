@@ -30,6 +30,10 @@ Command AddMonteCarloCommand(CLI::App& tuka);
 // tuka coverage FILE [--step DEG] [--threads N] [--svg F] [--html F]
 Command AddCoverageCommand(CLI::App& tuka);
 
+// tuka ephemeris TLEFILE --at T [--to T --step S] [--satellite SEL] [--json]
+//                [--dut1 S] [--xp AS] [--yp AS]
+Command AddEphemerisCommand(CLI::App& tuka);
+
 // tuka demo [--out DIR]
 Command AddDemoCommand(CLI::App& tuka);
 

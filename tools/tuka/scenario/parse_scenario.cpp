@@ -6,11 +6,31 @@
 #include "io/input_error.h"
 #include "io/read_text_file.h"
 #include "scenario/json_fields.h"
+#include "scenario/satellite_elements.h"
 
 namespace tuka_tool {
 namespace {
 
 using nlohmann::json;
+
+// A state vector, or elements with an instant (scenario/satellite_elements.h).
+SatState Satellite(const ObjectView& parent, const char* key, Scenario& scenario) {
+  const ObjectView view = Object(parent, key);
+  if (GivesElements(view.object)) {
+    const EarthOrientation orientation = scenario.earthOrientation.value_or(EarthOrientation{});
+    const std::string field = key;
+    ElementsContext context{view.source, field, scenario.at, orientation};
+    if (scenario.noise) {
+      // Written with ephemeris noise: up to ten deviations off the elements.
+      context.position_tolerance_m += 10.0 * scenario.noise->position;
+      context.velocity_tolerance_m_s += 10.0 * scenario.noise->velocity;
+    }
+    return StateFromElements(view.object, context, scenario.satelliteElements[key],
+                             scenario.warnings);
+  }
+  RejectUnknownFields(view, {"x", "y", "z", "vx", "vy", "vz"});
+  return StateFields(view);
+}
 
 NoiseSettings Noise(const ObjectView& parent, const Setup& setup) {
   const ObjectView view = Object(parent, "noise");
@@ -48,11 +68,12 @@ bool AllOrNone(const ObjectView& view, std::initializer_list<const char*> keys, 
 }
 
 void ReadTwoSatellites(const ObjectView& root, ScenarioUse use, Scenario& scenario) {
-  RejectUnknownFields(root, {"name", "sat1", "sat2", "refStation", "freqTarget", "freqRef",
-                             "tdoaTarget", "tdoaRef", "fdoaTarget", "fdoaRef", "truth", "noise"});
+  RejectUnknownFields(
+      root, {"name", "sat1", "sat2", "refStation", "freqTarget", "freqRef", "tdoaTarget", "tdoaRef",
+             "fdoaTarget", "fdoaRef", "truth", "noise", "at", "earthOrientation"});
   TwoSatelliteMeasurements& m = scenario.setup.emplace<TwoSatelliteMeasurements>();
-  m.sat1 = Satellite(root, "sat1");
-  m.sat2 = Satellite(root, "sat2");
+  m.sat1 = Satellite(root, "sat1", scenario);
+  m.sat2 = Satellite(root, "sat2", scenario);
   m.refStation = Position(root, "refStation");
   m.freqTarget = Carrier(root, "freqTarget");
   m.freqRef = Carrier(root, "freqRef");
@@ -70,12 +91,12 @@ void ReadTwoSatellites(const ObjectView& root, ScenarioUse use, Scenario& scenar
 }
 
 void ReadOneSatellite(const ObjectView& root, ScenarioUse use, Scenario& scenario) {
-  RejectUnknownFields(root,
-                      {"name", "s0", "s1", "s2", "freq", "fdoa01", "fdoa02", "truth", "noise"});
+  RejectUnknownFields(root, {"name", "s0", "s1", "s2", "freq", "fdoa01", "fdoa02", "truth", "noise",
+                             "earthOrientation"});
   OneSatelliteMeasurements& m = scenario.setup.emplace<OneSatelliteMeasurements>();
-  m.s0 = Satellite(root, "s0");
-  m.s1 = Satellite(root, "s1");
-  m.s2 = Satellite(root, "s2");
+  m.s0 = Satellite(root, "s0", scenario);
+  m.s1 = Satellite(root, "s1", scenario);
+  m.s2 = Satellite(root, "s2", scenario);
   m.freq = Carrier(root, "freq");
   scenario.hasTargetMeasurements =
       AllOrNone(root, {"fdoa01", "fdoa02"}, use == ScenarioUse::Measured);
@@ -83,6 +104,46 @@ void ReadOneSatellite(const ObjectView& root, ScenarioUse use, Scenario& scenari
     m.fdoa01 = Number(root, "fdoa01");
     m.fdoa02 = Number(root, "fdoa02");
   }
+}
+
+// UT1 - UTC within a second and polar motion within two arcseconds, as the
+// IERS gives them (larger values are a unit mistaken).
+EarthOrientation ReadEarthOrientation(const ObjectView& parent) {
+  const ObjectView view = Object(parent, "earthOrientation");
+  RejectUnknownFields(view, {"dut1", "xp", "yp"});
+  EarthOrientation eop;
+  struct Limit {
+    const char* key;
+    double& value;
+    double bound;
+    const char* unit;
+  };
+  for (const Limit& limit :
+       {Limit{"dut1", eop.dut1_s, 1.0, "s"}, Limit{"xp", eop.xp_arcsec, 2.0, "arcseconds"},
+        Limit{"yp", eop.yp_arcsec, 2.0, "arcseconds"}}) {
+    if (!Has(view, limit.key)) continue;
+    limit.value = Number(view, limit.key);
+    if (std::fabs(limit.value) > limit.bound)
+      FieldError(view, limit.key,
+                 "beyond " + std::to_string(static_cast<int>(limit.bound)) + " " + limit.unit);
+  }
+  return eop;
+}
+
+// The instant and Earth orientation that satellites given by elements share,
+// and the noise, whose ephemeris deviations they are checked with.
+void ReadElementsSettings(const ObjectView& root, bool two, Scenario& scenario) {
+  if (two) {
+    scenario.setup.emplace<TwoSatelliteMeasurements>();
+  } else {
+    scenario.setup.emplace<OneSatelliteMeasurements>();
+  }
+  if (Has(root, "noise")) scenario.noise = Noise(root, scenario.setup);
+  if (Has(root, "earthOrientation")) scenario.earthOrientation = ReadEarthOrientation(root);
+  if (!Has(root, "at")) return;
+  const json& at = root.object.at("at");
+  if (!at.is_string()) FieldError(root, "at", "expected a string, found " + TypeName(at));
+  scenario.at = at.get<std::string>();
 }
 
 }  // namespace
@@ -111,6 +172,7 @@ Scenario ParseScenario(const std::string& text, const std::string& source, Scena
     if (!name.is_string()) FieldError(root, "name", "expected a string, found " + TypeName(name));
     scenario.name = name.get<std::string>();
   }
+  ReadElementsSettings(root, two, scenario);
   if (two) {
     ReadTwoSatellites(root, use, scenario);
   } else {
@@ -121,7 +183,6 @@ Scenario ParseScenario(const std::string& text, const std::string& source, Scena
   } else if (use == ScenarioUse::Simulation) {
     FieldError(root, "truth", "missing (simulate needs the emitter's position)");
   }
-  if (Has(root, "noise")) scenario.noise = Noise(root, scenario.setup);
   return scenario;
 }
 

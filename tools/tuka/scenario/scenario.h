@@ -4,11 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "DLL_TUKA.h"
+#include "orbits/teme_to_earth_fixed.h"
 
 namespace tuka_tool {
 
@@ -69,6 +72,16 @@ struct NoiseSettings {
 // The measurement set-up: one of the two, each with its own fields.
 using Setup = std::variant<TwoSatelliteMeasurements, OneSatelliteMeasurements>;
 
+// A satellite given by its orbital elements and an instant instead of a
+// state vector; kept as written so that the file can be written back.
+struct SatelliteElements {
+  std::vector<std::string> tle;  // "tle": the lines, a name line first or not
+  std::string tleFile;           // "tleFile", relative to the scenario file
+  std::string tleFileOpened;     // the path it was read from
+  std::string satellite;         // "satellite": name or catalogue number in tleFile
+  std::string at;                // "at" of the record; empty when the file's own was used
+};
+
 struct Scenario {
   std::string name;
   Setup setup;
@@ -76,6 +89,13 @@ struct Scenario {
   bool hasReferenceMeasurements = false;  // tdoaRef and fdoaRef
   std::optional<GeoPoint> truth;
   std::optional<NoiseSettings> noise;
+  // Satellites from elements, by field ("sat1", "s0", ...), their common
+  // instant ("at" of the file, two satellites) and the Earth orientation
+  // they were turned with.
+  std::map<std::string, SatelliteElements> satelliteElements;
+  std::string at;
+  std::optional<EarthOrientation> earthOrientation;
+  std::vector<std::string> warnings;  // e.g. elements far from their epoch
 };
 
 // The set-up's DESCRIPTION, JSON_NAME, FIX_EXPORT and HAS_STATION.

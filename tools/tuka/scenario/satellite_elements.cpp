@@ -1,0 +1,145 @@
+#include "scenario/satellite_elements.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "io/input_error.h"
+#include "io/read_text_file.h"
+#include "orbits/satellite_ephemeris.h"
+#include "orbits/tle_file.h"
+
+namespace tuka_tool {
+namespace {
+
+using nlohmann::json;
+
+struct Field {
+  const ElementsContext& context;
+  [[noreturn]] void Fail(const std::string& key, const std::string& what) const {
+    throw InputError(context.source + ": field \"" + context.field + (key.empty() ? "" : ".") +
+                     key + "\": " + what);
+  }
+};
+
+std::string Text(const Field& field, const json& record, const char* key) {
+  const json& value = record.at(key);
+  if (!value.is_string()) field.Fail(key, "expected a string");
+  return value.get<std::string>();
+}
+
+void RejectUnknown(const Field& field, const json& record) {
+  for (const auto& item : record.items()) {
+    const std::string& key = item.key();
+    if (key != "tle" && key != "tleFile" && key != "satellite" && key != "at" && key != "state")
+      field.Fail(key, "unknown field of a satellite given by elements");
+  }
+  if (record.contains("tle") && record.contains("tleFile"))
+    field.Fail("tle", "give \"tle\" or \"tleFile\", not both");
+  if (record.contains("satellite") && !record.contains("tleFile"))
+    field.Fail("satellite", "selects a satellite of a \"tleFile\"");
+}
+
+// The elements: the record's own lines, or the selected set of its file.
+ElementSet ReadElements(const Field& field, const json& record, SatelliteElements& origin) {
+  const std::string& source = field.context.source;
+  if (record.contains("tle")) {
+    const json& lines = record.at("tle");
+    if (!lines.is_array() || lines.size() < 2 || lines.size() > 3)
+      field.Fail("tle", "expected the two lines of an element set (or a name and two lines)");
+    std::string text;
+    for (const json& line : lines) {
+      if (!line.is_string()) field.Fail("tle", "expected strings, one per line");
+      origin.tle.push_back(line.get<std::string>());
+      text += origin.tle.back() + "\n";
+    }
+    const std::vector<ElementSet> sets =
+        ParseElementSets(text, source + ": field \"" + field.context.field + ".tle\" line");
+    if (sets.size() != 1) field.Fail("tle", "expected one element set");
+    return sets.front();
+  }
+  origin.tleFile = Text(field, record, "tleFile");
+  if (record.contains("satellite")) origin.satellite = Text(field, record, "satellite");
+  const std::filesystem::path file =
+      std::filesystem::path(source).parent_path() / std::filesystem::path(origin.tleFile);
+  const std::string path = file.lexically_normal().string();
+  origin.tleFileOpened = path;
+  // The file's own message (file, line, field) after the scenario's field.
+  try {
+    const std::vector<ElementSet> sets = ParseElementSets(ReadTextFile(path), path);
+    return SelectElementSet(sets, origin.satellite, path);
+  } catch (const InputError& e) {
+    field.Fail("tleFile", e.what());
+  }
+}
+
+UtcInstant ReadInstant(const Field& field, const json& record, SatelliteElements& origin) {
+  std::string text = field.context.common_at;
+  if (record.contains("at")) text = origin.at = Text(field, record, "at");
+  if (text.empty()) field.Fail("at", "missing (the instant of the state, ISO 8601 UTC)");
+  const std::optional<UtcInstant> instant = ParseUtcInstant(text);
+  if (!instant)
+    field.Fail(record.contains("at") ? "at" : "",
+               "\"" + text + "\" is not an ISO 8601 time with a zone, e.g. 2026-12-22T10:15:30Z");
+  return *instant;
+}
+
+// A state written next to the elements by `simulate` must still be theirs,
+// to within the ephemeris noise it was written with; it is then the state.
+SatState WrittenState(const Field& field, const json& record, const SatState& state) {
+  if (!record.contains("state")) return state;
+  const json& written = record.at("state");
+  const char* keys[] = {"x", "y", "z", "vx", "vy", "vz"};
+  const double values[] = {state.x, state.y, state.z, state.vx, state.vy, state.vz};
+  for (int k = 0; k < 6; ++k) {
+    if (!written.is_object() || !written.contains(keys[k]) || !written.at(keys[k]).is_number())
+      field.Fail("state", "expected the state vector x, y, z, vx, vy, vz");
+    const double tolerance =
+        k < 3 ? field.context.position_tolerance_m : field.context.velocity_tolerance_m_s;
+    if (!(std::fabs(written.at(keys[k]).get<double>() - values[k]) <= tolerance))
+      field.Fail(std::string("state.") + keys[k],
+                 "differs from the state of the elements at the instant: remove \"state\" or "
+                 "the elements");
+  }
+  const auto at = [&](const char* key) { return written.at(key).get<double>(); };
+  return {at("x"), at("y"), at("z"), at("vx"), at("vy"), at("vz")};
+}
+
+}  // namespace
+
+bool GivesElements(const json& record) {
+  return record.is_object() && (record.contains("tle") || record.contains("tleFile"));
+}
+
+SatState StateFromElements(const json& record, const ElementsContext& context,
+                           SatelliteElements& origin, std::vector<std::string>& warnings) {
+  const Field field{context};
+  RejectUnknown(field, record);
+  const ElementSet elements = ReadElements(field, record, origin);
+  const UtcInstant at = ReadInstant(field, record, origin);
+  EphemerisPoint point;
+  try {
+    point = EarthFixedStateAt(MakeSatelliteEphemeris(elements), at, context.orientation);
+  } catch (const InputError& e) {
+    field.Fail("", e.what());
+  }
+  if (!point.warning.empty())
+    warnings.push_back(context.source + ": field \"" + context.field + "\": " + point.warning);
+  const EarthFixedState& s = point.state;
+  const SatState state{s.r_m[0], s.r_m[1], s.r_m[2], s.v_m_s[0], s.v_m_s[1], s.v_m_s[2]};
+  return WrittenState(field, record, state);
+}
+
+void RebaseTleFiles(Scenario& scenario, const std::string& new_file) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path parent = fs::path(new_file).parent_path();
+  const fs::path folder = parent.empty() ? fs::current_path(error) : fs::absolute(parent, error);
+  for (auto& [field, elements] : scenario.satelliteElements) {
+    if (elements.tleFileOpened.empty()) continue;
+    const fs::path opened = fs::absolute(elements.tleFileOpened, error);
+    const fs::path relative = opened.lexically_relative(folder);
+    elements.tleFile = (relative.empty() ? opened : relative).generic_string();
+  }
+}
+
+}  // namespace tuka_tool
