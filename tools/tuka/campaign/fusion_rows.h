@@ -3,6 +3,7 @@
 // station used by several), and each row's model.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "DLL_TUKA.h"
