@@ -28,8 +28,9 @@ std::vector<SetCandidate> SetCandidates(const Campaign& campaign) {
     const Scenario scenario = SetScenario(campaign.sets[i]);
     const std::size_t before = out.size();
     AddCandidates(static_cast<int>(i), RunFix(scenario).result, out);
-    // Fewer than two: the other crossing may lie outside the exports' window.
-    if (out.size() < before + 2 && VisibleRegionBox(ObservingPositions(scenario))) {
+    // None: the crossing lies outside the exports' window. (A mirror
+    // outside it is left to the misfit's own minima, GridStarts.)
+    if (out.size() == before && VisibleRegionBox(ObservingPositions(scenario))) {
       AddCandidates(static_cast<int>(i), RunFixFor(scenario, {WindowMode::Auto, 0.0}).result, out);
     }
   }

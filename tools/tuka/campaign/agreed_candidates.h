@@ -15,11 +15,8 @@ struct SetCandidate {
 };
 
 // The fixes of the sets that fix alone (FixesAlone), in the exports' window,
-// and also in the region the satellites see (the auto window) for a set
-// whose exports' window gives fewer than two candidates, so that a mirror
-// beyond the exports' window is found and weighed. Non-finite candidates are
-// left out; a candidate found in both windows counts twice for its set,
-// which the grouping does not mind.
+// and in the region the satellites see (the auto window) for a set whose
+// exports' window gives none. Non-finite candidates are left out.
 std::vector<SetCandidate> SetCandidates(const Campaign& campaign);
 
 // Candidates of different sets closer than this are taken as one place.

@@ -107,9 +107,9 @@ CampaignFusion FuseCampaign(const Campaign& campaign, const FusionOptions& optio
                             const std::string& source) {
   const std::vector<SetCandidate> candidates = SetCandidates(campaign);
   const std::vector<AgreedCandidate> agreed = AgreedCandidates(candidates);
-  const std::vector<GeoPoint> grid = GridStarts(BuildFusionProblem(campaign));
   std::vector<GeoPoint> starts;
   for (const AgreedCandidate& a : agreed) starts.push_back(a.start);
+  const std::vector<GeoPoint> grid = NewGridStarts(BuildFusionProblem(campaign), starts);
   starts.insert(starts.end(), grid.begin(), grid.end());
   if (starts.empty()) {
     throw InputError(source +

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "campaign/agreed_candidates.h"
+#include "campaign/fused_fit.h"
 #include "fix/visible_region.h"
 #include "geodetic_conversion.h"
 #include "model/distance_between.h"
@@ -38,9 +40,21 @@ struct Minimum {
   GeoPoint at;
 };
 
+// At most GRID_MAX_ROWS rows of `all`, evenly spread.
+FusionProblem FewRows(const FusionProblem& all) {
+  if (all.rows.size() <= GRID_MAX_ROWS) return all;
+  std::vector<int> drop;
+  const std::size_t stride = (all.rows.size() + GRID_MAX_ROWS - 1) / GRID_MAX_ROWS;
+  for (std::size_t i = 0; i < all.rows.size(); ++i) {
+    if (i % stride != 0) drop.push_back(static_cast<int>(i));
+  }
+  return WithoutRows(all, drop);
+}
+
 }  // namespace
 
-std::vector<GeoPoint> GridStarts(const FusionProblem& problem) {
+std::vector<GeoPoint> GridStarts(const FusionProblem& all) {
+  const FusionProblem problem = FewRows(all);
   const std::optional<SearchBox> box = VisibleRegionBox(SatellitePositions(problem));
   if (!box || problem.rows.empty()) return {};
   const int rows = static_cast<int>((box->latMax - box->latMin) / GRID_STEP_DEG) + 1;
@@ -79,6 +93,23 @@ std::vector<GeoPoint> GridStarts(const FusionProblem& problem) {
     if (apart) starts.push_back(m.at);
   }
   return starts;
+}
+
+std::vector<GeoPoint> NewGridStarts(const FusionProblem& all, const std::vector<GeoPoint>& known) {
+  const FusionProblem few = FewRows(all);
+  const std::vector<tuka::EcefPoint> satellites = SatellitePositions(all);
+  std::vector<GeoPoint> kept;
+  for (const GeoPoint& start : GridStarts(all)) {
+    const FusedFit fit = FitFrom(few, start);
+    if (!fit.solved || !SeenByAll(satellites, fit.position)) continue;
+    bool fresh = true;
+    for (const GeoPoint& k : known)
+      fresh = fresh && DistanceBetween(k, fit.position) > AGREEMENT_RADIUS_M;
+    for (const GeoPoint& k : kept)
+      fresh = fresh && DistanceBetween(k, fit.position) > AGREEMENT_RADIUS_M;
+    if (fresh) kept.push_back(fit.position);
+  }
+  return kept;
 }
 
 }  // namespace tuka_tool

@@ -42,10 +42,14 @@ std::string Summary(const Campaign& c, const CampaignFusion& f) {
   text += Format("sets       %zu (%zu of two satellites, %d of one satellite), %zu measurements\n",
                  c.sets.size(), c.sets.size() - epochSets, epochSets, f.problem.rows.size());
   text += Format("height     %.1f m above the ellipsoid\n", c.height);
-  text += Format("starts     %zu candidates of the sets at %zu places (support",
-                 f.candidates.size(), f.starts.size());
-  for (const AgreedCandidate& a : f.starts) text += Format(" %d", a.support);
-  return text + Format("), %zu minima of the misfit\n", f.gridStarts.size());
+  text += Format("starts     %zu candidates of the sets at %zu places", f.candidates.size(),
+                 f.starts.size());
+  if (!f.starts.empty()) {
+    text += " (support";
+    for (const AgreedCandidate& a : f.starts) text += Format(" %d", a.support);
+    text += ")";
+  }
+  return text + Format(", %zu more from the misfit's minima\n", f.gridStarts.size());
 }
 
 std::string Figures(const CampaignFusion& f) {
