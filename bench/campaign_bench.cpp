@@ -1,6 +1,7 @@
 // A campaign of 100 sets: the exports' own fixes of every set against the
-// fusion of all of them from the places they agree on, in one run, with the
-// ratio printed.
+// fusion of all of them from the places they agree on, and against the whole
+// fused fix (the exports' candidates, the misfit's grid and the fits), in one
+// run, with the ratios printed.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -82,8 +83,11 @@ int main(int argc, char** argv) {
   const std::vector<GeoPoint> starts = Starts(c);
   const double exports = SecondsOf([&] { ExportsFixes(c); }, 5);
   const double fusion = SecondsOf([&] { FuseFrom(c, starts, {}, "bench"); }, 5);
+  const double whole = SecondsOf([&] { FuseCampaign(c, {}, "bench"); }, 3);
   std::printf("100 sets: exports' own fixes %.2f ms, fusion %.2f ms (%zu starts), ratio %.3f\n",
               exports * 1e3, fusion * 1e3, starts.size(), fusion / exports);
+  std::printf("100 sets: the whole fused fix (candidates, grid, fits) %.2f ms, ratio %.3f\n",
+              whole * 1e3, whole / exports);
   benchmark::Shutdown();
   return 0;
 }
