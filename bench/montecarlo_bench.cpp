@@ -37,7 +37,8 @@ void Register(const std::string& stem) {
           // Enough trials per batch that starting the threads does not count.
           const std::uint64_t batch = 64u * threads;
           for (auto _ : state) {
-            benchmark::DoNotOptimize(tuka_tool::RunTrials(c.exact, c.noise, batch, threads));
+            benchmark::DoNotOptimize(
+                tuka_tool::RunTrials(c.exact, c.noise, tuka_tool::WindowChoice{}, batch, threads));
           }
           state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * batch));
         })

@@ -16,7 +16,7 @@
 #include "fix/run_fix.h"
 #include "geodetic_conversion.h"
 #include "io/read_text_file.h"
-#include "model/distance_between.h"
+#include "model/geodesic_distance.h"
 #include "model/simulate.h"
 #include "scenario/parse_scenario.h"
 
@@ -36,7 +36,7 @@ TEST(Fusion, ExactMeasurementsGiveTheTruthAtItsHeight) {
     exact.noiseSeed.reset();
     const Campaign measured = SimulateCampaign(exact);
     const CampaignFusion f = FuseCampaign(measured, {}, stem);
-    EXPECT_LT(DistanceBetween(f.fix.position, *exact.truth), 1.0) << stem;
+    EXPECT_LT(GeodesicDistance(f.fix.position, *exact.truth), 1.0) << stem;
     EXPECT_EQ(f.fix.position.height, exact.height) << stem;
     EXPECT_LT(f.fix.chiSquare, 1e-6) << stem;
     EXPECT_TRUE(f.outliers.empty()) << stem;
@@ -45,7 +45,7 @@ TEST(Fusion, ExactMeasurementsGiveTheTruthAtItsHeight) {
     low.height = 0.0;
     if (exact.height != 0.0) {
       const CampaignFusion atZero = FuseCampaign(low, {}, stem);
-      EXPECT_GT(DistanceBetween(atZero.fix.position, *exact.truth), 100.0) << stem;
+      EXPECT_GT(GeodesicDistance(atZero.fix.position, *exact.truth), 100.0) << stem;
     }
   }
 }
@@ -56,8 +56,9 @@ TEST(Fusion, FixAtHeightMovesTheExportsCandidateOntoTheTruth) {
   s.truth->height = 1200.0;
   const Scenario measured = Simulate(s);
   const GeoPoint onEllipsoid = RunFix(measured).result.fix1;
-  EXPECT_GT(DistanceBetween(onEllipsoid, *s.truth), 1000.0);
-  EXPECT_LT(DistanceBetween(RefineAtHeight(measured, onEllipsoid, 1200.0), *s.truth), 1.0);
+  // 613 m along the ellipsoid for this pair: the lines at height 0 cross elsewhere.
+  EXPECT_GT(GeodesicDistance(onEllipsoid, *s.truth), 300.0);
+  EXPECT_LT(GeodesicDistance(RefineAtHeight(measured, onEllipsoid, 1200.0), *s.truth), 1.0);
 }
 
 TEST(Fusion, RepeatedSetsShrinkTheEllipseUnlessTheyShareTheirErrors) {
@@ -90,7 +91,7 @@ TEST(Fusion, CarrierOffsetOfEpochsIsEstimatedNotAssumed) {
   for (Epoch& e : offset.sets[0].epochs.epochs) e.doppler += 1234.5;
   const CampaignFusion a = FuseCampaign(measured, {}, "a");
   const CampaignFusion b = FuseCampaign(offset, {}, "b");
-  EXPECT_LT(DistanceBetween(a.fix.position, b.fix.position), 0.01);
+  EXPECT_LT(GeodesicDistance(a.fix.position, b.fix.position), 0.01);
   EXPECT_NEAR(b.fix.biases[0] - a.fix.biases[0], 1234.5, 1e-6);
   EXPECT_EQ(a.fix.degrees, 12 - 2 - 2);  // every epoch once, two positions, two offsets
 }
@@ -111,8 +112,8 @@ TEST(Fusion, OutlierIsFlaggedAndDroppedOnRequest) {
   EXPECT_TRUE(dropped.outliers.empty());
   EXPECT_EQ(dropped.problem.rows.size(), 11u);
   EXPECT_LT(dropped.fix.chiSquare, kept.fix.chiSquare - 50.0);
-  EXPECT_LT(DistanceBetween(dropped.fix.position, *c.truth),
-            DistanceBetween(kept.fix.position, *c.truth));
+  EXPECT_LT(GeodesicDistance(dropped.fix.position, *c.truth),
+            GeodesicDistance(kept.fix.position, *c.truth));
 }
 
 TEST(Fusion, MirrorOfOnePassIsWeighedAgainstTheFix) {
@@ -121,7 +122,7 @@ TEST(Fusion, MirrorOfOnePassIsWeighedAgainstTheFix) {
   ASSERT_TRUE(f.mirror);
   EXPECT_TRUE(f.mirrorRejected);
   EXPECT_GT(f.deltaChiSquare, MIRROR_REJECTION_DELTA_CHI_SQUARE);
-  EXPECT_LT(DistanceBetween(f.fix.position, *c.truth), 1000.0);
+  EXPECT_LT(GeodesicDistance(f.fix.position, *c.truth), 1000.0);
 }
 
 TEST(ChiSquare, UpperTailMatchesTables) {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "fix/run_fix.h"
-#include "model/distance_between.h"
+#include "model/geodesic_distance.h"
 #include "model/simulate.h"
 #include "scenario/tuka_scenarios.h"
 
@@ -23,7 +23,7 @@ TEST(Simulate, StationMeasurementsGivenAreKeptAndShiftTheTargetsAlike) {
   // Only the differences enter the fix: both find the emitter.
   for (const Scenario* s : {&fromModel, &fromOffset}) {
     const FixOutcome fix = RunFix(*s);
-    EXPECT_LT(DistanceBetween(fix.result.fix1, *s->truth), 10.0);
+    EXPECT_LT(GeodesicDistance(fix.result.fix1, *s->truth), 10.0);
   }
 }
 

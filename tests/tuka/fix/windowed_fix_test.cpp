@@ -11,7 +11,7 @@
 #include "fix/run_fix.h"
 #include "fix/trace_scenario_lines.h"
 #include "fix/visible_region.h"
-#include "model/distance_between.h"
+#include "model/geodesic_distance.h"
 #include "model/simulate.h"
 #include "scenario/demo_scenarios.h"
 #include "scenario/parse_scenario.h"
@@ -47,7 +47,7 @@ Scenario GeostationaryPairAt(double lon1, double lon2, const GeoPoint& station,
 double NearestCandidateKm(const FixOutcome& fix, const GeoPoint& truth) {
   double best = 1e300;
   for (const GeoPoint* c : {&fix.result.fix1, &fix.result.fix2}) {
-    if (IsCandidate(*c)) best = std::min(best, DistanceBetween(*c, truth) / 1000.0);
+    if (IsCandidate(*c)) best = std::min(best, GeodesicDistance(*c, truth) / 1000.0);
   }
   return best;
 }

@@ -38,6 +38,19 @@ TEST(LineBranches, SidesThatLeaveTheWindowStayApart) {
   EXPECT_EQ(LineBranches(UpsideDownU(20.0), 0.3, box).size(), 2u);
 }
 
+TEST(LineBranches, ALineTurningAlongAParallelStaysOneBranch) {
+  // The west end of the demo's frequency-difference line in the auto window:
+  // it turns just below 15.52 N and runs east nearly along the parallel,
+  // crossing the latitudes 9, 5, 4 and 3.4 degrees apart before the steps
+  // fall under 3 degrees.
+  const std::vector<LinePoint> samples = {
+      {15.52, 38.07, 49.16}, {15.82, 58.25, -1.0}, {16.12, 63.43, -1.0}, {16.42, 67.46, -1.0},
+      {16.72, 70.85, -1.0},  {17.02, 73.83, -1.0}, {17.32, 76.52, -1.0}};
+  const std::vector<Polyline> branches = LineBranches(samples, 0.3, kBox);
+  ASSERT_EQ(branches.size(), 1u);
+  EXPECT_EQ(branches[0].size(), 8u);
+}
+
 TEST(LineBranches, ASkippedLatitudeOrALongitudeJumpEndsABranch) {
   const std::vector<LinePoint> samples = {{0.0, 100.0, -1.0}, {0.1, 100.1, -1.0},
                                           {0.2, 100.2, -1.0},                      // first branch

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "error/error_ellipse.h"
 #include "error/predicted_error.h"
@@ -16,7 +18,7 @@
 #include "maps/kml_writer.h"
 #include "maps/map_scene.h"
 #include "maps/svg_writer.h"
-#include "model/distance_between.h"
+#include "model/geodesic_distance.h"
 #include "model/simulate.h"
 #include "scenario/tuka_scenarios.h"
 
@@ -123,7 +125,7 @@ TEST(GeoJson, ErrorEllipseIsCutAtTheAntimeridianAndHasThePredictedAxes) {
   const double b = EllipseScale(0.95) * error.sigma.semiMinor;
   ASSERT_GT(a, 20000.0);
   for (const LonLat& p : scene.ellipses[0].outline) {
-    const double d = DistanceBetween(fix.result.fix1, GeoPoint{p.lon, p.lat, 0.0});
+    const double d = GeodesicDistance(fix.result.fix1, GeoPoint{p.lon, p.lat, 0.0});
     EXPECT_GT(d, 0.99 * b);
     EXPECT_LT(d, 1.01 * a);
   }
@@ -132,13 +134,95 @@ TEST(GeoJson, ErrorEllipseIsCutAtTheAntimeridianAndHasThePredictedAxes) {
   for (const json& feature : document.at("features")) {
     if (feature.at("properties").at("kind") != "errorEllipse") continue;
     ++ellipses;
+    // An area, with the figures it was drawn from.
     const json& geometry = feature.at("geometry");
-    ASSERT_EQ(geometry.at("type"), "MultiLineString") << "crosses 180";
-    for (const json& line : geometry.at("coordinates")) ExpectLineString(line);
+    ASSERT_EQ(geometry.at("type"), "MultiPolygon") << "crosses 180";
+    for (const json& polygon : geometry.at("coordinates")) ExpectRing(polygon.at(0));
+    const json& properties = feature.at("properties");
+    EXPECT_EQ(properties.at("confidence"), 0.95);
+    EXPECT_NEAR(properties.at("a95Km").get<double>(), a / 1000.0, 1e-9);
+    EXPECT_NEAR(properties.at("b95Km").get<double>(), b / 1000.0, 1e-9);
+    EXPECT_TRUE(properties.contains("orientationDeg") && properties.contains("cep95Km"));
   }
   EXPECT_EQ(ellipses, static_cast<int>(scene.ellipses.size()));
+  // The candidate carries where it is, how far from the truth and its error.
+  for (const json& feature : document.at("features")) {
+    const json& properties = feature.at("properties");
+    if (properties.at("kind") != "candidate" || properties.at("name") != "fix1") continue;
+    EXPECT_NEAR(properties.at("lat").get<double>(), fix.result.fix1.lat, 1e-12);
+    EXPECT_TRUE(properties.contains("height"));
+    EXPECT_NEAR(properties.at("geodesicToTruthKm").get<double>(),
+                GeodesicDistance(fix.result.fix1, *scenario.truth) / 1000.0, 1e-9);
+    EXPECT_NEAR(properties.at("a95Km").get<double>(), a / 1000.0, 1e-9);
+  }
+  const std::string kml = KmlText(scene);
+  EXPECT_NE(kml.find("<name>fix1</name><description>lon "), std::string::npos);
+  EXPECT_NE(kml.find(" (geodesic)&lt;br/&gt;95% ellipse "), std::string::npos);
+  EXPECT_NE(kml.find("CEP50 "), std::string::npos);
   EXPECT_NE(KmlText(scene).find("<name>fix1 95%</name>"), std::string::npos);
   EXPECT_NE(SvgText(scene).find("predicted 95% error ellipse"), std::string::npos);
+}
+
+// The numbers of the first path after `marker` in `svg`.
+std::vector<double> PathNumbers(const std::string& svg, const std::string& marker) {
+  const std::size_t at = svg.find("d=\"", svg.find(marker));
+  const std::string d = svg.substr(at + 3, svg.find('"', at + 3) - at - 3);
+  std::vector<double> numbers;
+  for (std::size_t i = 0; i < d.size();) {
+    char* end = nullptr;
+    const double v = std::strtod(d.c_str() + i, &end);
+    if (end == d.c_str() + i) {
+      ++i;
+      continue;
+    }
+    numbers.push_back(v);
+    i = static_cast<std::size_t>(end - d.c_str());
+  }
+  return numbers;
+}
+
+// A fix map, whole and zoomed onto a few kilometres about the fix as the
+// Monte Carlo map is: land within the page (not millions of pixels off it),
+// a scale bar on both, a legend of what each shows, the inset of the
+// ellipse on the whole map only.
+TEST(SvgMap, ShowsWhatIsOnThePageAtEveryScale) {
+  // The demo's geostationary pair and its emitter, inland at 104 E 22 N.
+  Scenario scenario = AcrossTheAntimeridian();
+  Two(scenario).sat1 = GeostationaryAbove(110.5, 0.04, 1.2, -0.8, 3.0);
+  Two(scenario).sat2 = GeostationaryAbove(113.0, -0.03, -0.9, 1.1, -2.5);
+  Two(scenario).refStation = {116.3, 39.9, 50.0};
+  scenario.truth = GeoPoint{104.0, 22.0, 0.0};
+  scenario.noise = NoiseSettings{2e-7, 0.01, 4};
+  scenario = Simulate(scenario);
+  const FixOutcome fix = RunFix(scenario);
+  MapScene whole = BuildMapScene(scenario, TraceScenarioLines(scenario), &fix);
+  MapScene zoomed = whole;
+  const GeoPoint& c = fix.result.fix1;
+  zoomed.focus = SearchBox{c.lat - 0.05, c.lat + 0.05, c.lon - 0.05, c.lon + 0.05};
+  struct Case {
+    const char* what;
+    const MapScene& scene;
+    bool satellitesShown;
+  };
+  for (const Case& k : {Case{"whole", whole, true}, Case{"zoomed", zoomed, false}}) {
+    const std::string svg = SvgText(k.scene);
+    const std::vector<double> land = PathNumbers(svg, "fill=\"#e4eef7\"");
+    EXPECT_FALSE(land.empty()) << k.what;
+    for (const double v : land) {
+      EXPECT_TRUE(v > -100.0 && v < 3000.0) << k.what << ": land at " << v << " px";
+    }
+    EXPECT_TRUE(svg.find(" km at ") != std::string::npos || svg.find(" m at ") != std::string::npos)
+        << k.what;
+    EXPECT_EQ(svg.find("sub-satellite point") != std::string::npos, k.satellitesShown) << k.what;
+    EXPECT_EQ(svg.find("enlarged: 95% ellipse") != std::string::npos, k.satellitesShown) << k.what;
+  }
+  // The labels of the two sub-satellite points, a degree apart, do not share
+  // a place.
+  const std::string svg = SvgText(whole);
+  const std::size_t sat1 = svg.find(">sat1</text>"), sat2 = svg.find(">sat2</text>");
+  ASSERT_NE(sat1, std::string::npos);
+  ASSERT_NE(sat2, std::string::npos);
+  EXPECT_NE(svg.substr(svg.rfind("<text", sat1), 30), svg.substr(svg.rfind("<text", sat2), 30));
 }
 
 TEST(XmlText, EscapesWhatMarkupWouldTakeForItsOwn) {

@@ -5,14 +5,16 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "fix/scenario_windows.h"
 #include "fix/visible_region.h"
 #include "fix_constants.h"
 #include "io/progress_bar.h"
-#include "model/distance_between.h"
+#include "model/geodesic_distance.h"
 #include "model/measurement_fit.h"
 #include "model/simulate.h"
+#include "runs/coverage_accuracy.h"
 #include "runs/coverage_grid.h"
 #include "runs/coverage_report.h"
 #include "scenario/demo_scenarios.h"
@@ -81,7 +83,7 @@ TEST(MeasurementFit, BothSolutionsOfTheOneSatelliteDemoSolveItAndPointsOffItDoNo
   ASSERT_TRUE(IsCandidate(fix.result.fix2));
   EXPECT_TRUE(FitsMeasurements(s, fix.result.fix1));
   EXPECT_TRUE(FitsMeasurements(s, fix.result.fix2));
-  EXPECT_GT(DistanceBetween(fix.result.fix1, fix.result.fix2), 1000.0e3);
+  EXPECT_GT(GeodesicDistance(fix.result.fix1, fix.result.fix2), 1000.0e3);
   EXPECT_FALSE(FitsMeasurements(s, {s.truth->lon + 0.01, s.truth->lat, 0.0}));
   EXPECT_FALSE(FitsMeasurements(s, {s.truth->lon, s.truth->lat, 2000.0}));
   const EmbeddedScenario two = DemoScenarios().at(0);
@@ -125,6 +127,34 @@ TEST(CoverageGrid, SameSitesOnAnyNumberOfThreadsAndAutoFindsMore) {
   EXPECT_GT(automatic.recovered * 10, automatic.emitters * 9);
   const std::string table = CoverageTable(s, 30.0, one);
   EXPECT_NE(table.find("\n  all "), std::string::npos) << table;
+}
+
+TEST(CoverageAccuracy, ClassesSpanTheCepsOnTheOneThreeTenLadder) {
+  const auto sites = [](std::initializer_list<double> ceps) {
+    std::vector<CoverageSite> out;
+    for (const double cep : ceps) {
+      CoverageSite site;
+      site.cep95 = cep;
+      out.push_back(site);
+    }
+    out.push_back(CoverageSite{});  // not recovered: no CEP95
+    return out;
+  };
+  // 40 m to 2.5 km: 30 m to 3 km in four classes.
+  const CepClasses narrow = CepClassesOf(sites({40.0, 700.0, 2500.0}));
+  ASSERT_EQ(narrow.Count(), 4u);
+  EXPECT_EQ(CepClassName(narrow, 0), "30-100 m");
+  EXPECT_EQ(CepClassName(narrow, 2), "300 m-1 km");
+  EXPECT_EQ(CepClassName(narrow, 3), "1-3 km");
+  EXPECT_EQ(CepClassOf(narrow, 700.0), 2u);
+  // 5 m to 40 km would take nine classes: seven, the last open above.
+  const CepClasses wide = CepClassesOf(sites({5.0, 40e3}));
+  ASSERT_EQ(wide.Count(), CEP_CLASS_COUNT);
+  EXPECT_EQ(CepClassName(wide, 0), "3-10 m");
+  EXPECT_EQ(CepClassName(wide, CEP_CLASS_COUNT - 1), "above 3 km");
+  EXPECT_EQ(CepClassOf(wide, 40e3), CEP_CLASS_COUNT - 1);
+  EXPECT_NE(std::string(CepColour(wide, 0)), CepColour(wide, CEP_CLASS_COUNT - 1));
+  EXPECT_EQ(CepClassesOf(sites({})).Count(), 0u);
 }
 
 TEST(ProgressBar, ShowsTheShareDone) {

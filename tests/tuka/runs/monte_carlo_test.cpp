@@ -44,7 +44,8 @@ TEST_P(Coverage, SmallNoiseFallsInsideThePredicted95PercentEllipse) {
   const Scenario s =
       Simulate(c.twoSatellites ? AcrossTheAntimeridian() : LowSatelliteThreeEpochs());
   const PredictedError predicted = PredictError(s, c.noise, *s.truth);
-  const MonteCarloSummary summary = Summarise(RunTrials(s, c.noise, kTrials, Threads()), predicted);
+  const MonteCarloSummary summary =
+      Summarise(RunTrials(s, c.noise, WindowChoice{}, kTrials, Threads()), predicted);
   EXPECT_NEAR(summary.inside95, 0.95, 0.015);
   EXPECT_EQ(summary.withoutFixNearTruth, 0u);
   // The spread itself, not only its shape: the RMS error to a few percent.
@@ -64,9 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MonteCarlo, TrialsDoNotDependOnTheNumberOfThreads) {
   const Scenario two = Simulate(AcrossTheAntimeridian());
   const NoiseSettings noise{2e-7, 0.01, 99, 1e-7, 0.005, 30.0, 0.01};
-  const std::vector<TrialOutcome> alone = RunTrials(two, noise, 48, 1);
+  const std::vector<TrialOutcome> alone = RunTrials(two, noise, WindowChoice{}, 48, 1);
   for (const unsigned threads : {2u, 7u, 64u}) {
-    const std::vector<TrialOutcome> shared = RunTrials(two, noise, 48, threads);
+    const std::vector<TrialOutcome> shared = RunTrials(two, noise, WindowChoice{}, 48, threads);
     ASSERT_EQ(shared.size(), alone.size());
     for (std::size_t i = 0; i < alone.size(); ++i) {
       EXPECT_EQ(shared[i].hasCandidate, alone[i].hasCandidate) << i;
@@ -78,7 +79,7 @@ TEST(MonteCarlo, TrialsDoNotDependOnTheNumberOfThreads) {
   EXPECT_NE(alone[0].east, alone[1].east);
   NoiseSettings reseeded = noise;
   reseeded.seed = 100;
-  EXPECT_NE(RunTrials(two, reseeded, 1, 1)[0].east, alone[0].east);
+  EXPECT_NE(RunTrials(two, reseeded, WindowChoice{}, 1, 1)[0].east, alone[0].east);
 }
 
 }  // namespace

@@ -35,7 +35,10 @@ TEST(ScenarioFile, MeasurementsAreOptionalOnlyForSimulation) {
     ParseScenario(text, "bare.json", ScenarioUse::Measured);
     FAIL() << "accepted a scenario without measurements";
   } catch (const InputError& e) {
-    EXPECT_STREQ(e.what(), "bare.json: field \"tdoaRef\": missing");
+    // The message also says how to get the measurements.
+    EXPECT_STREQ(e.what(),
+                 "bare.json: field \"tdoaRef\": missing (the file has no measurements: `tuka "
+                 "simulate` fills the measured fields from \"truth\")");
   }
 }
 

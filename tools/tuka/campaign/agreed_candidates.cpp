@@ -8,7 +8,7 @@
 #include "fix/run_fix.h"
 #include "fix/scenario_windows.h"
 #include "fix/visible_region.h"
-#include "model/distance_between.h"
+#include "model/geodesic_distance.h"
 
 namespace tuka_tool {
 namespace {
@@ -43,7 +43,7 @@ std::vector<AgreedCandidate> AgreedCandidates(const std::vector<SetCandidate>& c
   for (const SetCandidate& c : candidates) {
     std::size_t g = 0;
     while (g < groups.size() &&
-           !(DistanceBetween(groups[g].start, c.position) < AGREEMENT_RADIUS_M)) {
+           !(GeodesicDistance(groups[g].start, c.position) < AGREEMENT_RADIUS_M)) {
       ++g;
     }
     if (g == groups.size()) {

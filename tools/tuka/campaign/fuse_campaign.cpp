@@ -9,7 +9,7 @@
 #include "fix/visible_region.h"
 #include "geodetic_conversion.h"
 #include "io/input_error.h"
-#include "model/distance_between.h"
+#include "model/geodesic_distance.h"
 
 namespace tuka_tool {
 namespace {
@@ -31,7 +31,7 @@ std::vector<FusedFit> DistinctFits(const FusionProblem& problem,
   for (FusedFit& fit : fits) {
     bool known = false;
     for (const FusedFit& d : distinct) {
-      known = known || DistanceBetween(d.position, fit.position) < SAME_SOLUTION_M;
+      known = known || GeodesicDistance(d.position, fit.position) < SAME_SOLUTION_M;
     }
     if (!known) distinct.push_back(std::move(fit));
   }

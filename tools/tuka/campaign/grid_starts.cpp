@@ -8,7 +8,7 @@
 #include "campaign/fused_fit.h"
 #include "fix/visible_region.h"
 #include "geodetic_conversion.h"
-#include "model/distance_between.h"
+#include "model/geodesic_distance.h"
 
 namespace tuka_tool {
 namespace {
@@ -89,7 +89,7 @@ std::vector<GeoPoint> GridStarts(const FusionProblem& all) {
   for (const Minimum& m : minima) {
     if (static_cast<int>(starts.size()) == GRID_STARTS) break;
     bool apart = true;
-    for (const GeoPoint& s : starts) apart = apart && DistanceBetween(s, m.at) > GRID_SEPARATION_M;
+    for (const GeoPoint& s : starts) apart = apart && GeodesicDistance(s, m.at) > GRID_SEPARATION_M;
     if (apart) starts.push_back(m.at);
   }
   return starts;
@@ -104,9 +104,9 @@ std::vector<GeoPoint> NewGridStarts(const FusionProblem& all, const std::vector<
     if (!fit.solved || !SeenByAll(satellites, fit.position)) continue;
     bool fresh = true;
     for (const GeoPoint& k : known)
-      fresh = fresh && DistanceBetween(k, fit.position) > AGREEMENT_RADIUS_M;
+      fresh = fresh && GeodesicDistance(k, fit.position) > AGREEMENT_RADIUS_M;
     for (const GeoPoint& k : kept)
-      fresh = fresh && DistanceBetween(k, fit.position) > AGREEMENT_RADIUS_M;
+      fresh = fresh && GeodesicDistance(k, fit.position) > AGREEMENT_RADIUS_M;
     if (fresh) kept.push_back(fit.position);
   }
   return kept;

@@ -59,7 +59,8 @@ Command AddCoverageCommand(CLI::App& tuka) {
   CLI::App* coverage = tuka.add_subcommand(
       "coverage",
       "Fix emitters all over the region the satellites see, with exact measurements, in the "
-      "specified and the auto window; print the share recovered by latitude band");
+      "specified and the auto window; print the share recovered by latitude band (with a noise "
+      "block, also the predicted CEP95)");
   coverage
       ->add_option("FILE", arguments->file, "Scenario file with satellites, station and carriers")
       ->required()

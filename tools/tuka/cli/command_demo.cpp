@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "cli/command_options.h"
 #include "cli/commands.h"
 #include "cli/option_values.h"
 #include "fix/run_fix.h"
@@ -41,7 +42,7 @@ std::string Measurements(const OneSatelliteMeasurements& m) {
   return buffer;
 }
 
-int RunDemoCommand(const std::string& directory) {
+int RunDemoCommand(const std::string& directory, const WindowChoice& window) {
   // Every path is known before the work: each is checked first, and all
   // the files are put in place together once both scenarios are done.
   const std::vector<EmbeddedScenario> scenarios = DemoScenarios();
@@ -65,7 +66,7 @@ int RunDemoCommand(const std::string& directory) {
     const std::string source = std::string("embedded ") + embedded.stem + ".json";
     const Scenario scenario =
         Simulate(ParseScenario(embedded.text, source, ScenarioUse::Simulation));
-    const FixOutcome fix = RunFix(scenario);
+    const FixOutcome fix = RunFixFor(scenario, window);
     const std::string& base = bases[i];
     files.push_back({base + ".json", ScenarioJson(scenario)});
     const MapOutputs maps{base + ".geojson", base + ".kml", base + ".svg", base + ".html"};
@@ -87,15 +88,20 @@ int RunDemoCommand(const std::string& directory) {
 }  // namespace
 
 Command AddDemoCommand(CLI::App& tuka) {
-  const auto directory = std::make_shared<std::string>("tuka-demo");
+  struct DemoArguments {
+    std::string directory = "tuka-demo";
+    WindowChoice window = DEFAULT_WINDOW;
+  };
+  const auto arguments = std::make_shared<DemoArguments>();
   CLI::App* demo = tuka.add_subcommand(
       "demo", "Simulate, fix and draw the two embedded scenarios; print both tables");
-  demo->add_option("--out", *directory, "Directory for the files it writes")
+  demo->add_option("--out", arguments->directory, "Directory for the files it writes")
       ->type_name("DIR")
       ->check(NonEmptyName())
       ->capture_default_str();
+  AddWindowOption(*demo, arguments->window);
   demo->footer("Example:\n  tuka demo --out /tmp/tuka-demo");
-  return {demo, [directory] { return RunDemoCommand(*directory); }};
+  return {demo, [arguments] { return RunDemoCommand(arguments->directory, arguments->window); }};
 }
 
 }  // namespace tuka_tool

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,9 @@
 #include "cli/option_values.h"
 #include "cli/read_scenario_file.h"
 #include "error/predicted_error.h"
+#include "fix/scenario_windows.h"
 #include "io/atomic_file.h"
+#include "io/format_text.h"
 #include "io/input_error.h"
 #include "io/output_target.h"
 #include "io/progress_bar.h"
@@ -36,8 +39,11 @@ struct MonteCarloArguments {
   std::string file;
   std::uint64_t trials = 1000;
   unsigned threads = 1;
-  std::string svg;   // empty: no map
-  std::string html;  // empty: no page
+  std::string svg;                       // empty: no map
+  std::string html;                      // empty: no page
+  WindowChoice window = DEFAULT_WINDOW;  // the window each trial's fix scans
+  std::optional<std::uint64_t> seed;     // replaces the file's noise.seed
+  bool json = false;                     // print JSON instead of the table
 };
 
 int RunMonteCarloCommand(const MonteCarloArguments& options) {
@@ -50,10 +56,12 @@ int RunMonteCarloCommand(const MonteCarloArguments& options) {
     }
     return RunCampaignMonteCarloCommand(file, text, options.trials, options.threads);
   }
-  const Scenario scenario = ScenarioFromText(text, file, ScenarioUse::Simulation);
+  Scenario scenario = ScenarioFromText(text, file, ScenarioUse::Simulation);
   if (!scenario.noise) {
     throw InputError(file + ": field \"noise\": missing (montecarlo needs the deviations)");
   }
+  if (options.seed) scenario.noise->seed = *options.seed;
+  CheckWindowChoice(file, scenario, options.window);
   Scenario noiseFree = scenario;
   noiseFree.noise.reset();
   const Scenario exact = Simulate(noiseFree);
@@ -73,9 +81,18 @@ int RunMonteCarloCommand(const MonteCarloArguments& options) {
         sample.insert(sample.end(), block.begin(), block.begin() + wanted);
       }
     };
-    RunTrialsInBlocks(exact, noise, options.trials, options.threads, consume, progress);
+    RunTrialsInBlocks(exact, noise, options.window, options.trials, options.threads, consume,
+                      progress);
   }
   const MonteCarloSummary summary = accumulator.Summary();
+  // Figures of no trial would be zeros that look like success.
+  if (summary.near == 0) {
+    throw InputError(
+        Format("%s: no trial of %llu fixed within %.3f km of the truth (window %s): "
+               "no figures; try a wider --window, or smaller deviations in \"noise\"",
+               file.c_str(), static_cast<unsigned long long>(summary.trials),
+               summary.nearLimit / 1000.0, WindowChoiceName(options.window).c_str()));
+  }
   std::vector<OutputFile> maps;
   if (!options.svg.empty()) {
     maps.push_back({options.svg,
@@ -86,7 +103,8 @@ int RunMonteCarloCommand(const MonteCarloArguments& options) {
                                                               options.trials, summary.nearLimit))});
   }
   WriteFilesTogether(maps);
-  WriteStandardOutput(MonteCarloTable(scenario, predicted, summary));
+  WriteStandardOutput(options.json ? MonteCarloJson(scenario, options.window, predicted, summary)
+                                   : MonteCarloTable(scenario, options.window, predicted, summary));
   return 0;
 }
 
@@ -116,6 +134,13 @@ Command AddMonteCarloCommand(CLI::App& tuka) {
       ->type_name("FILE")
       ->check(NonEmptyName());
   AddHtmlOption(*montecarlo, arguments->html);
+  montecarlo->add_flag("--json", arguments->json, "Print the figures as JSON instead of a table");
+  montecarlo
+      ->add_option_function<std::uint64_t>(
+          "--seed", [arguments](std::uint64_t seed) { arguments->seed = seed; },
+          "Seed of the noise generator, in place of the file's noise.seed")
+      ->type_name("N");
+  AddWindowOption(*montecarlo, arguments->window);
   montecarlo->footer(
       "Example:\n"
       "  tuka montecarlo examples/scenarios/two_satellites_measured.json --trials 4000");

@@ -20,8 +20,9 @@ void AddWindowOption(CLI::App& command, WindowChoice& window) {
               throw CLI::ValidationError(e.what());
             }
           },
-          "Window to scan: specified (the exports' +-30 degrees, the default), auto (the region "
-          "the satellites see above the horizon) or a half-width in degrees")
+          "Window to scan: auto (the default: the region every satellite sees above the "
+          "horizon), specified (exactly what the DLL's exports scan and return: +-30 degrees "
+          "around the sub-satellite points) or a half-width in degrees")
       ->type_name("auto|specified|DEG");
 }
 

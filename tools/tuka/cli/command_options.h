@@ -9,6 +9,10 @@
 
 namespace tuka_tool {
 
+// The tool's job is to find the emitter: by default it scans all the
+// satellites can see, not only the exports' +-30 degrees.
+inline constexpr WindowChoice DEFAULT_WINDOW{WindowMode::Auto, 0.0};
+
 // --window auto|specified|DEG, checked as it is parsed (a bad value is a
 // usage error).
 void AddWindowOption(CLI::App& command, WindowChoice& window);
@@ -25,7 +29,7 @@ struct MeasuredFileArguments {
   std::string file;
   bool json = false;
   MapOutputs maps;
-  WindowChoice window;
+  WindowChoice window = DEFAULT_WINDOW;
 };
 
 // FILE (required), --json (described by `jsonHelp`), the map options and

@@ -25,6 +25,8 @@ Command AddLinesCommand(CLI::App& tuka);
 Command AddSimulateCommand(CLI::App& tuka);
 
 // tuka montecarlo FILE [--trials N] [--threads N] [--svg F] [--html F]
+//                [--window W] [--seed N] [--json]; exit status 1 when no
+//                trial fixes near the truth.
 Command AddMonteCarloCommand(CLI::App& tuka);
 
 // tuka coverage FILE [--step DEG] [--threads N] [--svg F] [--html F]
@@ -34,7 +36,7 @@ Command AddCoverageCommand(CLI::App& tuka);
 //                [--dut1 S] [--xp AS] [--yp AS]
 Command AddEphemerisCommand(CLI::App& tuka);
 
-// tuka demo [--out DIR]
+// tuka demo [--out DIR] [--window W]
 Command AddDemoCommand(CLI::App& tuka);
 
 }  // namespace tuka_tool

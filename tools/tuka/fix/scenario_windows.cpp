@@ -15,7 +15,8 @@ static_assert(tuka::TIME_DIFFERENCE_SCAN.halfWidth == tuka::FREQUENCY_DIFFERENCE
               "one specified half-width");
 
 const char* const NO_COMMON_VIEW =
-    "--window auto: the satellites see no point of the Earth in common above the horizon";
+    "--window auto: the satellites see no point of the Earth in common above the horizon; "
+    "check their states, or scan the exports' window with --window specified";
 
 SearchBox CentredWindow(const SatState& a, const SatState& b, double halfWidth_deg) {
   return tuka::LineWindow(tuka::SubSatellitePoint(a), tuka::SubSatellitePoint(b), halfWidth_deg);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "maps/clip_ring.h"
+
 namespace tuka_tool {
 namespace {
 
@@ -46,6 +48,27 @@ std::vector<Polyline> WindowRings(const SearchBox& box) {
     const double east = std::min(box.lonMax, 360.0 * k + 180.0) - 360.0 * k;
     if (!(east > west)) continue;
     rings.push_back({{west, south}, {east, south}, {east, north}, {west, north}, {west, south}});
+  }
+  return rings;
+}
+
+std::vector<Polyline> RingsAtAntimeridian(const Polyline& ring) {
+  // Twice the signed area: positive when the ring runs counter-clockwise.
+  double twiceArea = 0.0;
+  for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
+    twiceArea += ring[i].lon * ring[i + 1].lat - ring[i + 1].lon * ring[i].lat;
+  }
+  std::vector<Polyline> rings;
+  for (const double shift : {-360.0, 0.0, 360.0}) {
+    Polyline shifted = ring;
+    for (LonLat& p : shifted) p.lon += shift;
+    Polyline piece = ClipRing(shifted, LonLatBox{-180.0, 180.0, -90.0, 90.0});
+    if (piece.size() < 3) continue;
+    if (twiceArea < 0.0) std::reverse(piece.begin(), piece.end());
+    if (piece.front().lon != piece.back().lon || piece.front().lat != piece.back().lat) {
+      piece.push_back(piece.front());
+    }
+    rings.push_back(std::move(piece));
   }
   return rings;
 }

@@ -22,4 +22,9 @@ std::vector<Polyline> SplitAtAntimeridian(const Polyline& line);
 // a closed ring, counter-clockwise.
 std::vector<Polyline> WindowRings(const SearchBox& box);
 
+// A closed ring (longitudes unwrapped, as an ellipse's outline about its
+// centre) as wrapped closed rings, counter-clockwise: one, or one on each
+// side of the antimeridian where it crosses it.
+std::vector<Polyline> RingsAtAntimeridian(const Polyline& ring);
+
 }  // namespace tuka_tool

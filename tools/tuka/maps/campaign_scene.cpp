@@ -4,6 +4,7 @@
 
 #include "maps/ellipse_outline.h"
 #include "maps/line_branches.h"
+#include "model/geodesic_distance.h"
 
 namespace tuka_tool {
 namespace {
@@ -46,7 +47,10 @@ MapScene BuildCampaignScene(const Campaign& campaign, const std::vector<TracedLi
   }
   AddStations(campaign, scene);
   if (campaign.truth) scene.markers.push_back({MarkerKind::Truth, "truth", *campaign.truth});
-  scene.markers.push_back({MarkerKind::Candidate, "fused fix", fusion.fix.position});
+  MapMarker fix{MarkerKind::Candidate, "fused fix", fusion.fix.position};
+  if (campaign.truth) fix.toTruthM = GeodesicDistance(fusion.fix.position, *campaign.truth);
+  fix.error = fusion.error;
+  scene.markers.push_back(fix);
   if (fusion.mirror) {
     scene.markers.push_back({MarkerKind::Candidate,
                              fusion.mirrorRejected ? "mirror (rejected)" : "mirror (not rejected)",
@@ -54,8 +58,13 @@ MapScene BuildCampaignScene(const Campaign& campaign, const std::vector<TracedLi
   }
   if (std::isfinite(fusion.error.sigma.semiMajor)) {
     for (double p : {0.95, 0.5}) {
-      scene.ellipses.push_back({p == 0.95 ? "fused fix 95%" : "fused fix 50%",
-                                EllipseOutline(fusion.fix.position, fusion.error, p)});
+      MapEllipse ellipse;
+      ellipse.label = p == 0.95 ? "fused fix 95%" : "fused fix 50%";
+      ellipse.outline = EllipseOutline(fusion.fix.position, fusion.error, p);
+      ellipse.centre = fusion.fix.position;
+      ellipse.error = fusion.error;
+      ellipse.probability = p;
+      scene.ellipses.push_back(ellipse);
     }
   }
   return scene;

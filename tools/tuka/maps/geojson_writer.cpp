@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "error/error_ellipse_json.h"
 #include "maps/antimeridian.h"
 
 namespace tuka_tool {
@@ -31,6 +32,34 @@ Json WindowGeometry(const SearchBox& box) {
   Json polygons = Json::array();
   for (const Polyline& ring : rings) polygons.push_back(Json::array({Positions(ring)}));
   return Json{{"type", "MultiPolygon"}, {"coordinates", polygons}};
+}
+
+// Polygon, or MultiPolygon where the ring crosses the antimeridian.
+Json RingGeometry(const Polyline& ring) {
+  const std::vector<Polyline> rings = RingsAtAntimeridian(ring);
+  if (rings.size() == 1) {
+    return Json{{"type", "Polygon"}, {"coordinates", Json::array({Positions(rings[0])})}};
+  }
+  Json polygons = Json::array();
+  for (const Polyline& r : rings) polygons.push_back(Json::array({Positions(r)}));
+  return Json{{"type", "MultiPolygon"}, {"coordinates", polygons}};
+}
+
+// A marker's own figures: its position, and for a candidate its geodesic
+// distance to the truth and its predicted error.
+Json MarkerProperties(const MapMarker& marker) {
+  const GeoPoint& p = marker.position;
+  Json properties{{"kind", MarkerKindName(marker.kind)},
+                  {"name", marker.label},
+                  {"lon", WrapLongitude(p.lon)},
+                  {"lat", p.lat},
+                  {"height", p.height}};
+  if (marker.toTruthM) properties["geodesicToTruthKm"] = *marker.toTruthM / 1000.0;
+  if (marker.error) {
+    properties["confidence"] = 0.95;
+    properties.update(ErrorEllipseJson(*marker.error));
+  }
+  return properties;
 }
 
 Json BranchGeometry(const Polyline& branch) {
@@ -71,14 +100,19 @@ std::string GeoJsonText(const MapScene& scene) {
     }
   }
   for (const MapEllipse& ellipse : scene.ellipses) {
-    features.push_back(Feature({{"kind", "errorEllipse"}, {"name", ellipse.label}},
-                               BranchGeometry(ellipse.outline)));
+    Json properties{{"kind", "errorEllipse"},
+                    {"name", ellipse.label},
+                    {"centreLon", WrapLongitude(ellipse.centre.lon)},
+                    {"centreLat", ellipse.centre.lat},
+                    {"confidence", ellipse.probability}};
+    properties.update(ErrorEllipseJson(ellipse.error));
+    features.push_back(Feature(std::move(properties), RingGeometry(ellipse.outline)));
   }
   for (const MapMarker& marker : scene.markers) {
     const GeoPoint& p = marker.position;
-    features.push_back(Feature(
-        {{"kind", MarkerKindName(marker.kind)}, {"name", marker.label}, {"height", p.height}},
-        Json{{"type", "Point"}, {"coordinates", Position({WrapLongitude(p.lon), p.lat})}}));
+    features.push_back(
+        Feature(MarkerProperties(marker),
+                Json{{"type", "Point"}, {"coordinates", Position({WrapLongitude(p.lon), p.lat})}}));
   }
   Json collection{{"type", "FeatureCollection"}, {"name", scene.title}, {"features", features}};
   return collection.dump() + "\n";

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "error/error_ellipse.h"
+#include "io/format_text.h"
 #include "io/xml_text.h"
 #include "maps/antimeridian.h"
+#include "maps/scale_bar.h"
 
 namespace tuka_tool {
 namespace {
@@ -40,10 +43,42 @@ Polyline Densified(const Polyline& ring) {
   return out;
 }
 
+// `description` is lines of plain text, shown one under the other.
 std::string Placemark(const std::string& name, const std::string& style,
-                      const std::string& geometry) {
-  return "    <Placemark><name>" + XmlEscaped(name) + "</name><styleUrl>#" + style + "</styleUrl>" +
-         geometry + "</Placemark>\n";
+                      const std::string& geometry,
+                      const std::vector<std::string>& description = {}) {
+  std::string text = "    <Placemark><name>" + XmlEscaped(name) + "</name>";
+  if (!description.empty()) {
+    std::string html;
+    for (const std::string& line : description) {
+      html += (html.empty() ? "" : "<br/>") + XmlEscaped(line);
+    }
+    text += "<description>" + XmlEscaped(html) + "</description>";
+  }
+  return text + "<styleUrl>#" + style + "</styleUrl>" + geometry + "</Placemark>\n";
+}
+
+// The figures of a predicted error, in the words of the text reports.
+std::vector<std::string> ErrorLines(const PredictedError& error, double probability) {
+  const double k = EllipseScale(probability);
+  return {Format("%.0f%% ellipse %s by %s, major axis %.1f\u00b0 from north", 100.0 * probability,
+                 LengthLabel(k * error.sigma.semiMajor).c_str(),
+                 LengthLabel(k * error.sigma.semiMinor).c_str(), error.sigma.orientation),
+          "CEP50 " + LengthLabel(error.cep50) + ", CEP95 " + LengthLabel(error.cep95) + ", RMS " +
+              LengthLabel(error.rms)};
+}
+
+std::vector<std::string> MarkerLines(const MapMarker& marker) {
+  const GeoPoint& p = marker.position;
+  std::vector<std::string> lines{Format("lon %.6f\u00b0, lat %.6f\u00b0, height %.1f m",
+                                        WrapLongitude(p.lon), p.lat, p.height)};
+  if (marker.toTruthM) {
+    lines.push_back("distance to the truth " + LengthLabel(*marker.toTruthM) + " (geodesic)");
+  }
+  if (marker.error) {
+    for (const std::string& line : ErrorLines(*marker.error, 0.95)) lines.push_back(line);
+  }
+  return lines;
 }
 
 std::string PointGeometry(double lon_deg, double lat_deg) {
@@ -126,7 +161,12 @@ std::string EllipseFolder(const MapScene& scene) {
   if (scene.ellipses.empty()) return "";
   std::string kml = "  <Folder><name>Error ellipses</name>\n";
   for (const MapEllipse& ellipse : scene.ellipses) {
-    kml += Placemark(ellipse.label, "ellipse", LineGeometry(ellipse.outline));
+    std::vector<std::string> lines{Format("about lon %.6f\u00b0, lat %.6f\u00b0",
+                                          WrapLongitude(ellipse.centre.lon), ellipse.centre.lat)};
+    for (const std::string& line : ErrorLines(ellipse.error, ellipse.probability)) {
+      lines.push_back(line);
+    }
+    kml += Placemark(ellipse.label, "ellipse", LineGeometry(ellipse.outline), lines);
   }
   return kml + "  </Folder>\n";
 }
@@ -135,7 +175,7 @@ std::string PointFolder(const MapScene& scene) {
   std::string kml = "  <Folder><name>Points</name>\n";
   for (const MapMarker& marker : scene.markers) {
     kml += Placemark(marker.label, MarkerKindName(marker.kind),
-                     PointGeometry(marker.position.lon, marker.position.lat));
+                     PointGeometry(marker.position.lon, marker.position.lat), MarkerLines(marker));
   }
   return kml + "  </Folder>\n";
 }

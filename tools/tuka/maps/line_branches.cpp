@@ -6,38 +6,74 @@
 namespace tuka_tool {
 namespace {
 
-// Joins pairs of branches whose ends lie on the same latitude strictly inside
-// the window, nearest pairs first, and closes a branch whose own two ends do.
-// Ends on the first or last scanned latitude are left alone: there the line
-// leaves the window.
-void JoinTips(std::vector<Polyline>& branches, double latitudeStep, const SearchBox& box) {
+// An end of a branch: the point, and the longitude step that led to it (0
+// for a branch of one point).
+struct End {
+  LonLat point;
+  LonLat before;  // the neighbour inside the branch; the point itself when alone
+};
+
+End EndOf(const Polyline& branch, bool front) {
+  if (front) return {branch.front(), branch.size() > 1 ? branch[1] : branch.front()};
+  return {branch.back(), branch.size() > 1 ? branch[branch.size() - 2] : branch.back()};
+}
+
+// How far the end `a` misses `b` when it is continued to b's latitude, and
+// how far it may: on the same latitude the tip of a turn, on the
+// neighbouring one the line's own last step extended. Infinite when they are
+// not neighbours, or `a` heads away from b's latitude.
+double Miss(const End& a, const End& b, double latitudeStep, double& allowed) {
+  const double step = a.point.lon - a.before.lon;
+  const double rise = b.point.lat - a.point.lat;
+  if (a.point.lat == b.point.lat) {
+    // Near its tip a line is a parabola: on a latitude at most one row past
+    // the tip, its two crossings lie at most 2 / (sqrt(2) - 1) = 4.8 times
+    // the step to the next row apart.
+    allowed = MAX_TIP_GAP + 5.0 * std::fabs(step);
+    return std::fabs(a.point.lon - b.point.lon);
+  }
+  allowed = MAX_BRANCH_LONGITUDE_STEP + std::fabs(step);
+  const bool heading = (a.point.lat - a.before.lat) * rise >= 0.0;
+  if (std::fabs(rise) > 1.5 * latitudeStep || !heading) return HUGE_VAL;
+  return std::fabs(a.point.lon + step - b.point.lon);
+}
+
+// Joins pairs of branch ends that continue each other (Miss within its
+// allowance, judged from either end), least miss first, and closes a branch
+// whose own two ends face each other across a tip. Ends on the first or last
+// scanned latitude are left alone: there the line leaves the window.
+void JoinEnds(std::vector<Polyline>& branches, double latitudeStep, const SearchBox& box) {
   const auto inside = [&](double lat) {
     return lat > box.latMin + 0.5 * latitudeStep && lat < box.latMax - 0.5 * latitudeStep;
   };
   for (;;) {
-    double best = MAX_TIP_GAP;
+    double best = HUGE_VAL;
     std::size_t bestA = 0, bestB = 0;
-    bool atFrontA = false, atFrontB = false, found = false;
+    bool atFrontA = false, atFrontB = false;
     for (std::size_t a = 0; a < branches.size(); ++a) {
       for (std::size_t b = a + 1; b < branches.size(); ++b) {
         for (const bool frontA : {false, true}) {
           for (const bool frontB : {false, true}) {
-            const LonLat& endA = frontA ? branches[a].front() : branches[a].back();
-            const LonLat& endB = frontB ? branches[b].front() : branches[b].back();
-            const double gap = std::fabs(endA.lon - endB.lon);
-            if (endA.lat == endB.lat && inside(endA.lat) && gap <= best) {
-              best = gap;
+            const End endA = EndOf(branches[a], frontA);
+            const End endB = EndOf(branches[b], frontB);
+            if (!inside(endA.point.lat) || !inside(endB.point.lat)) continue;
+            double allowedA = 0.0, allowedB = 0.0;
+            const double missA = Miss(endA, endB, latitudeStep, allowedA);
+            const double missB = Miss(endB, endA, latitudeStep, allowedB);
+            const double miss = std::min(missA <= allowedA ? missA : HUGE_VAL,
+                                         missB <= allowedB ? missB : HUGE_VAL);
+            if (miss < best) {
+              best = miss;
               bestA = a;
               bestB = b;
               atFrontA = frontA;
               atFrontB = frontB;
-              found = true;
             }
           }
         }
       }
     }
-    if (!found) break;
+    if (best == HUGE_VAL) break;
     Polyline& a = branches[bestA];
     Polyline& b = branches[bestB];
     if (atFrontA) std::reverse(a.begin(), a.end());
@@ -113,7 +149,7 @@ std::vector<Polyline> LineBranches(const std::vector<LinePoint>& samples, double
     previousLat = sample.lat;
   }
   for (Polyline& branch : open) finished.push_back(std::move(branch));
-  JoinTips(finished, latitudeStep, box);
+  JoinEnds(finished, latitudeStep, box);
   return finished;
 }
 

@@ -6,6 +6,7 @@
 #include "geodetic_conversion.h"
 #include "maps/ellipse_outline.h"
 #include "maps/line_branches.h"
+#include "model/geodesic_distance.h"
 #include "scenario/scenario_satellites.h"
 
 namespace tuka_tool {
@@ -65,15 +66,18 @@ MapScene BuildMapScene(const Scenario& scenario, const std::vector<TracedLine>& 
     const char* names[] = {"fix1", "fix2"};
     for (int i = 0; i < 2; ++i) {
       const GeoPoint& c = *candidates[i];
-      if (IsCandidate(c) && std::isfinite(c.lon) && std::isfinite(c.lat)) {
-        scene.markers.push_back({MarkerKind::Candidate, names[i], c});
-        const PredictedError error =
-            scenario.noise ? PredictError(scenario, *scenario.noise, c) : PredictedError{};
-        if (scenario.noise && std::isfinite(error.sigma.semiMajor)) {
+      if (!IsCandidate(c) || !std::isfinite(c.lon) || !std::isfinite(c.lat)) continue;
+      MapMarker marker{MarkerKind::Candidate, names[i], c};
+      if (scenario.truth) marker.toTruthM = GeodesicDistance(c, *scenario.truth);
+      if (scenario.noise) {
+        const PredictedError error = PredictError(scenario, *scenario.noise, c);
+        if (std::isfinite(error.sigma.semiMajor)) {
+          marker.error = error;
           scene.ellipses.push_back(
-              {std::string(names[i]) + " 95%", EllipseOutline(c, error, 0.95)});
+              {std::string(names[i]) + " 95%", EllipseOutline(c, error, 0.95), c, error, 0.95});
         }
       }
+      scene.markers.push_back(marker);
     }
   }
   return scene;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DLL_TUKA.h"
+#include "error/predicted_error.h"
 #include "fix/run_fix.h"
 #include "fix/trace_scenario_lines.h"
 #include "maps/lon_lat.h"
@@ -26,13 +27,20 @@ struct MapMarker {
   MarkerKind kind;
   std::string label;  // "sat1", "fix1", ...
   GeoPoint position;  // lon in (-180, 180] except as given by the user
+  // Candidates only: the geodesic distance to the truth when the scenario
+  // gives one, and the predicted error when it gives noise.
+  std::optional<double> toTruthM{};
+  std::optional<PredictedError> error{};
 };
 
 // A predicted error ellipse: a closed outline, longitudes unwrapped about
-// its centre.
+// its centre, and the figures it was drawn from.
 struct MapEllipse {
   std::string label;  // "fix1 95%", ...
   Polyline outline;
+  GeoPoint centre{};
+  PredictedError error;       // sigma ellipse, CEP50, CEP95, RMS
+  double probability = 0.95;  // of the outline
 };
 
 struct MapScene {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "maps/map_scene.h"
+#include "maps/svg_map_frame.h"
 
 namespace tuka_tool {
 
@@ -12,8 +13,11 @@ namespace tuka_tool {
 double SvgLegendWidth(const MapScene& scene);
 
 // A box with its top left corner at (left_px, top_px): a sample and a name
-// for each line, the window(s), and each kind of marker, ellipse and
-// scatter the scene holds.
-std::string SvgLegend(const MapScene& scene, double left_px, double top_px);
+// for each line that reaches the view of `frame`, the window(s) where an edge
+// is in view, and each kind of marker, ellipse and scatter the view shows;
+// nothing for what lies outside it. `bottom_px` receives the box's lower
+// edge.
+std::string SvgLegend(const SvgMapFrame& frame, const MapScene& scene, double left_px,
+                      double top_px, double& bottom_px);
 
 }  // namespace tuka_tool

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <limits>
 
+#include "earth_model.h"
 #include "io/xml_text.h"
 #include "maps/antimeridian.h"
+#include "maps/clip_ring.h"
 #include "maps/land_outlines.h"
+#include "maps/scale_bar.h"
 
 namespace tuka_tool {
 namespace {
@@ -30,6 +33,9 @@ std::string PathData(const SvgMapFrame& frame, const Polyline& line, double shif
 
 std::string LandPathData(const SvgMapFrame& frame) {
   constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  const double margin = 4.0 / frame.scale;  // degrees: 4 px of latitude
+  const LonLatBox view{frame.west - margin / frame.aspect, frame.east + margin / frame.aspect,
+                       frame.south - margin, frame.north + margin};
   std::string d;
   for (const Polyline& ring : LandRings()) {
     // Rings that cross the antimeridian run on past 180 degrees.
@@ -40,13 +46,38 @@ std::string LandPathData(const SvgMapFrame& frame) {
       south = std::min(south, p.lat);
       north = std::max(north, p.lat);
     }
-    if (north < frame.south || south > frame.north) continue;
+    if (north < view.south || south > view.north) continue;
     for (const double shift : {-360.0, 0.0, 360.0}) {
-      if (east + shift < frame.west || west + shift > frame.east) continue;
-      d += PathData(frame, ring, shift, true);
+      if (east + shift < view.west || west + shift > view.east) continue;
+      Polyline shifted = ring;
+      for (LonLat& p : shifted) p.lon += shift;
+      const Polyline clipped = ClipRing(shifted, view);
+      if (clipped.size() >= 3) d += PathData(frame, clipped, 0.0, true);
     }
   }
   return d;
+}
+
+std::string ScaleBarSvg(const SvgMapFrame& frame) {
+  const double middle = 0.5 * (frame.south + frame.north);
+  const double phi = middle * tuka::DEG2RAD;
+  const double sine = std::sin(phi);
+  const double normal = tuka::EARTH_A / std::sqrt(1.0 - tuka::EARTH_E2 * sine * sine);
+  const double metresPerDegree = normal * std::cos(phi) * tuka::DEG2RAD;
+  const ScaleBar bar =
+      ChooseScaleBar(metresPerDegree / (frame.scale * frame.aspect), 0.25 * frame.Width());
+  if (bar.pixels <= 0.0) return "";
+  const double x = frame.left + 12.0;
+  const double y = frame.top + frame.Height() - 14.0;
+  const std::string label =
+      bar.label +
+      (std::fabs(middle) < 0.5 ? " at the equator" : " at " + LatLabel(std::round(middle), 1.0));
+  return "  <g font-size=\"11\" fill=\"#111\">\n    <rect x=\"" + Px(x - 4.0) + "\" y=\"" +
+         Px(y - 16.0) + "\" width=\"" + Px(std::max(bar.pixels, 7.0 * label.size()) + 8.0) +
+         "\" height=\"24\" fill=\"#fff\" fill-opacity=\"0.8\"/>\n    <path d=\"M" + Px(x) + " " +
+         Px(y - 4.0) + "V" + Px(y) + "H" + Px(x + bar.pixels) + "V" + Px(y - 4.0) +
+         "\" fill=\"none\" stroke=\"#111\" stroke-width=\"1.5\"/>\n    <text x=\"" + Px(x) +
+         "\" y=\"" + Px(y - 6.0) + "\">" + XmlEscaped(label) + "</text>\n  </g>\n";
 }
 
 std::string LonLabel(double lon_deg, double step_deg) {

@@ -40,4 +40,14 @@ std::string MarkerSymbol(MarkerKind kind, double x_px, double y_px) {
   return "";
 }
 
+std::string EllipseSymbol(double x_px, double y_px, double rx_px, double ry_px,
+                          double fromNorth_deg) {
+  // An SVG ellipse's rx lies along the page's x axis: a turn of 90 degrees
+  // brings the major axis to north, then `fromNorth_deg` clockwise.
+  return "<ellipse cx=\"" + Px(x_px) + "\" cy=\"" + Px(y_px) + "\" rx=\"" + Px(rx_px) + "\" ry=\"" +
+         Px(ry_px) + "\" transform=\"rotate(" + Px(fromNorth_deg - 90.0) + " " + Px(x_px) + " " +
+         Px(y_px) + ")\" fill=\"" + SVG_CANDIDATE_COLOUR + "\" fill-opacity=\"0.15\" stroke=\"" +
+         SVG_CANDIDATE_COLOUR + "\" stroke-width=\"1.6\"/>";
+}
+
 }  // namespace tuka_tool

@@ -24,4 +24,12 @@ std::string CrossAt(double x_px, double y_px);
 // The symbol of a marker of `kind`.
 std::string MarkerSymbol(MarkerKind kind, double x_px, double y_px);
 
+// Half the size of a marker's symbol, px.
+inline constexpr double SVG_SYMBOL_RADIUS_PX = 7.0;
+
+// An error ellipse centred on (x_px, y_px) with semi-axes rx_px and ry_px,
+// its major axis turned `fromNorth_deg` clockwise from the page's up.
+std::string EllipseSymbol(double x_px, double y_px, double rx_px, double ry_px,
+                          double fromNorth_deg);
+
 }  // namespace tuka_tool

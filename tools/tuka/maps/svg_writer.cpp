@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "earth_model.h"
 #include "io/xml_text.h"
 #include "maps/antimeridian.h"
+#include "maps/label_placement.h"
+#include "maps/svg_inset.h"
 #include "maps/svg_legend.h"
 #include "maps/svg_map_frame.h"
 #include "maps/svg_map_style.h"
@@ -36,9 +39,17 @@ Frame FrameOf(const MapScene& scene) {
   if (first) f = {-180.0, 180.0, -90.0, 90.0, 1.0, kLeft, kTop};
   if (scene.focus) {
     const SearchBox& box = *scene.focus;
-    f = {box.lonMin, box.lonMax, box.latMin, box.latMax, kPlotWidth / (box.lonMax - box.lonMin),
-         kLeft,      kTop};
-    return f;
+    // A small view keeps shapes: a degree of longitude drawn cos(latitude)
+    // as wide as one of latitude.
+    const double aspect = std::max(std::cos(0.5 * (box.latMin + box.latMax) * tuka::DEG2RAD), 0.01);
+    return {box.lonMin,
+            box.lonMax,
+            box.latMin,
+            box.latMax,
+            kPlotWidth / ((box.lonMax - box.lonMin) * aspect),
+            kLeft,
+            kTop,
+            aspect};
   }
   // Widened to show every marker (a reference station is often outside the
   // window), with a margin.
@@ -85,8 +96,11 @@ std::string Graticule(const Frame& f, const std::string& clip) {
   return GraticuleSvg(f, style);
 }
 
-std::string Label(double x_px, double y_px, const std::string& text) {
-  return "<text x=\"" + Px(x_px + 9.0) + "\" y=\"" + Px(y_px - 8.0) +
+// About 7 px a character at 12 px.
+double TextWidth_px(const std::string& text) { return 7.0 * static_cast<double>(text.size()); }
+
+std::string Label(const LabelPlace& place, const std::string& text) {
+  return "<text x=\"" + Px(place.x) + "\" y=\"" + Px(place.y) +
          "\" font-size=\"12\" stroke=\"#fff\" stroke-width=\"3\" paint-order=\"stroke\" "
          "fill=\"#111\">" +
          XmlEscaped(text) + "</text>";
@@ -119,12 +133,20 @@ std::string Markers(const Frame& f, const MapScene& scene) {
     const double y = f.Y(m.position.lat);
     text += "    " + MarkerSymbol(m.kind, x, y) + "\n";
   }
-  // Labels after every symbol, so that none is hidden under another symbol.
+  // Labels after every symbol, so that none is hidden under another symbol,
+  // each placed clear of the others. The legend names the cross.
+  std::vector<LabelRequest> requests;
+  std::vector<std::string> texts;
   for (const MapMarker& m : markers) {
-    if (m.kind == MarkerKind::Truth) continue;  // the legend names the cross
-    const double x = f.X(f.Unwrapped(m.position.lon));
-    const double y = f.Y(m.position.lat);
-    text += "    " + Label(x, y, m.label == "reference station" ? "ref" : m.label) + "\n";
+    if (m.kind == MarkerKind::Truth) continue;
+    texts.push_back(m.label == "reference station" ? "ref" : m.label);
+    requests.push_back({f.X(f.Unwrapped(m.position.lon)), f.Y(m.position.lat),
+                        TextWidth_px(texts.back()), 12.0, SVG_SYMBOL_RADIUS_PX});
+  }
+  const PageBox page{f.left, f.top, f.left + f.Width(), f.top + f.Height()};
+  const std::vector<LabelPlace> places = PlaceLabels(requests, page);
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    text += "    " + Label(places[i], texts[i]) + "\n";
   }
   return text;
 }
@@ -178,8 +200,7 @@ std::string Windows(const Frame& f, const MapScene& scene) {
     const double south = std::max(box.latMin, -90.0);
     const double north = std::min(box.latMax, 90.0);
     text += "    <rect x=\"" + Px(f.X(box.lonMin)) + "\" y=\"" + Px(f.Y(north)) + "\" width=\"" +
-            Px((box.lonMax - box.lonMin) * f.scale) + "\" height=\"" +
-            Px((north - south) * f.scale) +
+            Px(f.X(box.lonMax) - f.X(box.lonMin)) + "\" height=\"" + Px((north - south) * f.scale) +
             "\" fill=\"none\" stroke=\"#555\" stroke-width=\"1.2\" stroke-dasharray=\"7 4\"/>\n";
   }
   return text;
@@ -189,8 +210,18 @@ std::string Windows(const Frame& f, const MapScene& scene) {
 
 std::string SvgText(const MapScene& scene) {
   const Frame f = FrameOf(scene);
-  const double width = kLeft + f.Width() + 24.0 + SvgLegendWidth(scene) + 12.0;
-  const double height = kTop + f.Height() + kBottom;
+  double legendBottom = kTop;
+  const std::string legend = SvgLegend(f, scene, kLeft + f.Width() + 24.0, kTop, legendBottom);
+  // The inset of the best candidate below the legend, where the map shows the
+  // whole window rather than a focus of its own.
+  const double insetLeft = kLeft + f.Width() + 24.0;
+  const double insetTop = legendBottom + 18.0;
+  const double insetSize = std::max(SvgLegendWidth(scene), 280.0);
+  const std::string inset =
+      scene.focus ? std::string() : InsetSvg(scene, insetLeft, insetTop, insetSize);
+  const double width = insetLeft + (inset.empty() ? SvgLegendWidth(scene) : insetSize) + 12.0;
+  const double height = std::max(kTop + f.Height() + kBottom,
+                                 inset.empty() ? 0.0 : insetTop + insetSize + INSET_CAPTION_HEIGHT);
   const std::string clip = "map-area";
   const std::string mapRect = "x=\"" + Px(kLeft) + "\" y=\"" + Px(kTop) + "\" width=\"" +
                               Px(f.Width()) + "\" height=\"" + Px(f.Height()) + "\"";
@@ -208,8 +239,9 @@ std::string SvgText(const MapScene& scene) {
   svg += Graticule(f, clip);
   svg += "  <g clip-path=\"url(#" + clip + ")\">\n" + Windows(f, scene) + Lines(f, scene) +
          Scatter(f, scene) + Ellipses(f, scene) + Markers(f, scene) + "  </g>\n";
+  svg += ScaleBarSvg(f);
   svg += "  <rect " + mapRect + " fill=\"none\" stroke=\"#333\" stroke-width=\"1\"/>\n";
-  svg += SvgLegend(scene, kLeft + f.Width() + 24.0, kTop);
+  svg += legend + inset;
   svg += "</svg>\n";
   return svg;
 }

@@ -5,10 +5,10 @@
 #include <nlohmann/json.hpp>
 
 #include "error/error_ellipse.h"
+#include "error/error_ellipse_json.h"
 #include "io/format_text.h"
 #include "measurement_models.h"
-#include "model/distance_between.h"
-#include "reports/error_report.h"
+#include "model/geodesic_distance.h"
 
 namespace tuka_tool {
 namespace {
@@ -31,7 +31,7 @@ std::string Place(const char* name, const GeoPoint& p, const Campaign& c) {
   std::string text =
       Format("%-11s lon %.6f  lat %.6f  height %.1f m", name, p.lon, p.lat, p.height);
   if (c.truth && &p != &*c.truth)
-    text += Format("  (%.3f km from truth)", DistanceBetween(p, *c.truth) / 1000.0);
+    text += Format("  (%.3f km from truth)", GeodesicDistance(p, *c.truth) / 1000.0);
   return text + "\n";
 }
 
@@ -111,7 +111,7 @@ std::string CampaignTable(const Campaign& c, const CampaignFusion& f, double thr
 std::string CampaignJsonReport(const Campaign& c, const CampaignFusion& f, double threshold) {
   const auto place = [&c](const GeoPoint& p) {
     Json out{{"lon", p.lon}, {"lat", p.lat}, {"height", p.height}};
-    if (c.truth) out["toTruthKm"] = DistanceBetween(p, *c.truth) / 1000.0;
+    if (c.truth) out["toTruthKm"] = GeodesicDistance(p, *c.truth) / 1000.0;
     return out;
   };
   const FusionProblem all = BuildFusionProblem(c);

@@ -1,7 +1,6 @@
-// The predicted error ellipses of a fix's candidates, as text rows and JSON.
+// The predicted error ellipses of a fix's candidates, as text rows.
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "error/predicted_error.h"
@@ -15,9 +14,5 @@ namespace tuka_tool {
 // from north toward east) and CEP50 (km), predicted from scenario.noise
 // (which must be present) at the candidate.
 std::string ErrorEllipseRows(const Scenario& scenario, const FixOutcome& fix);
-
-// {"a95Km", "b95Km", "a50Km", "b50Km", "orientationDeg", "cep50Km",
-//  "cep95Km", "rmsKm"} of a predicted error.
-nlohmann::ordered_json ErrorEllipseJson(const PredictedError& error);
 
 }  // namespace tuka_tool

@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "error/error_ellipse_json.h"
+#include "fix/no_fix_reason.h"
 #include "io/format_text.h"
 #include "io/terminal_text.h"
 #include "maps/map_scene.h"
-#include "model/distance_between.h"
+#include "model/geodesic_distance.h"
 #include "reports/error_report.h"
 
 namespace tuka_tool {
@@ -20,6 +22,11 @@ double WithoutNegativeZero(double value) { return std::fabs(value) < 5e-4 ? 0.0 
 
 Json PositionJson(const GeoPoint& p) {
   return Json{{"lon", p.lon}, {"lat", p.lat}, {"height", p.height}};
+}
+
+Json NoFixJson(const std::optional<NoFixReason>& reason) {
+  if (!reason) return nullptr;
+  return Json{{"why", reason->why}, {"try", reason->tryThis}};
 }
 
 }  // namespace
@@ -43,7 +50,8 @@ std::string FixCandidates(const Scenario& scenario, const FixOutcome& fix) {
   if (fix.window.mode != WindowMode::Specified) text += " (" + WindowChoiceName(fix.window) + ")";
   text += "\n";
   text += Format("%-11s%12s %12s %10s", "", "lon deg", "lat deg", "height m");
-  if (scenario.truth) text += Format(" %13s", "to truth km");
+  // Surface distance along the geodesic, not the chord through the Earth.
+  if (scenario.truth) text += Format(" %21s", "geodesic to truth km");
   text += "\n";
   const GeoPoint* candidates[] = {&fix.result.fix1, &fix.result.fix2};
   const char* names[] = {"fix1", "fix2"};
@@ -55,12 +63,16 @@ std::string FixCandidates(const Scenario& scenario, const FixOutcome& fix) {
     }
     text +=
         Format("  %-9s%12.6f %12.6f %10.3f", names[i], c.lon, c.lat, WithoutNegativeZero(c.height));
-    if (scenario.truth) text += Format(" %13.3f", DistanceBetween(c, *scenario.truth) / 1000.0);
+    if (scenario.truth) text += Format(" %21.3f", GeodesicDistance(c, *scenario.truth) / 1000.0);
     text += "\n";
   }
   if (scenario.truth) {
     const GeoPoint& t = *scenario.truth;
     text += Format("  %-9s%12.6f %12.6f %10.3f\n", "truth", t.lon, t.lat, t.height);
+  }
+  if (const std::optional<NoFixReason> reason = ExplainNoFix(scenario, fix)) {
+    text += "no fix     " + reason->why + "\n";
+    text += "try        " + reason->tryThis + "\n";
   }
   if (scenario.noise) text += ErrorEllipseRows(scenario, fix);
   return text;
@@ -77,7 +89,7 @@ std::string FixJson(const Scenario& scenario, const FixOutcome& fix) {
       continue;
     }
     Json entry = PositionJson(c);
-    if (scenario.truth) entry["toTruthKm"] = DistanceBetween(c, *scenario.truth) / 1000.0;
+    if (scenario.truth) entry["toTruthKm"] = GeodesicDistance(c, *scenario.truth) / 1000.0;
     if (scenario.noise)
       entry["error"] = ErrorEllipseJson(PredictError(scenario, *scenario.noise, c));
     candidates[names[i]] = entry;
@@ -92,6 +104,8 @@ std::string FixJson(const Scenario& scenario, const FixOutcome& fix) {
              {"lonMin", box.lonMin},
              {"lonMax", box.lonMax}}},
            {"candidates", candidates},
+           {"distances", "geodesic on the library's ellipsoid"},
+           {"noFix", NoFixJson(ExplainNoFix(scenario, fix))},
            {"truth", scenario.truth ? PositionJson(*scenario.truth) : Json(nullptr)}};
   return out.dump(2) + "\n";
 }

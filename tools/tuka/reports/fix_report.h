@@ -9,9 +9,10 @@
 namespace tuka_tool {
 
 // The set-up and export, the window, and one row per candidate: longitude,
-// latitude, height and, when the scenario has a truth, the distance to it in
-// km. A missing candidate is shown as "none". With scenario.noise, the
-// predicted error ellipses follow (ErrorEllipseRows). FixHeading and
+// latitude, height and, when the scenario has a truth, the geodesic distance
+// to it in km (GeodesicDistance). A missing candidate is shown as "none"; with
+// none at all, why and what to try follow (ExplainNoFix). With
+// scenario.noise, the predicted error ellipses follow (ErrorEllipseRows). FixHeading and
 // FixCandidates are its first line and the rest.
 std::string FixTable(const Scenario& scenario, const FixOutcome& fix);
 std::string FixHeading(const Scenario& scenario);
@@ -19,8 +20,11 @@ std::string FixCandidates(const Scenario& scenario, const FixOutcome& fix);
 
 // The same as one JSON object: "setup", "export", "windowMode" (specified,
 // auto or +-DEG), "window", "candidates"
-// (fix1, fix2; null where missing; each with "error", its predicted
-// ellipse, when the scenario gives noise) and "truth" (null where not given).
+// (fix1, fix2; null where missing; each with "toTruthKm", the geodesic
+// distance, when the scenario has a truth, and "error", its predicted
+// ellipse, when it gives noise), "distances" (which distance toTruthKm is),
+// "noFix" (null, or "why" and "try" when there is no candidate) and "truth"
+// (null where not given).
 std::string FixJson(const Scenario& scenario, const FixOutcome& fix);
 
 }  // namespace tuka_tool

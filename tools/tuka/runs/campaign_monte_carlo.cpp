@@ -9,7 +9,7 @@
 #include "geodetic_conversion.h"
 #include "io/format_text.h"
 #include "io/input_error.h"
-#include "model/distance_between.h"
+#include "model/geodesic_distance.h"
 #include "model/local_frame.h"
 #include "runs/parallel_indices.h"
 #include "runs/trial_seed.h"
@@ -28,8 +28,8 @@ CampaignTrial RunTrial(const Campaign& campaign, std::uint64_t index) {
   }
   trial.solved = true;
   const GeoPoint& truth = *campaign.truth;
-  trial.atTruth = !fusion.mirror || DistanceBetween(fusion.fix.position, truth) <
-                                        DistanceBetween(fusion.mirror->position, truth);
+  trial.atTruth = !fusion.mirror || GeodesicDistance(fusion.fix.position, truth) <
+                                        GeodesicDistance(fusion.mirror->position, truth);
   const EastNorth offset =
       EastNorthOf(LocalFrameAt(fusion.fix.position), tuka::GeodeticToEcef(truth));
   trial.mahalanobis = MahalanobisSquared(fusion.fix.plane, offset.east, offset.north);

@@ -2,10 +2,11 @@
 
 #include <cmath>
 
+#include "error/predicted_error.h"
 #include "fix/run_fix.h"
 #include "fix/scenario_windows.h"
 #include "fix/visible_region.h"
-#include "model/distance_between.h"
+#include "model/geodesic_distance.h"
 #include "model/measurement_fit.h"
 #include "model/simulate.h"
 #include "runs/parallel_indices.h"
@@ -19,7 +20,7 @@ bool Finite(const GeoPoint& p) {
 
 double DistanceTo(const GeoPoint& candidate, const GeoPoint& emitter) {
   if (!IsCandidate(candidate) || !Finite(candidate)) return HUGE_VAL;
-  return DistanceBetween(candidate, emitter);
+  return GeodesicDistance(candidate, emitter);
 }
 
 CoverageSite FixSite(const Scenario& scenario, const ScenarioWindows& automatic,
@@ -33,6 +34,9 @@ CoverageSite FixSite(const Scenario& scenario, const ScenarioWindows& automatic,
   const auto solves = [&measured](const GeoPoint& p) { return FitsMeasurements(measured, p); };
   site.specified = ClassifyFix(RunFix(measured), emitter, solves);
   site.automatic = ClassifyFix(RunFixInWindows(measured, automatic), emitter, solves);
+  if (scenario.noise && site.automatic != Recovery::NotRecovered) {
+    site.cep95 = PredictError(measured, *scenario.noise, emitter).cep95;
+  }
   return site;
 }
 

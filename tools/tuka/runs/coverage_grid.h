@@ -4,6 +4,7 @@
 // whether the fix finds it.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <functional>
 #include <vector>
@@ -35,6 +36,9 @@ struct CoverageSite {
   GeoPoint emitter{};
   Recovery specified = Recovery::NotRecovered;
   Recovery automatic = Recovery::NotRecovered;
+  // m: the predicted CEP95 of the fix at the emitter, where the scenario
+  // gives noise and the auto window recovers it; NaN elsewhere.
+  double cep95 = std::nan("");
 };
 
 // The grid of emitters at height 0 every `step_deg` degrees, at latitudes
@@ -50,7 +54,8 @@ using CoverageProgress = std::function<void(std::size_t done, std::size_t total)
 // Fixes every emitter of CoverageEmitters(scenario, step_deg), with
 // measurements simulated without noise (the station's own measurements as
 // given, or modelled), in the specified window (through the exports) and in
-// the scenario's auto window, on `threads` threads. Each site's result
+// the scenario's auto window, on `threads` threads; with the scenario's
+// noise, the predicted CEP95 of each emitter the auto window recovers. Each site's result
 // depends on its emitter alone, so the sites, in CoverageEmitters' order,
 // are the same for any thread count. Throws InputError when the satellites
 // see no common region.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 
 #include "fix/scenario_windows.h"
 #include "geodetic_conversion.h"
@@ -9,6 +11,7 @@
 #include "maps/map_scene.h"
 #include "maps/svg_map_frame.h"
 #include "maps/svg_symbols.h"
+#include "runs/coverage_accuracy.h"
 #include "runs/coverage_report.h"
 #include "scenario/scenario_satellites.h"
 
@@ -18,6 +21,7 @@ namespace {
 const char* const kRecoveredColour = "#1a9850";
 const char* const kAmbiguousColour = "#f39c12";
 const char* const kNotRecoveredColour = "#c0392b";
+const char* const kNoCepColour = "#b8b8b8";
 
 constexpr double kPanelWidth = 560.0;  // px
 constexpr double kMarginLeft = 48.0;
@@ -61,25 +65,41 @@ const char* ColourOf(Recovery recovery) {
   return kNotRecoveredColour;
 }
 
+// The colour of a site's cell.
+using CellColour = std::function<const char*(const CoverageSite&)>;
+
 // One path per colour, a square subpath per emitter.
 std::string Cells(const Panel& p, double step_deg, const std::vector<CoverageSite>& sites,
-                  bool automatic) {
+                  const CellColour& colourOf) {
   const double size = step_deg * p.scale;
   const std::string side = Px(size);
+  std::map<std::string, std::string> paths;  // colour -> path data
+  for (const CoverageSite& site : sites) {
+    const double x = p.X(p.Unwrapped(site.emitter.lon)) - 0.5 * size;
+    const double y = p.Y(site.emitter.lat) - 0.5 * size;
+    paths[colourOf(site)] +=
+        "M" + Px(x) + " " + Px(y) + "h" + side + "v" + side + "h-" + side + "z";
+  }
   std::string text;
-  for (const Recovery kind : {Recovery::Recovered, Recovery::Ambiguous, Recovery::NotRecovered}) {
-    std::string d;
-    for (const CoverageSite& site : sites) {
-      if ((automatic ? site.automatic : site.specified) != kind) continue;
-      const double x = p.X(p.Unwrapped(site.emitter.lon)) - 0.5 * size;
-      const double y = p.Y(site.emitter.lat) - 0.5 * size;
-      d += "M" + Px(x) + " " + Px(y) + "h" + side + "v" + side + "h-" + side + "z";
-    }
-    if (!d.empty()) {
-      text += "    <path d=\"" + d + "\" fill=\"" + ColourOf(kind) + "\"/>\n";
-    }
+  for (const auto& [colour, d] : paths) {
+    text += "    <path d=\"" + d + "\" fill=\"" + colour + "\"/>\n";
   }
   return text;
+}
+
+CellColour RecoveryColours(bool automatic) {
+  return [automatic](const CoverageSite& site) {
+    return ColourOf(automatic ? site.automatic : site.specified);
+  };
+}
+
+// Cells coloured by CEP95 class; grey where the auto window does not
+// recover the emitter.
+CellColour CepColours(const CepClasses& classes) {
+  return [classes](const CoverageSite& site) {
+    return std::isfinite(site.cep95) ? CepColour(classes, CepClassOf(classes, site.cep95))
+                                     : kNoCepColour;
+  };
 }
 
 std::string Graticule(const Panel& p) {
@@ -134,19 +154,19 @@ std::string WindowRect(const Panel& p, const SearchBox& box) {
 
 std::string PanelText(const Panel& p, const std::string& id, const std::string& title,
                       const Scenario& scenario, double step, const std::vector<CoverageSite>& sites,
-                      bool automatic, const ScenarioWindows& specified) {
-  const std::string rect = "x=\"" + Px(p.left) + "\" y=\"" + Px(kTop) + "\" width=\"" +
+                      const CellColour& colourOf, const ScenarioWindows& specified) {
+  const std::string rect = "x=\"" + Px(p.left) + "\" y=\"" + Px(p.top) + "\" width=\"" +
                            Px(p.Width()) + "\" height=\"" + Px(p.Height()) + "\"";
   // The land of the first panel, moved across to this one.
-  const std::string land =
-      "xlink:href=\"#land\" transform=\"translate(" + Px(p.left - kMarginLeft) + " 0)\"";
+  const std::string land = "xlink:href=\"#land\" transform=\"translate(" +
+                           Px(p.left - kMarginLeft) + " " + Px(p.top - kTop) + ")\"";
   std::string text = "  <clipPath id=\"" + id + "\"><rect " + rect + "/></clipPath>\n";
-  text += "  <text x=\"" + Px(p.left) + "\" y=\"" + Px(kTop - 10.0) +
+  text += "  <text x=\"" + Px(p.left) + "\" y=\"" + Px(p.top - 10.0) +
           "\" font-size=\"13\" font-weight=\"bold\">" + XmlEscaped(title) + "</text>\n";
   text += "  <rect " + rect + " fill=\"#e4eef7\"/>\n";
   text += "  <g clip-path=\"url(#" + id + ")\">\n";
   text += "    <use " + land + " fill=\"#e9e4d4\" fill-rule=\"evenodd\"/>\n";
-  text += "    <g opacity=\"0.8\">\n" + Cells(p, step, sites, automatic) + "    </g>\n";
+  text += "    <g opacity=\"0.8\">\n" + Cells(p, step, sites, colourOf) + "    </g>\n";
   text += "    <use " + land + " fill=\"none\" stroke=\"#3d3a33\" stroke-width=\"0.6\"/>\n";
   text += WindowRect(p, specified.lineB);
   // One satellite's lines each have a window of their own.
@@ -156,6 +176,7 @@ std::string PanelText(const Panel& p, const std::string& id, const std::string& 
   text += Markers(p, scenario);
   text += "  </g>\n";
   text += Graticule(p);
+  text += ScaleBarSvg(p);
   text += "  <rect " + rect + " fill=\"none\" stroke=\"#333\"/>\n";
   return text;
 }
@@ -168,8 +189,10 @@ std::string ShareTitle(const char* window, const CoverageShares& shares) {
   return buffer;
 }
 
-// The legend below the panels, from `legendTop` (px) down.
-std::string CoverageLegend(const Scenario& scenario, double legendTop_px) {
+// The legend below the panels, from `legendTop` (px) down: the kinds of cell
+// that either panel shows, the window and the markers.
+std::string CoverageLegend(const Scenario& scenario, const std::vector<CoverageSite>& sites,
+                           double legendTop_px) {
   std::string text;
   char recovered[96], ambiguous[160];
   std::snprintf(recovered, sizeof recovered, "recovered (a candidate within %.0f km)",
@@ -184,9 +207,14 @@ std::string CoverageLegend(const Scenario& scenario, double legendTop_px) {
     text += "    " + symbol + "<text x=\"" + Px(x + 14.0) + "\" y=\"" + Px(y + 4.0) + "\">" +
             XmlEscaped(label) + "</text>\n";
   };
-  entry(x0, y1, Swatch(x0, y1, kRecoveredColour), recovered);
-  entry(x0, y2, Swatch(x0, y2, kNotRecoveredColour), "not recovered");
-  entry(x1, y1, Swatch(x1, y1, kAmbiguousColour), ambiguous);
+  const CoverageShares a = SharesOf(sites, false), b = SharesOf(sites, true);
+  if (a.recovered > a.ambiguous || b.recovered > b.ambiguous) {
+    entry(x0, y1, Swatch(x0, y1, kRecoveredColour), recovered);
+  }
+  if (a.recovered < a.emitters || b.recovered < b.emitters) {
+    entry(x0, y2, Swatch(x0, y2, kNotRecoveredColour), "not recovered");
+  }
+  if (a.ambiguous + b.ambiguous > 0) entry(x1, y1, Swatch(x1, y1, kAmbiguousColour), ambiguous);
   entry(x1, y2,
         "<path d=\"M" + Px(x1 - 8.0) + " " + Px(y2) + "H" + Px(x1 + 8.0) +
             "\" stroke=\"#222\" stroke-width=\"1.4\" stroke-dasharray=\"5 3\"/>",
@@ -195,6 +223,29 @@ std::string CoverageLegend(const Scenario& scenario, double legendTop_px) {
   if (HasStation(scenario.setup)) entry(x2, y2, SquareAt(x2, y2), "reference station");
   text += "  </g>\n";
   return text;
+}
+
+// The accuracy panel: the auto window's cells coloured by predicted CEP95,
+// with its legend of classes to the right; `p` placed at its own top.
+std::string CepPanelText(const Panel& p, const Scenario& scenario, double step_deg,
+                         const std::vector<CoverageSite>& sites, const ScenarioWindows& specified) {
+  const CepClasses classes = CepClassesOf(sites);
+  std::string text = PanelText(p, "cep-panel", "predicted CEP95 of the fix (auto window)", scenario,
+                               step_deg, sites, CepColours(classes), specified);
+  const double x = p.left + p.Width() + 30.0;
+  double y = p.top + 10.0;
+  text += "  <g font-size=\"12\" fill=\"#111\">\n    <text x=\"" + Px(x - 6.0) + "\" y=\"" +
+          Px(y + 4.0) + "\" font-weight=\"bold\">CEP95</text>\n";
+  const auto entry = [&](const char* colour, const std::string& name) {
+    y += 22.0;
+    text += "    " + Swatch(x, y, colour) + "<text x=\"" + Px(x + 14.0) + "\" y=\"" + Px(y + 4.0) +
+            "\">" + XmlEscaped(name) + "</text>\n";
+  };
+  for (std::size_t k = 0; k < classes.Count(); ++k) {
+    entry(CepColour(classes, k), CepClassName(classes, k));
+  }
+  entry(kNoCepColour, "not recovered (auto window)");
+  return text + "  </g>\n";
 }
 
 }  // namespace
@@ -209,7 +260,12 @@ std::string CoverageSvg(const Scenario& scenario, double step_deg,
   right.left = left.left + left.Width() + kGap;
   const double width = right.left + right.Width() + 16.0;
   const double legendTop = kTop + left.Height() + 34.0;
-  const double height = legendTop + kLegendHeight;
+  // With noise, the accuracy below the legend, under the left panel.
+  Panel accuracy = left;
+  accuracy.top = legendTop + kLegendHeight + 40.0;
+  const bool withAccuracy = HasAccuracy(sites);
+  const double height =
+      withAccuracy ? accuracy.top + accuracy.Height() + 40.0 : legendTop + kLegendHeight;
   const std::string title =
       (scenario.name.empty() ? SetupDescription(scenario.setup) : scenario.name) +
       ": where a fix recovers the emitter";
@@ -226,10 +282,11 @@ std::string CoverageSvg(const Scenario& scenario, double step_deg,
          XmlEscaped(title) + "</text>\n";
   svg += PanelText(left, "specified-panel",
                    ShareTitle("specified window (\u00b130\u00b0)", SharesOf(sites, false)),
-                   scenario, step_deg, sites, false, specified);
+                   scenario, step_deg, sites, RecoveryColours(false), specified);
   svg += PanelText(right, "auto-panel", ShareTitle("auto window", SharesOf(sites, true)), scenario,
-                   step_deg, sites, true, specified);
-  svg += CoverageLegend(scenario, legendTop);
+                   step_deg, sites, RecoveryColours(true), specified);
+  svg += CoverageLegend(scenario, sites, legendTop);
+  if (withAccuracy) svg += CepPanelText(accuracy, scenario, step_deg, sites, specified);
   char note[200];
   std::snprintf(note, sizeof note,
                 "emitters every %g\u00b0 seen by every satellite, exact measurements", step_deg);

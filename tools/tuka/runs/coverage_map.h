@@ -13,7 +13,10 @@ namespace tuka_tool {
 // the auto window's: each emitter a cell of the grid, coloured recovered,
 // ambiguous or not recovered, over Natural Earth's land, with the specified
 // window dashed, the sub-satellite points and the reference station, and a
-// legend. Longitudes run on past +-180 where the region does.
+// legend, and a scale bar on each. Where the sites have a predicted CEP95
+// (the scenario gives noise), a third map below: the auto window's cells
+// coloured by CEP95 class, with its legend. Longitudes run on past +-180
+// where the region does.
 std::string CoverageSvg(const Scenario& scenario, double step_deg,
                         const std::vector<CoverageSite>& sites);
 

@@ -6,6 +6,7 @@
 
 #include "io/terminal_text.h"
 #include "maps/map_scene.h"
+#include "runs/coverage_accuracy.h"
 
 namespace tuka_tool {
 namespace {
@@ -61,7 +62,8 @@ std::string CoverageTable(const Scenario& scenario, double step_deg,
                 "recovered  a candidate within %.0f km; ambiguous: recovered, and the other "
                 "candidate also solves\n"
                 "           the measurements, more than %.0f km and at most %.0f km from the "
-                "emitter\n",
+                "emitter\n"
+                "           (distances: geodesic on the library's ellipsoid)\n",
                 scenario.name.empty() ? "scenario" : TerminalText(scenario.name).c_str(),
                 SetupDescription(scenario.setup).c_str(), step_deg, RECOVERED_WITHIN_M / 1000.0,
                 RECOVERED_WITHIN_M / 1000.0, AMBIGUOUS_WITHIN_M / 1000.0);
@@ -75,6 +77,7 @@ std::string CoverageTable(const Scenario& scenario, double step_deg,
     text += Row(name, SharesOf(members, false), SharesOf(members, true));
   }
   text += Row("all", SharesOf(sites, false), SharesOf(sites, true));
+  if (HasAccuracy(sites)) text += CoverageAccuracyTable(sites);
   return text;
 }
 

@@ -25,7 +25,9 @@ CoverageShares SharesOf(const std::vector<CoverageSite>& sites, bool automatic);
 // A heading (scenario, grid step, the definitions), then one row per
 // COVERAGE_BAND band of latitude holding emitters, north first: the number of
 // emitters and, for the specified and the auto window, the percentage
-// recovered and the percentage ambiguous; and a row for all of them.
+// recovered and the percentage ambiguous; and a row for all of them. Where
+// the sites have a predicted CEP95 (the scenario gives noise), the accuracy
+// by band follows (CoverageAccuracyTable).
 std::string CoverageTable(const Scenario& scenario, double step_deg,
                           const std::vector<CoverageSite>& sites);
 

@@ -5,8 +5,8 @@
 
 #include "fix/run_fix.h"
 #include "geodetic_conversion.h"
-#include "model/distance_between.h"
 #include "model/gaussian_noise.h"
+#include "model/geodesic_distance.h"
 #include "model/local_frame.h"
 #include "model/perturb_scenario.h"
 #include "runs/parallel_indices.h"
@@ -15,17 +15,17 @@
 namespace tuka_tool {
 namespace {
 
-TrialOutcome RunTrial(const Scenario& exact, const NoiseSettings& noise, const LocalFrame& frame,
-                      std::uint64_t index) {
+TrialOutcome RunTrial(const Scenario& exact, const NoiseSettings& noise, const WindowChoice& window,
+                      const LocalFrame& frame, std::uint64_t index) {
   Scenario trial = exact;
   GaussianNoise draws = MakeGaussianNoise(TrialSeed(noise.seed, index));
   PerturbScenario(trial, noise, true, draws);
-  const FixOutcome fix = RunFix(trial);
+  const FixOutcome fix = RunFixFor(trial, window);
   TrialOutcome outcome;
   double best = 0.0;
   for (const GeoPoint* c : {&fix.result.fix1, &fix.result.fix2}) {
     if (!IsCandidate(*c) || !std::isfinite(c->lon) || !std::isfinite(c->lat)) continue;
-    const double distance = DistanceBetween(*c, *exact.truth);
+    const double distance = GeodesicDistance(*c, *exact.truth);
     if (!std::isfinite(distance)) continue;
     if (!outcome.hasCandidate || distance < best) {
       outcome.hasCandidate = true;
@@ -43,16 +43,16 @@ TrialOutcome RunTrial(const Scenario& exact, const NoiseSettings& noise, const L
 
 }  // namespace
 
-void RunTrialsInBlocks(const Scenario& exact, const NoiseSettings& noise, std::uint64_t trials,
-                       unsigned threads, const TrialBlockConsumer& consume,
-                       const TrialProgress& progress) {
+void RunTrialsInBlocks(const Scenario& exact, const NoiseSettings& noise,
+                       const WindowChoice& window, std::uint64_t trials, unsigned threads,
+                       const TrialBlockConsumer& consume, const TrialProgress& progress) {
   const LocalFrame frame = LocalFrameAt(*exact.truth);
   std::vector<TrialOutcome> block;
   for (std::uint64_t first = 0; first < trials; first += TRIAL_BLOCK) {
     block.assign(std::min(TRIAL_BLOCK, trials - first), TrialOutcome{});
     ForEachIndexInParallel(
         block.size(), threads,
-        [&](std::size_t i) { block[i] = RunTrial(exact, noise, frame, first + i); },
+        [&](std::size_t i) { block[i] = RunTrial(exact, noise, window, frame, first + i); },
         progress ? [&](std::size_t done) { progress(first + done); }
                  : std::function<void(std::size_t)>());
     consume(first, block);
@@ -60,11 +60,11 @@ void RunTrialsInBlocks(const Scenario& exact, const NoiseSettings& noise, std::u
 }
 
 std::vector<TrialOutcome> RunTrials(const Scenario& exact, const NoiseSettings& noise,
-                                    std::uint64_t trials, unsigned threads,
-                                    const TrialProgress& progress) {
+                                    const WindowChoice& window, std::uint64_t trials,
+                                    unsigned threads, const TrialProgress& progress) {
   std::vector<TrialOutcome> outcomes;
   RunTrialsInBlocks(
-      exact, noise, trials, threads,
+      exact, noise, window, trials, threads,
       [&outcomes](std::uint64_t, const std::vector<TrialOutcome>& block) {
         outcomes.insert(outcomes.end(), block.begin(), block.end());
       },

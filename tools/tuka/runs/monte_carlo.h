@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DLL_TUKA.h"
+#include "fix/window_choice.h"
 #include "scenario/scenario.h"
 
 namespace tuka_tool {
@@ -33,19 +34,19 @@ using TrialBlockConsumer =
 // `exact` holds the noise-free measurements (Simulate of the scenario
 // without its noise) and its truth. Trial i perturbs a copy with
 // PerturbScenario (the station's measurements included), its generator
-// seeded with TrialSeed(noise.seed, i), and fixes it. The trials run
-// TRIAL_BLOCK at a time; `threads` workers (at least 1) each take the next
-// undone trial of the block, and `consume` gets each block on the calling
-// thread, in trial order, so nothing depends on `threads`. An exception of a
-// worker is rethrown here once all have stopped.
-void RunTrialsInBlocks(const Scenario& exact, const NoiseSettings& noise, std::uint64_t trials,
-                       unsigned threads, const TrialBlockConsumer& consume,
-                       const TrialProgress& progress = nullptr);
+// seeded with TrialSeed(noise.seed, i), and fixes it in `window`
+// (RunFixFor). The trials run TRIAL_BLOCK at a time; `threads` workers (at
+// least 1) each take the next undone trial of the block, and `consume` gets
+// each block on the calling thread, in trial order, so nothing depends on
+// `threads`. An exception of a worker is rethrown here once all have stopped.
+void RunTrialsInBlocks(const Scenario& exact, const NoiseSettings& noise,
+                       const WindowChoice& window, std::uint64_t trials, unsigned threads,
+                       const TrialBlockConsumer& consume, const TrialProgress& progress = nullptr);
 
 // Every outcome of RunTrialsInBlocks, by index, for runs small enough to
 // hold.
 std::vector<TrialOutcome> RunTrials(const Scenario& exact, const NoiseSettings& noise,
-                                    std::uint64_t trials, unsigned threads,
-                                    const TrialProgress& progress = nullptr);
+                                    const WindowChoice& window, std::uint64_t trials,
+                                    unsigned threads, const TrialProgress& progress = nullptr);
 
 }  // namespace tuka_tool

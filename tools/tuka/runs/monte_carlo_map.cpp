@@ -19,7 +19,8 @@ MapScene MonteCarloScene(const Scenario& exact, const PredictedError& predicted,
     scene.title += ", the first " + std::to_string(sample.size()) + " drawn";
   const GeoPoint& truth = *exact.truth;
   if (std::isfinite(predicted.sigma.semiMajor)) {
-    scene.ellipses.push_back({"predicted 95%", EllipseOutline(truth, predicted, 0.95)});
+    scene.ellipses.push_back(
+        {"predicted 95%", EllipseOutline(truth, predicted, 0.95), truth, predicted, 0.95});
   }
   // Zoom onto the ellipse and the trials near the truth, with a margin, and
   // make the box square on the ground so that the ellipse keeps its shape.

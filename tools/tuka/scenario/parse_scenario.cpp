@@ -51,7 +51,26 @@ NoiseSettings Noise(const ObjectView& parent, const Setup& setup) {
   return noise;
 }
 
-// Measured values: all of `keys` or, where allowed, none of them.
+// What a newcomer who fixes a file of satellites and truth alone needs to
+// hear.
+std::string SimulateHint(const ObjectView& root) {
+  return Has(root, "truth")
+             ? "missing (the file has no measurements: `tuka simulate` fills the measured fields "
+               "from \"truth\")"
+             : "missing (the file has no measurements: give them, or a \"truth\" from which "
+               "`tuka simulate` fills them)";
+}
+
+// Whether the file gives no measured value at all.
+bool WithoutMeasurements(const ObjectView& root) {
+  for (const char* key : {"tdoaTarget", "fdoaTarget", "tdoaRef", "fdoaRef", "fdoa01", "fdoa02"}) {
+    if (Has(root, key)) return false;
+  }
+  return true;
+}
+
+// Measured values: all of `keys` or, where allowed, none of them. In a file
+// without any measurement, the error says how to get them.
 bool AllOrNone(const ObjectView& view, std::initializer_list<const char*> keys, bool required) {
   const char* present = nullptr;
   const char* missing = nullptr;
@@ -63,7 +82,10 @@ bool AllOrNone(const ObjectView& view, std::initializer_list<const char*> keys, 
     }
   }
   if (missing == nullptr) return true;
-  if (present != nullptr || required) FieldError(view, missing, "missing");
+  if (present != nullptr || (required && !WithoutMeasurements(view))) {
+    FieldError(view, missing, "missing");
+  }
+  if (required) FieldError(view, missing, SimulateHint(view));
   return false;
 }
 

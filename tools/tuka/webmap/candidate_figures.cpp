@@ -5,7 +5,7 @@
 
 #include "error/error_ellipse.h"
 #include "io/format_text.h"
-#include "model/distance_between.h"
+#include "model/geodesic_distance.h"
 
 namespace tuka_tool {
 namespace {
@@ -29,7 +29,8 @@ Json PositionFigures(const GeoPoint& p) {
 Json CandidateFigures(const GeoPoint& candidate, const std::optional<GeoPoint>& truth,
                       const PredictedError* error) {
   Json rows = PositionFigures(candidate);
-  if (truth) rows.push_back(Row("to truth", Distance(DistanceBetween(candidate, *truth))));
+  if (truth)
+    rows.push_back(Row("geodesic to truth", Distance(GeodesicDistance(candidate, *truth))));
   if (error != nullptr && std::isfinite(error->sigma.semiMajor)) {
     const ErrorEllipse& e = error->sigma;
     for (const double p : {0.95, 0.5}) {

@@ -1,0 +1,16 @@
+// A predicted error as JSON, the same in every file the tool writes.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "error/predicted_error.h"
+
+namespace tuka_tool {
+
+// {"a95Km", "b95Km", "a50Km", "b50Km", "orientationDeg", "cep50Km",
+//  "cep95Km", "rmsKm"}: the semi-axes of the 95 % and 50 % ellipses, the
+// major axis's direction in degrees from north toward east, CEP50, CEP95
+// and the RMS error.
+nlohmann::ordered_json ErrorEllipseJson(const PredictedError& error);
+
+}  // namespace tuka_tool
