@@ -1,11 +1,15 @@
 #include <memory>
 #include <string>
 
+#include "campaign/parse_campaign.h"
+#include "campaign/scenario_campaign.h"
+#include "cli/campaign_commands.h"
 #include "cli/command_options.h"
 #include "cli/commands.h"
 #include "cli/read_scenario_file.h"
 #include "fix/run_fix.h"
 #include "io/output_target.h"
+#include "io/read_text_file.h"
 #include "io/standard_streams.h"
 #include "reports/fix_report.h"
 #include "scenario/parse_scenario.h"
@@ -14,13 +18,29 @@
 namespace tuka_tool {
 namespace {
 
-int RunFixCommand(const MeasuredFileArguments& arguments) {
+struct FixArguments {
+  MeasuredFileArguments measured;
+  FusionChoices fusion;
+};
+
+int RunFixCommand(const FixArguments& all) {
+  const MeasuredFileArguments& arguments = all.measured;
   const std::string& file = arguments.file;
   const MapOutputs& maps = arguments.maps;
   CheckOutputPaths({file}, MapOutputPaths(maps));
-  const Scenario scenario = ReadScenarioFile(file, ScenarioUse::Measured);
+  const std::string text = ReadTextFile(file);
+  if (IsCampaignText(text, file)) {
+    return RunCampaignFixCommand(file, text, arguments.json, maps, all.fusion);
+  }
+  const Scenario scenario = ScenarioFromText(text, file, ScenarioUse::Measured);
   // The window is laid once; the maps draw the lines the fix traced.
-  const FixOutcome fix = RunFixFor(scenario, arguments.window, file);
+  FixOutcome fix = RunFixFor(scenario, arguments.window, file);
+  // The exports fix on the ellipsoid; the candidates then move to the height.
+  if (all.fusion.height && *all.fusion.height != 0.0) {
+    for (GeoPoint* c : {&fix.result.fix1, &fix.result.fix2}) {
+      if (IsCandidate(*c)) *c = RefineAtHeight(scenario, *c, *all.fusion.height);
+    }
+  }
   if (!maps.geojson.empty() || !maps.kml.empty() || !maps.svg.empty() || !maps.html.empty()) {
     WriteMapFiles(BuildMapScene(scenario, fix.lines, &fix), scenario, maps);
   }
@@ -31,13 +51,17 @@ int RunFixCommand(const MeasuredFileArguments& arguments) {
 }  // namespace
 
 Command AddFixCommand(CLI::App& tuka) {
-  const auto arguments = std::make_shared<MeasuredFileArguments>();
+  const auto arguments = std::make_shared<FixArguments>();
   CLI::App* fix = tuka.add_subcommand(
-      "fix", "Fix the emitter: run the fix that fits the file and print the candidates");
-  AddMeasuredFileOptions(*fix, *arguments, "Print the result as JSON instead of a table");
+      "fix",
+      "Fix the emitter: run the fix that fits the file and print the candidates; fuse every set "
+      "of a campaign file into one fix");
+  AddMeasuredFileOptions(*fix, arguments->measured, "Print the result as JSON instead of a table");
+  AddFusionOptions(*fix, arguments->fusion);
   fix->footer(
       "Example:\n"
-      "  tuka fix examples/scenarios/two_satellites_measured.json --geojson fix.geojson");
+      "  tuka fix examples/scenarios/two_satellites_measured.json --geojson fix.geojson\n"
+      "  tuka fix examples/campaigns/geo_drift_measured.json --svg campaign.svg");
   return {fix, [arguments] { return RunFixCommand(*arguments); }};
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "campaign/parse_campaign.h"
+#include "cli/campaign_commands.h"
 #include "cli/command_options.h"
 #include "cli/commands.h"
 #include "cli/option_values.h"
@@ -16,6 +18,7 @@
 #include "io/input_error.h"
 #include "io/output_target.h"
 #include "io/progress_bar.h"
+#include "io/read_text_file.h"
 #include "io/standard_streams.h"
 #include "model/simulate.h"
 #include "runs/monte_carlo.h"
@@ -46,7 +49,14 @@ struct MonteCarloArguments {
 int RunMonteCarloCommand(const MonteCarloArguments& options) {
   const std::string& file = options.file;
   CheckOutputPaths({file}, {options.svg, options.html});
-  Scenario scenario = ReadScenarioFile(file, ScenarioUse::Simulation);
+  const std::string text = ReadTextFile(file);
+  if (IsCampaignText(text, file)) {
+    if (!options.svg.empty() || !options.html.empty()) {
+      throw InputError(file + ": --svg and --html draw the trials of a scenario, not a campaign");
+    }
+    return RunCampaignMonteCarloCommand(file, text, options.trials, options.threads);
+  }
+  Scenario scenario = ScenarioFromText(text, file, ScenarioUse::Simulation);
   if (!scenario.noise) {
     throw InputError(file + ": field \"noise\": missing (montecarlo needs the deviations)");
   }

@@ -3,6 +3,8 @@
 #include <string>
 #include <variant>
 
+#include "campaign/parse_campaign.h"
+#include "cli/campaign_commands.h"
 #include "cli/command_options.h"
 #include "cli/commands.h"
 #include "cli/option_values.h"
@@ -10,6 +12,7 @@
 #include "cli/scenario_recordings.h"
 #include "io/atomic_file.h"
 #include "io/output_target.h"
+#include "io/read_text_file.h"
 #include "io/standard_streams.h"
 #include "model/simulate.h"
 #include "scenario/satellite_elements.h"
@@ -43,7 +46,11 @@ void WriteRecordings(const Scenario& scenario, const SimulateArguments& argument
 
 int RunSimulateCommand(const SimulateArguments& arguments) {
   CheckOutputPaths({arguments.file}, {arguments.output});
-  const Scenario scenario = ReadScenarioFile(arguments.file, ScenarioUse::Simulation);
+  const std::string input = ReadTextFile(arguments.file);
+  if (IsCampaignText(input, arguments.file)) {
+    return RunCampaignSimulateCommand(arguments.file, input, arguments.output);
+  }
+  const Scenario scenario = ScenarioFromText(input, arguments.file, ScenarioUse::Simulation);
   if (!arguments.iq_dir.empty()) WriteRecordings(scenario, arguments);
   Scenario simulated = Simulate(scenario);
   // Element files stay found from where the result is written.
@@ -65,7 +72,9 @@ Command AddSimulateCommand(CLI::App& tuka) {
       "simulate",
       "Compute the measurements that the scenario's truth would produce; write the complete "
       "scenario");
-  simulate->add_option("FILE", arguments->file, "Scenario file with satellites, carriers and truth")
+  simulate
+      ->add_option("FILE", arguments->file,
+                   "Scenario or campaign file with satellites, carriers and truth")
       ->required()
       ->check(NonEmptyName());
   simulate->add_option("-o,--output", arguments->output, "Write to FILE instead of standard output")

@@ -2,13 +2,22 @@
 
 #include <iostream>
 
+#include "io/read_text_file.h"
+
 namespace tuka_tool {
 
 Scenario ReadScenarioFile(const std::string& path, ScenarioUse use) {
-  Scenario scenario = ReadScenario(path, use);
-  for (const std::string& warning : scenario.warnings)
-    std::cerr << "tuka: warning: " << warning << "\n";
+  return ScenarioFromText(ReadTextFile(path), path, use);
+}
+
+Scenario ScenarioFromText(const std::string& text, const std::string& path, ScenarioUse use) {
+  Scenario scenario = ParseScenario(text, path, use);
+  PrintWarnings(scenario.warnings);
   return scenario;
+}
+
+void PrintWarnings(const std::vector<std::string>& warnings) {
+  for (const std::string& warning : warnings) std::cerr << "tuka: warning: " << warning << "\n";
 }
 
 }  // namespace tuka_tool

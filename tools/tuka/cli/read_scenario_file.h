@@ -3,11 +3,19 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "scenario/parse_scenario.h"
 
 namespace tuka_tool {
 
 Scenario ReadScenarioFile(const std::string& path, ScenarioUse use);
+
+// The same on the file's text, already read (a command that first tells a
+// campaign from a scenario).
+Scenario ScenarioFromText(const std::string& text, const std::string& path, ScenarioUse use);
+
+// "tuka: warning: ..." on standard error for each warning.
+void PrintWarnings(const std::vector<std::string>& warnings);
 
 }  // namespace tuka_tool

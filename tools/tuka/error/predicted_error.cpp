@@ -1,9 +1,7 @@
 #include "error/predicted_error.h"
 
-#include <cmath>
-
-#include "error/circular_error.h"
 #include "error/measurement_covariance.h"
+#include "error/plane_error.h"
 #include "geodetic_conversion.h"
 #include "model/fix_jacobian.h"
 #include "model/local_frame.h"
@@ -28,16 +26,12 @@ PredictedError PredictError(const Scenario& scenario, const NoiseSettings& noise
   const tuka::EcefPoint p = tuka::GeodeticToEcef(candidate);
   const Matrix3 inverse = Inverse(FixJacobian(scenario, p));
   const Matrix3 sigma = MeasurementCovariance(scenario, noise, EphemerisSensitivity(scenario, p));
-  PredictedError out;
-  out.ecef = Product(Product(inverse, sigma), Transposed(inverse));
+  const Matrix3 ecef = Product(Product(inverse, sigma), Transposed(inverse));
   const LocalFrame frame = LocalFrameAt(candidate);
-  out.plane = {Quadratic(out.ecef, frame.east, frame.east),
-               Quadratic(out.ecef, frame.east, frame.north),
-               Quadratic(out.ecef, frame.north, frame.north)};
-  out.sigma = EllipseOf(out.plane);
-  out.cep50 = CircularErrorRadius(out.sigma, 0.5);
-  out.cep95 = CircularErrorRadius(out.sigma, 0.95);
-  out.rms = std::sqrt(out.plane.ee + out.plane.nn);
+  PredictedError out = ErrorOfPlane({Quadratic(ecef, frame.east, frame.east),
+                                     Quadratic(ecef, frame.east, frame.north),
+                                     Quadratic(ecef, frame.north, frame.north)});
+  out.ecef = ecef;
   return out;
 }
 

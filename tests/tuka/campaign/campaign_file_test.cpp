@@ -1,0 +1,132 @@
+// Campaign files: what is refused, with which message, and that a written
+// campaign reads back to the same values.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+
+#include "campaign/campaign_json.h"
+#include "campaign/parse_campaign.h"
+#include "io/input_error.h"
+#include "io/read_text_file.h"
+#include "scenario/parse_scenario.h"
+
+namespace tuka_tool {
+namespace {
+
+const std::string SAT =
+    R"({"x": -14766186.5, "y": 39493959.8, "z": 36757.9, "vx": 1.2, "vy": -0.8, "vz": 3.0})";
+const std::string SAT2 =
+    R"({"x": -16474838.7, "y": 38812287.8, "z": -22054.7, "vx": -0.9, "vy": 1.1, "vz": -2.5})";
+
+std::string PairSetText(const std::string& extra) {
+  return R"({"instant": "2026-12-24T08:00:00Z", "sat1": )" + SAT + R"(, "sat2": )" + SAT2 +
+         R"(, "refStation": {"lon": 116.3, "lat": 39.9, "height": 50}, "freqTarget": 3.9e9,
+         "freqRef": 3.95e9)" +
+         extra + "}";
+}
+
+std::string CampaignText(const std::string& sets, const std::string& top = "") {
+  return "{" + top + R"("sets": [)" + sets + "]}";
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  return text.replace(text.find(from), from.size(), to);
+}
+
+const std::string TDOA = R"(, "tdoa": {"target": 1e-3, "ref": 2e-4, "sigma": 2e-7})";
+
+struct Refused {
+  const char* what;
+  std::string text;
+  const char* message;
+};
+
+TEST(CampaignFile, RefusesBadFieldsNamingFileAndField) {
+  const std::string epoch = R"({"state": )" + SAT + R"(, "doppler": 1.0, "sigma": 0.05})";
+  const Refused cases[] = {
+      {"no sets", CampaignText(""), "c.json: field \"sets\": a campaign needs at least one set"},
+      {"unknown top field", "{\"sets\": [], \"heigth\": 3}", "unknown field \"heigth\""},
+      {"unknown set field", CampaignText(PairSetText(TDOA + ", \"tdoaa\": 1")),
+       "unknown field \"sets[0].tdoaa\""},
+      {"no measurement", CampaignText(PairSetText("")), "field \"sets[0].tdoa\": missing"},
+      {"zero sigma", CampaignText(PairSetText(R"(, "fdoa": {"target": 1, "ref": 0, "sigma": 0})")),
+       "field \"sets[0].fdoa.sigma\": a measurement's standard deviation must be positive"},
+      {"half a measurement", CampaignText(PairSetText(R"(, "tdoa": {"target": 1, "sigma": 1e-7})")),
+       "field \"sets[0].tdoa.ref\": missing"},
+      {"bad instant",
+       CampaignText(Replaced(PairSetText(TDOA), "2026-12-24T08:00:00Z", "24 Dec 2026")),
+       "field \"sets[0].instant\": expected a UTC instant"},
+      {"station latitude", CampaignText(Replaced(PairSetText(TDOA), "39.9", "91.0")),
+       "field \"sets[0].refStation.lat\": latitude outside"},
+      {"two epochs",
+       CampaignText(R"({"instant": "2026-12-24T08:00:00Z", "freq": 2.2e9, "epochs": [)" + epoch +
+                    "," + epoch + "]}"),
+       "field \"sets[0].epochs\": one satellite needs at least 3 epochs"},
+      {"epoch field",
+       CampaignText(R"({"instant": "2026-12-24T08:00:00Z", "freq": 2.2e9, "epochs": [)" + epoch +
+                    "," + epoch + R"(, {"state": )" + SAT +
+                    R"(, "doppler": 1, "sigma": 0.1, "x": 1}]})"),
+       "unknown field \"sets[0].epochs[2].x\""},
+      {"mixed set-ups", CampaignText(PairSetText(TDOA + R"(, "epochs": [])")), "cannot be mixed"},
+      {"negative ephemeris deviation",
+       CampaignText(PairSetText(TDOA + R"(, "ephemeris": {"position": -1})")),
+       "field \"sets[0].ephemeris.position\": a standard deviation cannot be negative"},
+  };
+  for (const Refused& c : cases) {
+    try {
+      ParseCampaign(c.text, "c.json", CampaignUse::Measured);
+      ADD_FAILURE() << c.what << ": accepted";
+    } catch (const InputError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
+          << c.what << ": " << e.what();
+      EXPECT_EQ(std::string(e.what()).rfind("c.json: ", 0), 0u) << c.what;
+    }
+  }
+}
+
+TEST(CampaignFile, SimulationNeedsTruthButNoMeasuredValues) {
+  const std::string sets = PairSetText(R"(, "tdoa": {"sigma": 2e-7})");
+  EXPECT_THROW(ParseCampaign(CampaignText(sets), "c.json", CampaignUse::Simulation), InputError);
+  EXPECT_THROW(ParseCampaign(CampaignText(sets), "c.json", CampaignUse::Measured), InputError);
+  const Campaign c =
+      ParseCampaign(CampaignText(sets, R"("truth": {"lon": 104, "lat": 22, "height": 1200}, )"),
+                    "c.json", CampaignUse::Simulation);
+  ASSERT_TRUE(c.sets[0].pair.tdoa);
+  EXPECT_FALSE(c.sets[0].pair.tdoa->measured);
+  EXPECT_FALSE(c.sets[0].pair.fdoa);
+  EXPECT_EQ(c.height, 0.0);  // the emitter's height defaults to the ellipsoid
+}
+
+TEST(CampaignFile, SatellitesFromElementsAreTheScenarioParsersStates) {
+  const std::string path = std::string(TUKA_CAMPAIGNS_DIR) + "/geo_elements.json";
+  const Campaign c = ParseCampaign(ReadTextFile(path), path, CampaignUse::Simulation);
+  // The first set's instant is the "at" of the scenario with the same elements.
+  const std::string scenarioPath = std::string(TUKA_SCENARIOS_DIR) + "/two_satellites_tle.json";
+  const Scenario s = ReadScenario(scenarioPath, ScenarioUse::Simulation);
+  const auto& m = std::get<TwoSatelliteMeasurements>(s.setup);
+  EXPECT_EQ(c.sets[0].pair.sat1.x, m.sat1.x);
+  EXPECT_EQ(c.sets[0].pair.sat2.vz, m.sat2.vz);
+  // An hour later the satellites have moved.
+  EXPECT_NE(c.sets[1].pair.sat1.x, m.sat1.x);
+  std::string broken = ReadTextFile(path);
+  broken.replace(broken.find("\"91002\""), 7, "\"99999\"");
+  try {
+    ParseCampaign(broken, path, CampaignUse::Simulation);  // tleFile is relative to it
+    ADD_FAILURE() << "an unknown satellite was accepted";
+  } catch (const InputError& e) {
+    EXPECT_NE(std::string(e.what()).find("field \"sets[0].sat2"), std::string::npos) << e.what();
+  }
+}
+
+TEST(CampaignFile, WrittenCampaignReadsBackTheSameValues) {
+  const std::string path = std::string(TUKA_CAMPAIGNS_DIR) + "/mixed_measured.json";
+  const Campaign c = ParseCampaign(ReadTextFile(path), path, CampaignUse::Measured);
+  const std::string text = CampaignJson(c);
+  EXPECT_EQ(CampaignJson(ParseCampaign(text, "again", CampaignUse::Measured)), text);
+  EXPECT_TRUE(IsCampaignText(text, "again"));
+  EXPECT_FALSE(IsCampaignText(R"({"sat1": {}})", "scenario"));
+}
+
+}  // namespace
+}  // namespace tuka_tool

@@ -1,0 +1,83 @@
+// A campaign: many measurement sets of one emitter, taken over hours or days
+// with different satellites, stations and epochs, to be fused into one fix.
+// The file format is described in docs/campaign-format.md.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "DLL_TUKA.h"
+
+namespace tuka_tool {
+
+// One measured difference and its standard deviations: the emitter's and the
+// station's (the reference measurement that calibrates it).
+struct CalibratedDifference {
+  double target = 0.0;    // s or Hz
+  double ref = 0.0;       // s or Hz
+  double sigma = 0.0;     // s or Hz, of `target`
+  double sigmaRef = 0.0;  // s or Hz, of `ref`
+  bool measured = false;  // target and ref given (a simulation fills them)
+};
+
+// How far the given ephemerides and station may be off: standard deviations
+// of each Cartesian component. 0 means exact.
+struct SetDeviations {
+  double position = 0.0;  // m, each satellite position component
+  double velocity = 0.0;  // m/s, each satellite velocity component
+  double station = 0.0;   // m, each Earth-fixed component of the station position
+};
+
+// Two satellites and a reference station, with a time difference, a
+// frequency difference or both.
+struct PairSet {
+  SatState sat1{};
+  SatState sat2{};
+  GeoPoint refStation{};
+  double freqTarget = 0.0;  // Hz
+  double freqRef = 0.0;     // Hz
+  std::optional<CalibratedDifference> tdoa;
+  std::optional<CalibratedDifference> fdoa;
+};
+
+// One satellite epoch: its state and the frequency measured then. A state
+// given by elements in the file is propagated to the record's own "at".
+struct Epoch {
+  SatState state{};
+  // Hz: freq * (range rate) / c plus a constant shared by the set's epochs
+  // (an unknown carrier offset, estimated by the fusion); the difference of
+  // two epochs' values is the frequency difference SingleStar_PCX takes.
+  double doppler = 0.0;
+  double sigma = 0.0;  // Hz, of `doppler`
+  bool measured = false;
+};
+
+// One satellite at N >= 3 epochs.
+struct EpochSet {
+  double freq = 0.0;  // Hz, the carrier
+  std::vector<Epoch> epochs;
+};
+
+enum class SetKind { Pair, Epochs };
+
+struct MeasurementSet {
+  std::string name;     // for reports; "set 3" when not given
+  std::string instant;  // as given (ISO 8601 UTC), for reports
+  SetKind kind = SetKind::Pair;
+  PairSet pair;     // kind Pair
+  EpochSet epochs;  // kind Epochs
+  SetDeviations deviations;
+};
+
+struct Campaign {
+  std::string name;
+  double height = 0.0;  // m above the ellipsoid (not above the sea) of the emitter
+  std::vector<MeasurementSet> sets;
+  std::optional<GeoPoint> truth;
+  std::optional<std::uint64_t> noiseSeed;  // present: simulate draws noise
+  std::vector<std::string> warnings;       // e.g. elements far from their epoch
+};
+
+}  // namespace tuka_tool

@@ -1,0 +1,76 @@
+// A campaign as the fusion sees it: one row per measured value, the error
+// sources that rows share (a satellite state given to several sets, a
+// station used by several), and each row's model.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "DLL_TUKA.h"
+#include "campaign/campaign.h"
+#include "earth_model.h"
+
+namespace tuka_tool {
+
+// An error source: one satellite state vector or one station position, with
+// the deviation of each of its Cartesian components. Sets that give the same
+// state vector (bit for bit) or the same station share one source, so that
+// its error is the same in all of them.
+struct ErrorSource {
+  bool station = false;
+  SatState state{};            // a station: its Earth-fixed position, velocity 0
+  double positionSigma = 0.0;  // m, each component
+  double velocitySigma = 0.0;  // m/s, each component (satellites only)
+};
+
+enum class RowKind { TimeDifference, FrequencyDifference, EpochDoppler };
+
+struct FusionRow {
+  RowKind kind = RowKind::TimeDifference;
+  int set = 0;    // index in the campaign
+  int epoch = 0;  // EpochDoppler: index in the set
+  int sat1 = -1;  // sources; EpochDoppler: the epoch's state
+  int sat2 = -1;
+  int station = -1;
+  double freqTarget = 0.0;  // Hz; EpochDoppler: the carrier
+  double freqRef = 0.0;     // Hz
+  double measured = 0.0;    // m (c (target - ref)) for time, Hz otherwise
+  double variance = 0.0;    // of `measured` from the measurement deviations, m^2 or Hz^2
+  int bias = -1;            // EpochDoppler: the set's carrier-offset parameter
+};
+
+struct FusionProblem {
+  std::vector<FusionRow> rows;
+  std::vector<ErrorSource> sources;
+  int biasCount = 0;    // carrier-offset parameters, one per set of epochs
+  double height = 0.0;  // m above the ellipsoid
+};
+
+// The index of `source` in `sources`, appended when no source has its state
+// and kind; a shared source keeps the first deviations given for it.
+int SourceIndex(std::vector<ErrorSource>& sources, const ErrorSource& source);
+
+// The error sources of one set, in a fixed order: sat1, sat2, station; or
+// the epochs' states.
+std::vector<ErrorSource> SetSources(const MeasurementSet& set);
+
+// Rows in the campaign's order: per pair set its time then its frequency
+// difference; per set of epochs every epoch once, with one carrier offset.
+FusionProblem BuildFusionProblem(const Campaign& campaign);
+
+// The row's model at the emitter p with the given sources, without the
+// carrier offset: m or Hz, as `measured`.
+double RowModel(const FusionRow& row, const std::vector<ErrorSource>& sources,
+                const tuka::EcefPoint& p);
+
+// The positions of every satellite state of the problem (no stations).
+std::vector<tuka::EcefPoint> SatellitePositions(const FusionProblem& problem);
+
+// The same problem without the rows whose indices `drop` holds (ascending);
+// carrier offsets of sets left with no row are removed.
+FusionProblem WithoutRows(const FusionProblem& problem, const std::vector<int>& drop);
+
+// "sets[2] tdoa", "sets[0] epoch 4" and the like, for reports.
+std::string RowLabel(const Campaign& campaign, const FusionRow& row);
+
+}  // namespace tuka_tool

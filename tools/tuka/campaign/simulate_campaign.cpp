@@ -1,0 +1,110 @@
+#include "campaign/simulate_campaign.h"
+
+#include "campaign/fusion_rows.h"
+#include "geodetic_conversion.h"
+#include "measurement_models.h"
+#include "model/gaussian_noise.h"
+
+namespace tuka_tool {
+namespace {
+
+// Exact values, the station's at its own model value.
+void FillExact(const tuka::EcefPoint& x, MeasurementSet& set) {
+  if (set.kind == SetKind::Epochs) {
+    const SatState still{0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+    for (Epoch& e : set.epochs.epochs) {
+      e.doppler = tuka::DopplerDifference(x, still, e.state, set.epochs.freq);
+      e.measured = true;
+    }
+    return;
+  }
+  PairSet& p = set.pair;
+  const tuka::EcefPoint r = tuka::GeodeticToEcef(p.refStation);
+  const tuka::EcefPoint p1 = tuka::PositionOf(p.sat1);
+  const tuka::EcefPoint p2 = tuka::PositionOf(p.sat2);
+  if (p.tdoa) {
+    p.tdoa->ref = tuka::RangeDifference(r, p1, p2) / tuka::LIGHT_SPEED;
+    p.tdoa->target = tuka::RangeDifference(x, p1, p2) / tuka::LIGHT_SPEED;
+    p.tdoa->measured = true;
+  }
+  if (p.fdoa) {
+    p.fdoa->ref = tuka::DopplerDifference(r, p.sat1, p.sat2, p.freqRef);
+    p.fdoa->target = tuka::DopplerDifference(x, p.sat1, p.sat2, p.freqTarget);
+    p.fdoa->measured = true;
+  }
+}
+
+void AddMeasurementNoise(MeasurementSet& set, GaussianNoise& draws) {
+  if (set.kind == SetKind::Epochs) {
+    for (Epoch& e : set.epochs.epochs) e.doppler += NextGaussian(draws, e.sigma);
+    return;
+  }
+  for (std::optional<CalibratedDifference>* d : {&set.pair.tdoa, &set.pair.fdoa}) {
+    if (!*d) continue;
+    (*d)->target += NextGaussian(draws, (*d)->sigma);
+    (*d)->ref += NextGaussian(draws, (*d)->sigmaRef);
+  }
+}
+
+// The error of every distinct source, drawn once: position then velocity
+// components, a zero deviation drawing nothing.
+std::vector<SatState> SourceErrors(const std::vector<ErrorSource>& sources, GaussianNoise& draws) {
+  std::vector<SatState> errors;
+  for (const ErrorSource& s : sources) {
+    SatState e{};
+    double* components[] = {&e.x, &e.y, &e.z, &e.vx, &e.vy, &e.vz};
+    for (int c = 0; c < 6; ++c) {
+      const double deviation = c < 3 ? s.positionSigma : s.velocitySigma;
+      if (deviation != 0.0) *components[c] = NextGaussian(draws, deviation);
+    }
+    errors.push_back(e);
+  }
+  return errors;
+}
+
+SatState Offset(const SatState& s, const SatState& e) {
+  return {s.x + e.x, s.y + e.y, s.z + e.z, s.vx + e.vx, s.vy + e.vy, s.vz + e.vz};
+}
+
+void AddSourceNoise(const Campaign& truth, Campaign& out, GaussianNoise& draws) {
+  std::vector<ErrorSource> sources;
+  for (const MeasurementSet& set : truth.sets) {
+    for (const ErrorSource& s : SetSources(set)) SourceIndex(sources, s);
+  }
+  const std::vector<SatState> errors = SourceErrors(sources, draws);
+  for (std::size_t i = 0; i < truth.sets.size(); ++i) {
+    const std::vector<ErrorSource> own = SetSources(truth.sets[i]);
+    std::vector<const SatState*> errorOf;
+    for (const ErrorSource& s : own) errorOf.push_back(&errors[SourceIndex(sources, s)]);
+    MeasurementSet& set = out.sets[i];
+    if (set.kind == SetKind::Epochs) {
+      for (std::size_t k = 0; k < set.epochs.epochs.size(); ++k) {
+        set.epochs.epochs[k].state = Offset(set.epochs.epochs[k].state, *errorOf[k]);
+      }
+      continue;
+    }
+    set.pair.sat1 = Offset(set.pair.sat1, *errorOf[0]);
+    set.pair.sat2 = Offset(set.pair.sat2, *errorOf[1]);
+    const tuka::EcefPoint r = tuka::GeodeticToEcef(set.pair.refStation);
+    const SatState& e = *errorOf[2];
+    if (e.x != 0.0 || e.y != 0.0 || e.z != 0.0) {
+      set.pair.refStation = tuka::EcefToGeodetic({r.x + e.x, r.y + e.y, r.z + e.z});
+    }
+  }
+}
+
+}  // namespace
+
+Campaign SimulateCampaign(const Campaign& campaign, std::optional<std::uint64_t> seed) {
+  Campaign out = campaign;
+  const tuka::EcefPoint x = tuka::GeodeticToEcef(*campaign.truth);
+  for (MeasurementSet& set : out.sets) FillExact(x, set);
+  const std::optional<std::uint64_t> noiseSeed = seed ? seed : campaign.noiseSeed;
+  if (!noiseSeed) return out;
+  GaussianNoise draws = MakeGaussianNoise(*noiseSeed);
+  for (MeasurementSet& set : out.sets) AddMeasurementNoise(set, draws);
+  AddSourceNoise(campaign, out, draws);
+  return out;
+}
+
+}  // namespace tuka_tool

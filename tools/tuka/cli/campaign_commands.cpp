@@ -1,0 +1,86 @@
+#include "cli/campaign_commands.h"
+
+#include "campaign/campaign_json.h"
+#include "campaign/campaign_lines.h"
+#include "campaign/fuse_campaign.h"
+#include "campaign/parse_campaign.h"
+#include "campaign/simulate_campaign.h"
+#include "cli/read_scenario_file.h"
+#include "io/atomic_file.h"
+#include "io/input_error.h"
+#include "io/progress_bar.h"
+#include "io/standard_streams.h"
+#include "maps/campaign_scene.h"
+#include "reports/campaign_report.h"
+#include "runs/campaign_monte_carlo.h"
+
+namespace tuka_tool {
+
+void AddFusionOptions(CLI::App& command, FusionChoices& choices) {
+  command
+      .add_option("--height", choices.height,
+                  "Emitter height above the ellipsoid (not the sea), m: the exports fix at 0, "
+                  "the tool then moves the candidates to it (a campaign: overrides its height)")
+      ->type_name("M")
+      ->check(CLI::Range(-1.0e4, 1.0e5));
+  command
+      .add_option("--outlier-threshold", choices.outlierThreshold,
+                  "Campaign: flag measurements whose normalised residual exceeds this")
+      ->type_name("T")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  command.add_flag("--drop-outliers", choices.dropOutliers,
+                   "Campaign: drop the worst flagged measurement and refit, until none is flagged; "
+                   "name those dropped");
+}
+
+int RunCampaignFixCommand(const std::string& file, const std::string& text, bool json,
+                          const MapOutputs& maps, const FusionChoices& choices) {
+  if (!maps.html.empty()) {
+    throw InputError(maps.html + ": --html draws scenarios only; use --svg, --geojson or --kml");
+  }
+  Campaign campaign = ParseCampaign(text, file, CampaignUse::Measured);
+  PrintWarnings(campaign.warnings);
+  if (choices.height) campaign.height = *choices.height;
+  const FusionOptions options{choices.outlierThreshold, choices.dropOutliers};
+  const CampaignFusion fusion = FuseCampaign(campaign, options, file);
+  if (!maps.geojson.empty() || !maps.kml.empty() || !maps.svg.empty()) {
+    WriteMapOutputs(BuildCampaignScene(campaign, TraceCampaignLines(campaign), fusion), maps);
+  }
+  WriteStandardOutput(json ? CampaignJsonReport(campaign, fusion, options.outlierThreshold)
+                           : CampaignTable(campaign, fusion, options.outlierThreshold));
+  return 0;
+}
+
+int RunCampaignSimulateCommand(const std::string& file, const std::string& text,
+                               const std::string& output) {
+  const Campaign campaign = ParseCampaign(text, file, CampaignUse::Simulation);
+  PrintWarnings(campaign.warnings);
+  const std::string simulated = CampaignJson(SimulateCampaign(campaign));
+  if (output.empty()) {
+    WriteStandardOutput(simulated);
+  } else {
+    WriteFileAtomically(output, simulated);
+  }
+  return 0;
+}
+
+int RunCampaignMonteCarloCommand(const std::string& file, const std::string& text,
+                                 std::uint64_t trials, unsigned threads) {
+  const Campaign campaign = ParseCampaign(text, file, CampaignUse::Simulation);
+  PrintWarnings(campaign.warnings);
+  if (!campaign.noiseSeed) {
+    throw InputError(file + ": field \"noise\": missing (montecarlo needs its seed)");
+  }
+  std::vector<CampaignTrial> outcomes;
+  {
+    ProgressBar bar(trials);
+    std::function<void(std::size_t)> progress;
+    if (bar.Active()) progress = [&bar](std::size_t done) { bar.Show(done); };
+    outcomes = RunCampaignTrials(campaign, trials, threads, progress);
+  }
+  WriteStandardOutput(CampaignMonteCarloTable(campaign, outcomes));
+  return 0;
+}
+
+}  // namespace tuka_tool

@@ -1,0 +1,162 @@
+#include "reports/campaign_report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "error/error_ellipse.h"
+#include "error/error_ellipse_json.h"
+#include "io/format_text.h"
+#include "measurement_models.h"
+#include "model/geodesic_distance.h"
+
+namespace tuka_tool {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A residual in the unit an analyst reads: ns for time, Hz for frequency.
+double Shown(const FusionRow& row, double residual) {
+  return row.kind == RowKind::TimeDifference ? residual / tuka::LIGHT_SPEED * 1e9 : residual;
+}
+
+const char* Unit(const FusionRow& row) { return row.kind == RowKind::TimeDifference ? "ns" : "Hz"; }
+
+const char* MirrorVerdict(const CampaignFusion& f) {
+  if (!f.mirror) return "no second solution: every start led to the fix";
+  return f.mirrorRejected ? "rejected" : "not rejected: the campaign cannot tell it from the fix";
+}
+
+std::string Place(const char* name, const GeoPoint& p, const Campaign& c) {
+  std::string text =
+      Format("%-11s lon %.6f  lat %.6f  height %.1f m", name, p.lon, p.lat, p.height);
+  if (c.truth && &p != &*c.truth)
+    text += Format("  (%.3f km from truth)", GeodesicDistance(p, *c.truth) / 1000.0);
+  return text + "\n";
+}
+
+std::string Summary(const Campaign& c, const CampaignFusion& f) {
+  int epochSets = 0;
+  for (const MeasurementSet& s : c.sets) epochSets += s.kind == SetKind::Epochs;
+  std::string text = "campaign   " + (c.name.empty() ? std::string("(unnamed)") : c.name) + "\n";
+  text += Format("sets       %zu (%zu of two satellites, %d of one satellite), %zu measurements\n",
+                 c.sets.size(), c.sets.size() - epochSets, epochSets, f.problem.rows.size());
+  text += Format("height     %.1f m above the ellipsoid\n", c.height);
+  text += Format("starts     %zu candidates of the sets at %zu places", f.candidates.size(),
+                 f.starts.size());
+  if (!f.starts.empty()) {
+    text += " (support";
+    for (const AgreedCandidate& a : f.starts) text += Format(" %d", a.support);
+    text += ")";
+  }
+  return text + Format(", %zu more from the misfit's minima\n", f.gridStarts.size());
+}
+
+std::string Figures(const CampaignFusion& f) {
+  const ErrorEllipse& s = f.error.sigma;
+  const double k95 = EllipseScale(0.95) / 1000.0;
+  const double k50 = EllipseScale(0.5) / 1000.0;
+  std::string text = Format(
+      "ellipse    95%%: %.3f x %.3f km, 50%%: %.3f x %.3f km, major axis %.1f deg\n",
+      k95 * s.semiMajor, k95 * s.semiMinor, k50 * s.semiMajor, k50 * s.semiMinor, s.orientation);
+  text += Format("CEP        50%%: %.3f km, 95%%: %.3f km\n", f.error.cep50 / 1000.0,
+                 f.error.cep95 / 1000.0);
+  if (f.fix.degrees > 0) {
+    text += Format("chi-square %.3f on %d degrees of freedom, p-value %.4f\n", f.fix.chiSquare,
+                   f.fix.degrees, f.fix.pValue);
+  } else {
+    text += "chi-square 0 degrees of freedom: the measurements fix the emitter exactly\n";
+  }
+  return text;
+}
+
+bool IsOutlier(const FusedFit& fit, std::size_t i, double threshold) {
+  return std::fabs(fit.normalised[i]) > threshold;
+}
+
+std::string Residuals(const Campaign& c, const CampaignFusion& f, double threshold) {
+  std::string text = Format("%-32s %14s %11s\n", "measurement", "residual", "normalised");
+  for (std::size_t i = 0; i < f.problem.rows.size(); ++i) {
+    const FusionRow& row = f.problem.rows[i];
+    const double n = f.fix.normalised[i];
+    text += Format("  %-30s %11.4f %-2s %11s%s\n", RowLabel(c, row).c_str(),
+                   Shown(row, f.fix.residuals[i]), Unit(row),
+                   std::isfinite(n) ? Format("%.2f", n).c_str() : "-",
+                   IsOutlier(f.fix, i, threshold) ? "  outlier" : "");
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string CampaignTable(const Campaign& c, const CampaignFusion& f, double threshold) {
+  std::string text = Summary(c, f) + Place("fused fix", f.fix.position, c) + Figures(f);
+  if (f.mirror) {
+    text += Place("mirror", f.mirror->position, c);
+    text += Format("           delta chi-square %.3f (rejected beyond %.3f): %s\n",
+                   f.deltaChiSquare, MIRROR_REJECTION_DELTA_CHI_SQUARE, MirrorVerdict(f));
+  } else {
+    text += std::string("mirror     ") + MirrorVerdict(f) + "\n";
+  }
+  if (c.truth) text += Place("truth", *c.truth, c);
+  const FusionProblem all = BuildFusionProblem(c);
+  for (int row : f.dropped) {
+    text += "dropped    " + RowLabel(c, all.rows[row]) + " (an outlier; refitted without)\n";
+  }
+  text +=
+      Format("outliers   %zu beyond |normalised residual| %.2f\n", f.outliers.size(), threshold);
+  return text + Residuals(c, f, threshold);
+}
+
+std::string CampaignJsonReport(const Campaign& c, const CampaignFusion& f, double threshold) {
+  const auto place = [&c](const GeoPoint& p) {
+    Json out{{"lon", p.lon}, {"lat", p.lat}, {"height", p.height}};
+    if (c.truth) out["toTruthKm"] = GeodesicDistance(p, *c.truth) / 1000.0;
+    return out;
+  };
+  const FusionProblem all = BuildFusionProblem(c);
+  Json residuals = Json::array();
+  for (std::size_t i = 0; i < f.problem.rows.size(); ++i) {
+    const FusionRow& row = f.problem.rows[i];
+    const double n = f.fix.normalised[i];
+    residuals.push_back({{"measurement", RowLabel(c, row)},
+                         {"set", row.set},
+                         {"residual", Shown(row, f.fix.residuals[i])},
+                         {"unit", Unit(row)},
+                         {"normalised", std::isfinite(n) ? Json(n) : Json(nullptr)},
+                         {"outlier", IsOutlier(f.fix, i, threshold)}});
+  }
+  Json dropped = Json::array();
+  for (int row : f.dropped) dropped.push_back(RowLabel(c, all.rows[row]));
+  Json mirror = nullptr;
+  if (f.mirror) {
+    mirror = place(f.mirror->position);
+    mirror["chiSquare"] = f.mirror->chiSquare;
+    mirror["deltaChiSquare"] = f.deltaChiSquare;
+  }
+  Json starts = Json::array();
+  for (const AgreedCandidate& a : f.starts) {
+    starts.push_back({{"lon", a.start.lon}, {"lat", a.start.lat}, {"support", a.support}});
+  }
+  for (const GeoPoint& g : f.gridStarts) {
+    starts.push_back({{"lon", g.lon}, {"lat", g.lat}, {"support", nullptr}});
+  }
+  Json out{{"name", c.name},
+           {"sets", c.sets.size()},
+           {"height", c.height},
+           {"starts", starts},
+           {"fix", place(f.fix.position)},
+           {"error", ErrorEllipseJson(f.error)},
+           {"chiSquare", f.fix.chiSquare},
+           {"degreesOfFreedom", f.fix.degrees},
+           {"pValue", std::isfinite(f.fix.pValue) ? Json(f.fix.pValue) : Json(nullptr)},
+           {"mirror", mirror},
+           {"mirrorRejected", f.mirrorRejected},
+           {"outlierThreshold", threshold},
+           {"dropped", dropped},
+           {"residuals", residuals},
+           {"truth", c.truth ? place(*c.truth) : Json(nullptr)}};
+  return out.dump(2) + "\n";
+}
+
+}  // namespace tuka_tool
