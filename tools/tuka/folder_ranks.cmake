@@ -3,6 +3,7 @@
 # the same rank stay out of each other. A new folder is listed here first.
 set(TUKA_FOLDER_RANKS
   io=0
+  random=0
   orbits=1
   recordings=1
   scenario=2

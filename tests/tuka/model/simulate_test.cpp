@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "model/gaussian_noise.h"
+#include "random/gaussian_noise.h"
 #include "scenario/tuka_scenarios.h"
 
 namespace tuka_tool {

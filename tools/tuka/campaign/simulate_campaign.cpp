@@ -3,7 +3,7 @@
 #include "campaign/fusion_rows.h"
 #include "geodetic_conversion.h"
 #include "measurement_models.h"
-#include "model/gaussian_noise.h"
+#include "random/gaussian_noise.h"
 
 namespace tuka_tool {
 namespace {

@@ -3,7 +3,7 @@
 // the fix is handed (its ephemerides).
 #pragma once
 
-#include "model/gaussian_noise.h"
+#include "random/gaussian_noise.h"
 #include "scenario/scenario.h"
 
 namespace tuka_tool {

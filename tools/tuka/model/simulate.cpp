@@ -1,8 +1,8 @@
 #include "model/simulate.h"
 
 #include "forward_model.h"
-#include "model/gaussian_noise.h"
 #include "model/perturb_scenario.h"
+#include "random/gaussian_noise.h"
 
 namespace tuka_tool {
 namespace {

@@ -1,8 +1,8 @@
 #include "recordings/synthetic_signal.h"
 
 #include <cmath>
-#include <random>
 
+#include "random/gaussian_noise.h"
 #include "recordings/parallel_blocks.h"
 #include "recordings/rrc_pulse.h"
 
@@ -66,15 +66,10 @@ void AddCarrier(std::vector<std::complex<float>>& samples, double sample_rate_hz
 
 void AddWhiteNoise(std::vector<std::complex<float>>& samples, double sample_rate_hz, double psd,
                    std::uint64_t seed) {
-  std::mt19937_64 engine(seed);
+  GaussianNoise noise = MakeGaussianNoise(seed);
   const double sigma = std::sqrt(psd * sample_rate_hz / 2);  // per component
-  const double unit = 1.0 / 9007199254740992.0;              // 2^-53
   for (std::complex<float>& x : samples) {
-    const double u1 = (static_cast<double>(engine() >> 11) + 1.0) * unit;
-    const double u2 = static_cast<double>(engine() >> 11) * unit;
-    const double r = sigma * std::sqrt(-2 * std::log(u1));
-    x += std::complex<float>(static_cast<float>(r * std::cos(2 * kPi * u2)),
-                             static_cast<float>(r * std::sin(2 * kPi * u2)));
+    x += std::complex<float>(NextComplexGaussian(noise, sigma));
   }
 }
 

@@ -5,10 +5,10 @@
 
 #include "fix/run_fix.h"
 #include "geodetic_conversion.h"
-#include "model/gaussian_noise.h"
 #include "model/geodesic_distance.h"
 #include "model/local_frame.h"
 #include "model/perturb_scenario.h"
+#include "random/gaussian_noise.h"
 #include "runs/parallel_indices.h"
 #include "runs/trial_seed.h"
 

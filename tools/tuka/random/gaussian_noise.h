@@ -3,6 +3,7 @@
 // promise that).
 #pragma once
 
+#include <complex>
 #include <cstdint>
 #include <random>
 
@@ -17,5 +18,10 @@ GaussianNoise MakeGaussianNoise(std::uint64_t seed);
 // A normal deviate with mean 0 and the given standard deviation, in the
 // deviation's unit (Box-Muller on two 53-bit uniforms from the engine).
 double NextGaussian(GaussianNoise& noise, double standardDeviation);
+
+// A circular complex normal deviate: real and imaginary parts independent,
+// each with mean 0 and the given standard deviation (both outputs of one
+// Box-Muller pair).
+std::complex<double> NextComplexGaussian(GaussianNoise& noise, double componentDeviation);
 
 }  // namespace tuka_tool

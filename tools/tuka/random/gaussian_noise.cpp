@@ -1,4 +1,4 @@
-#include "model/gaussian_noise.h"
+#include "random/gaussian_noise.h"
 
 #include <cmath>
 
@@ -19,6 +19,13 @@ double NextGaussian(GaussianNoise& noise, double standardDeviation) {
   const double u2 = Uniform(noise.engine);
   const double twoPi = 6.283185307179586;
   return standardDeviation * std::sqrt(-2.0 * std::log(u1)) * std::cos(twoPi * u2);
+}
+
+std::complex<double> NextComplexGaussian(GaussianNoise& noise, double componentDeviation) {
+  const double u1 = Uniform(noise.engine);
+  const double u2 = Uniform(noise.engine);
+  const double twoPi = 6.283185307179586;
+  return std::polar(componentDeviation * std::sqrt(-2.0 * std::log(u1)), twoPi * u2);
 }
 
 }  // namespace tuka_tool
