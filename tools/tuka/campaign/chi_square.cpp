@@ -1,5 +1,7 @@
 #include "campaign/chi_square.h"
 
+#include <math.h>
+
 #include <cmath>
 #include <limits>
 
@@ -8,6 +10,13 @@ namespace {
 
 constexpr int MAX_TERMS = 500;
 constexpr double TOLERANCE = 1e-15;
+
+// ln Gamma(a). std::lgamma writes the global signgam, a race when trials fit
+// on several threads; lgamma_r hands the sign back instead.
+double LogGamma(double a) {
+  int sign = 0;
+  return ::lgamma_r(a, &sign);
+}
 
 // P(a, x) by the series x^a e^-x / Gamma(a + 1) * sum x^n / ((a + 1) ... (a + n)).
 double LowerSeries(double a, double x) {
@@ -18,7 +27,7 @@ double LowerSeries(double a, double x) {
     sum += term;
     if (std::fabs(term) < std::fabs(sum) * TOLERANCE) break;
   }
-  return sum * std::exp(-x + a * std::log(x) - std::lgamma(a));
+  return sum * std::exp(-x + a * std::log(x) - LogGamma(a));
 }
 
 // Q(a, x) by the continued fraction of Legendre, in the modified Lentz form.
@@ -40,7 +49,7 @@ double UpperFraction(double a, double x) {
     h *= delta;
     if (std::fabs(delta - 1.0) < TOLERANCE) break;
   }
-  return std::exp(-x + a * std::log(x) - std::lgamma(a)) * h;
+  return std::exp(-x + a * std::log(x) - LogGamma(a)) * h;
 }
 
 }  // namespace
