@@ -108,6 +108,7 @@ TEST(MapFilesPastAPole, FoldPositionsAcrossThePole) {
     const std::vector<LonLat> kml = KmlPositions(KmlText(scene));
     ExpectOnTheGlobe(kml);
     for (const LonLat& p : c.lineExpected) EXPECT_TRUE(Holds(kml, p)) << p.lon << ", " << p.lat;
+    for (const LonLat& p : c.windowExpected) EXPECT_TRUE(Holds(kml, p)) << p.lon << ", " << p.lat;
   }
 }
 
