@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "error/error_ellipse_json.h"
+#include "maps/across_poles.h"
 #include "maps/antimeridian.h"
 
 namespace tuka_tool {
@@ -24,8 +25,9 @@ Json Feature(Json properties, Json geometry) {
               {"geometry", std::move(geometry)}};
 }
 
+// The window held to +-90 and, past a pole, its cap across the pole.
 Json WindowGeometry(const SearchBox& box) {
-  const std::vector<Polyline> rings = WindowRings(box);
+  const std::vector<Polyline> rings = WrappedWindowRings(box);
   if (rings.size() == 1) {
     return Json{{"type", "Polygon"}, {"coordinates", Json::array({Positions(rings[0])})}};
   }
@@ -62,12 +64,12 @@ Json MarkerProperties(const MapMarker& marker) {
   return properties;
 }
 
+// Past a pole the branch is folded across it.
 Json BranchGeometry(const Polyline& branch) {
+  const std::vector<Polyline> pieces = WrappedLinePieces(branch);
   if (branch.size() == 1) {
-    return Json{{"type", "Point"},
-                {"coordinates", Position({WrapLongitude(branch[0].lon), branch[0].lat})}};
+    return Json{{"type", "Point"}, {"coordinates", Position(pieces[0][0])}};
   }
-  const std::vector<Polyline> pieces = SplitAtAntimeridian(branch);
   if (pieces.size() == 1) {
     return Json{{"type", "LineString"}, {"coordinates", Positions(pieces[0])}};
   }

@@ -6,6 +6,7 @@
 #include "error/error_ellipse.h"
 #include "io/format_text.h"
 #include "io/xml_text.h"
+#include "maps/across_poles.h"
 #include "maps/antimeridian.h"
 #include "maps/scale_bar.h"
 
@@ -111,10 +112,11 @@ std::string Styles() {
   return text;
 }
 
-// A line, split where it crosses the antimeridian, as one geometry.
+// A line, folded across a pole it runs past and split where it crosses a
+// pole or the antimeridian, as one geometry.
 std::string LineGeometry(const Polyline& line) {
   std::string geometry = "<MultiGeometry>";
-  for (const Polyline& piece : SplitAtAntimeridian(line)) {
+  for (const Polyline& piece : WrappedLinePieces(line)) {
     geometry += "<LineString><tessellate>1</tessellate><coordinates>" + Coordinates(piece) +
                 "</coordinates></LineString>";
   }
@@ -124,7 +126,7 @@ std::string LineGeometry(const Polyline& line) {
 std::string WindowFolder(const MapScene& scene) {
   std::string kml = "  <Folder><name>Window</name>\n";
   for (const SearchBox& box : scene.windows) {
-    for (const Polyline& ring : WindowRings(box)) {
+    for (const Polyline& ring : WrappedWindowRings(box)) {
       kml += Placemark(
           "window", "window",
           "<Polygon><tessellate>1</tessellate><outerBoundaryIs><LinearRing><coordinates>" +
@@ -147,7 +149,8 @@ std::string LineFolders(const MapScene& scene) {
       const Polyline& branch = line.branches[b];
       const std::string name = line.label + ", branch " + std::to_string(b + 1);
       if (branch.size() == 1) {
-        kml += Placemark(name, style, PointGeometry(branch[0].lon, branch[0].lat));
+        const LonLat p = FoldedAcrossPole(branch[0]);
+        kml += Placemark(name, style, PointGeometry(p.lon, p.lat));
         continue;
       }
       kml += Placemark(name, style, LineGeometry(branch));

@@ -5,6 +5,7 @@
 
 #include "earth_model.h"
 #include "io/xml_text.h"
+#include "maps/across_poles.h"
 #include "maps/antimeridian.h"
 #include "maps/label_placement.h"
 #include "maps/svg_inset.h"
@@ -159,10 +160,18 @@ std::string Lines(const Frame& f, const MapScene& scene) {
     std::string dots;
     for (const Polyline& branch : scene.lines[l].branches) {
       if (branch.size() == 1) {
-        dots += "    <circle cx=\"" + Px(f.X(branch[0].lon)) + "\" cy=\"" + Px(f.Y(branch[0].lat)) +
+        const LonLat p = FoldedAcrossPole(branch[0]);
+        const double lon = std::fabs(branch[0].lat) > 90.0 ? f.Unwrapped(p.lon) : p.lon;
+        dots += "    <circle cx=\"" + Px(f.X(lon)) + "\" cy=\"" + Px(f.Y(p.lat)) +
                 "\" r=\"1.8\" fill=\"" + colour + "\"/>\n";
-      } else {
-        d += PathData(f, branch, 0.0, false);
+        continue;
+      }
+      // A branch past a pole runs over it: each piece at its copy nearest
+      // the middle of the map.
+      const std::vector<Polyline> pieces = FoldAcrossPoles(branch);
+      for (const Polyline& piece : pieces) {
+        const double middle = 0.5 * (piece.front().lon + piece.back().lon);
+        d += PathData(f, piece, pieces.size() == 1 ? 0.0 : f.Unwrapped(middle) - middle, false);
       }
     }
     text += "    <path d=\"" + d + "\" fill=\"none\" stroke=\"" + colour +
@@ -197,11 +206,17 @@ std::string Scatter(const Frame& f, const MapScene& scene) {
 std::string Windows(const Frame& f, const MapScene& scene) {
   std::string text;
   for (const SearchBox& box : scene.windows) {
-    const double south = std::max(box.latMin, -90.0);
-    const double north = std::min(box.latMax, 90.0);
-    text += "    <rect x=\"" + Px(f.X(box.lonMin)) + "\" y=\"" + Px(f.Y(north)) + "\" width=\"" +
-            Px(f.X(box.lonMax) - f.X(box.lonMin)) + "\" height=\"" + Px((north - south) * f.scale) +
-            "\" fill=\"none\" stroke=\"#555\" stroke-width=\"1.2\" stroke-dasharray=\"7 4\"/>\n";
+    const std::vector<SearchBox> parts = WindowAcrossPoles(box);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      // A cap across a pole at its copy nearest the middle of the map.
+      const double middle = 0.5 * (parts[i].lonMin + parts[i].lonMax);
+      const double shift = i == 0 ? 0.0 : f.Unwrapped(middle) - middle;
+      const double west = parts[i].lonMin + shift, east = parts[i].lonMax + shift;
+      text += "    <rect x=\"" + Px(f.X(west)) + "\" y=\"" + Px(f.Y(parts[i].latMax)) +
+              "\" width=\"" + Px(f.X(east) - f.X(west)) + "\" height=\"" +
+              Px((parts[i].latMax - parts[i].latMin) * f.scale) +
+              "\" fill=\"none\" stroke=\"#555\" stroke-width=\"1.2\" stroke-dasharray=\"7 4\"/>\n";
+    }
   }
   return text;
 }

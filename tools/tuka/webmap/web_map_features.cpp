@@ -1,8 +1,9 @@
 #include "webmap/web_map_features.h"
 
-#include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "maps/across_poles.h"
 
 namespace tuka_tool {
 namespace {
@@ -49,45 +50,27 @@ Json LineGeometry(const Polyline& line) {
 }
 
 Json TracedLineGeometry(const Polyline& line, double centreLon) {
-  // Runs of points on one side of each pole, each run ending on the pole
-  // where the line crosses it.
-  std::vector<Polyline> runs(1);
-  int side = 0;  // +1 past the north pole, -1 past the south pole, 0 neither
-  for (const LonLat& p : line) {
-    const int beyond = p.lat > 90.0 ? 1 : (p.lat < -90.0 ? -1 : 0);
-    const LonLat q = beyond == 0 ? p : LonLat{p.lon + 180.0, beyond * 180.0 - p.lat};
-    if (beyond != side && !runs.back().empty()) {
-      const double pole = beyond != 0 ? 90.0 * beyond : 90.0 * side;
-      runs.back().push_back({runs.back().back().lon, pole});
-      runs.push_back({{q.lon, pole}});
-    }
-    side = beyond;
-    runs.back().push_back(q);
-  }
+  std::vector<Polyline> runs = FoldAcrossPoles(line);
   for (Polyline& run : runs) run = PolylineNear(run, centreLon);
-  if (runs.size() == 1) return LineGeometry(runs.front());
+  if (runs.size() <= 1) return LineGeometry(runs.empty() ? Polyline{} : runs.front());
   Json lines = Json::array();
   for (const Polyline& run : runs) lines.push_back(Positions(run));
   return Json{{"type", "MultiLineString"}, {"coordinates", lines}};
 }
 
 Json WindowGeometry(const SearchBox& box, double centreLon) {
-  const auto ring = [](double west, double east, double south, double north) {
-    return Polyline{{west, south}, {east, south}, {east, north}, {west, north}, {west, south}};
-  };
-  std::vector<Polyline> rings = {
-      ring(box.lonMin, box.lonMax, std::max(box.latMin, -90.0), std::min(box.latMax, 90.0))};
-  if (box.latMax > 90.0) {
-    rings.push_back(ring(box.lonMin + 180.0, box.lonMax + 180.0, 180.0 - box.latMax, 90.0));
+  std::vector<Polyline> rings;
+  for (const SearchBox& part : WindowAcrossPoles(box)) {
+    rings.push_back(PolylineNear({{part.lonMin, part.latMin},
+                                  {part.lonMax, part.latMin},
+                                  {part.lonMax, part.latMax},
+                                  {part.lonMin, part.latMax},
+                                  {part.lonMin, part.latMin}},
+                                 centreLon));
   }
-  if (box.latMin < -90.0) {
-    rings.push_back(ring(box.lonMin + 180.0, box.lonMax + 180.0, -90.0, -180.0 - box.latMin));
-  }
-  if (rings.size() == 1) return PolygonGeometry(PolylineNear(rings[0], centreLon));
+  if (rings.size() == 1) return PolygonGeometry(rings[0]);
   Json polygons = Json::array();
-  for (const Polyline& r : rings) {
-    polygons.push_back(Json::array({Positions(PolylineNear(r, centreLon))}));
-  }
+  for (const Polyline& r : rings) polygons.push_back(Json::array({Positions(r)}));
   return Json{{"type", "MultiPolygon"}, {"coordinates", polygons}};
 }
 

@@ -25,12 +25,13 @@ nlohmann::ordered_json LineGeometry(const Polyline& line);
 // window that runs past a pole has the line traced at latitudes beyond 90:
 // such a point (lon, 90 + d) is the point (lon + 180, 90 - d) across the
 // pole, and is drawn there, the line running to the pole and back out the
-// other side. A LineString, a MultiLineString for a line across a pole, or a
-// Point for a line of one point.
+// other side (FoldAcrossPoles). A LineString, a MultiLineString for a line
+// across a pole, or a Point for a line of one point.
 nlohmann::ordered_json TracedLineGeometry(const Polyline& line, double centreLon);
 
 // A window as drawn: its rectangle held to +-90 and, for a part beyond a
-// pole, that part across the pole (a Polygon, or a MultiPolygon).
+// pole, that part across the pole (WindowAcrossPoles; a Polygon, or a
+// MultiPolygon).
 nlohmann::ordered_json WindowGeometry(const SearchBox& box, double centreLon);
 
 // A Polygon of one closed ring.
