@@ -10,6 +10,7 @@
 #include "io/format_text.h"
 #include "io/input_error.h"
 #include "io/read_text_file.h"
+#include "io/standard_streams.h"
 #include "orbits/satellite_ephemeris.h"
 #include "orbits/tle_file.h"
 
@@ -123,8 +124,7 @@ int RunEphemerisCommand(const EphemerisArguments& arguments,
   if (warned > 0)
     std::cerr << "tuka: warning: " << first_warning
               << (warned > 1 ? Format(" (and %zu later instants)", warned - 1) : "") << "\n";
-  std::cout << (arguments.json ? JsonText(elements, rows) : CsvText(rows));
-  if (!std::cout.flush()) throw InputError("standard output: cannot write");
+  WriteStandardOutput(arguments.json ? JsonText(elements, rows) : CsvText(rows));
   return 0;
 }
 

@@ -2,7 +2,6 @@
 // carriers of one satellite's recordings at several epochs.
 #include <cmath>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -14,7 +13,9 @@
 #include "io/atomic_file.h"
 #include "io/format_text.h"
 #include "io/input_error.h"
+#include "io/output_target.h"
 #include "io/read_text_file.h"
+#include "io/standard_streams.h"
 #include "recordings/ambiguity_svg.h"
 #include "recordings/carrier_estimate.h"
 #include "recordings/difference_measurement.h"
@@ -57,13 +58,14 @@ IqSignal ReadSignal(const std::string& path, const MeasureArguments& a, double& 
   return ReadCarrier(path, request, tuned_hz);
 }
 
-// The measured fields and their sigmas into the scenario file, atomically;
-// the file must stay a scenario of its set-up.
-void WriteIntoScenario(const std::string& path, const std::string& as,
-                       const std::vector<std::pair<std::string, double>>& fields,
-                       const std::vector<std::pair<std::string, double>>& sigmas) {
-  ParseScenario(ReadTextFile(path), path, ScenarioUse::Geometry);
-  nlohmann::ordered_json j = nlohmann::ordered_json::parse(ReadTextFile(path));
+// The scenario file with the measured fields and their sigmas put in, for
+// the run's WriteFilesTogether; the file must stay a scenario of its set-up.
+OutputFile MeasuredScenarioFile(const std::string& path, const std::string& as,
+                                const std::vector<std::pair<std::string, double>>& fields,
+                                const std::vector<std::pair<std::string, double>>& sigmas) {
+  const std::string original = ReadTextFile(path);
+  ParseScenario(original, path, ScenarioUse::Geometry);
+  nlohmann::ordered_json j = nlohmann::ordered_json::parse(original);
   const bool one_satellite = j.contains("s0");
   if (one_satellite != (as == "epochs"))
     throw InputError(path + ": --as " + as + ": the file is a " +
@@ -78,7 +80,7 @@ void WriteIntoScenario(const std::string& path, const std::string& as,
   for (const auto& [name, value] : sigmas) j["noise"][name] = value;
   const std::string text = j.dump(2) + "\n";
   ParseScenario(text, path, ScenarioUse::Geometry);
-  WriteFileAtomically(path, text);
+  return {path, text};
 }
 
 void RefuseBelowThreshold(bool below, const MeasureArguments& a) {
@@ -104,12 +106,12 @@ int RunCarriers(const MeasureArguments& a) {
                           &e2 = carriers[2].estimate;
     const double sigma =
         std::max(std::hypot(e0.sigma_hz, e1.sigma_hz), std::hypot(e0.sigma_hz, e2.sigma_hz));
-    WriteIntoScenario(a.scenario, a.as,
-                      {{"fdoa01", -(e1.frequency_hz - e0.frequency_hz)},
-                       {"fdoa02", -(e2.frequency_hz - e0.frequency_hz)}},
-                      {{"fdoa", sigma}});
+    WriteFilesTogether({MeasuredScenarioFile(a.scenario, a.as,
+                                             {{"fdoa01", -(e1.frequency_hz - e0.frequency_hz)},
+                                              {"fdoa02", -(e2.frequency_hz - e0.frequency_hz)}},
+                                             {{"fdoa", sigma}})});
   }
-  std::cout << (a.json ? CarrierReportJson(carriers) : CarrierReportText(carriers));
+  WriteStandardOutput(a.json ? CarrierReportJson(carriers) : CarrierReportText(carriers));
   return 0;
 }
 
@@ -137,20 +139,23 @@ int RunDifference(const MeasureArguments& a) {
   if (a.resample && first.sample_rate_hz != second.sample_rate_hz)
     m.corrections.push_back("second resampled to the first's sample rate");
   RefuseBelowThreshold(m.below_threshold, a);
+  std::vector<OutputFile> files;
   if (!a.svg.empty())
-    WriteFileAtomically(
-        a.svg, AmbiguitySurfaceSvg(
-                   m, std::filesystem::path(a.recordings[0]).filename().string() + " and " +
-                          std::filesystem::path(a.recordings[1]).filename().string()));
+    files.push_back(
+        {a.svg, AmbiguitySurfaceSvg(
+                    m, std::filesystem::path(a.recordings[0]).filename().string() + " and " +
+                           std::filesystem::path(a.recordings[1]).filename().string())});
   if (!a.scenario.empty()) {
     const bool target = a.as == "target";
-    WriteIntoScenario(a.scenario, a.as,
-                      {{target ? "tdoaTarget" : "tdoaRef", m.tdoa_s},
-                       {target ? "fdoaTarget" : "fdoaRef", m.fdoa_hz}},
-                      {{target ? "tdoa" : "tdoaRef", m.bounds.sigma_delay_s},
-                       {target ? "fdoa" : "fdoaRef", m.bounds.sigma_doppler_hz}});
+    files.push_back(
+        MeasuredScenarioFile(a.scenario, a.as,
+                             {{target ? "tdoaTarget" : "tdoaRef", m.tdoa_s},
+                              {target ? "fdoaTarget" : "fdoaRef", m.fdoa_hz}},
+                             {{target ? "tdoa" : "tdoaRef", m.bounds.sigma_delay_s},
+                              {target ? "fdoa" : "fdoaRef", m.bounds.sigma_doppler_hz}}));
   }
-  std::cout << (a.json ? DifferenceReportJson(m) : DifferenceReportText(m));
+  WriteFilesTogether(files);
+  WriteStandardOutput(a.json ? DifferenceReportJson(m) : DifferenceReportText(m));
   return 0;
 }
 
@@ -169,7 +174,11 @@ void CheckMeasureArguments(const MeasureArguments& a) {
 }
 
 int RunMeasureCommand(const MeasureArguments& a) {
-  std::cout.exceptions(std::ios::badbit | std::ios::failbit);
+  // The --svg map over a recording or over the scenario it fills in would
+  // destroy it.
+  std::vector<std::string> inputs = a.recordings;
+  inputs.push_back(a.scenario);
+  CheckOutputPaths(inputs, {a.svg});
   return a.carrier ? RunCarriers(a) : RunDifference(a);
 }
 

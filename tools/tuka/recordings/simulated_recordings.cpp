@@ -8,6 +8,8 @@ namespace tuka_tool {
 std::vector<std::string> WriteSimulatedRecordings(const std::string& dir,
                                                   const std::vector<SimulatedRecording>& recordings,
                                                   unsigned threads) {
+  // All of them or none: a pair that stopped half way would not measure.
+  std::vector<OutputFile> files;
   std::vector<std::string> written;
   for (const SimulatedRecording& r : recordings) {
     std::vector<std::complex<float>> samples(r.samples);
@@ -20,10 +22,11 @@ std::vector<std::string> WriteSimulatedRecordings(const std::string& dir,
     d.first_sample_time = r.start;
     d.description = r.description;
     const std::string base = dir + "/" + r.name;
-    WriteFileAtomically(base + ".sigmf-data", Cf32LeBytes(samples));
-    WriteFileAtomically(base + ".sigmf-meta", SigmfMetaText(d));
+    files.push_back({base + ".sigmf-data", Cf32LeBytes(samples)});
+    files.push_back({base + ".sigmf-meta", SigmfMetaText(d)});
     written.push_back(base + ".sigmf-meta");
   }
+  WriteFilesTogether(files);
   return written;
 }
 

@@ -29,7 +29,7 @@ struct SimulatedRecording {
   std::string description;
 };
 
-// Renders and writes each recording (atomically, data before metadata).
+// Renders every recording, then writes them all together (all or none).
 // Returns the metadata paths. Throws InputError naming a file that cannot be
 // written.
 std::vector<std::string> WriteSimulatedRecordings(const std::string& dir,
