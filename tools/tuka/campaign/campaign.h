@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DLL_TUKA.h"
+#include "orbits/state_error.h"
 
 namespace tuka_tool {
 
@@ -35,6 +36,9 @@ struct SetDeviations {
 struct PairSet {
   SatState sat1{};
   SatState sat2{};
+  // The errors their sources imply, beside the set's deviations.
+  StateError sat1Error;
+  StateError sat2Error;
   GeoPoint refStation{};
   double freqTarget = 0.0;  // Hz
   double freqRef = 0.0;     // Hz
@@ -46,6 +50,7 @@ struct PairSet {
 // given by elements in the file is propagated to the record's own "at".
 struct Epoch {
   SatState state{};
+  StateError stateError;  // the error its source implies, beside the set's deviations
   // Hz: freq * (range rate) / c plus a constant shared by the set's epochs
   // (an unknown carrier offset, estimated by the fusion); the difference of
   // two epochs' values is the frequency difference SingleStar_PCX takes.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DLL_TUKA.h"
+#include "orbits/state_error.h"
 #include "orbits/teme_to_earth_fixed.h"
 
 namespace tuka_tool {
@@ -95,6 +96,9 @@ struct Scenario {
   std::map<std::string, SatelliteElements> satelliteElements;
   std::string at;
   std::optional<EarthOrientation> earthOrientation;
+  // The error of each satellite state that its source implies ("sat1", "s0",
+  // ...), beside the noise settings' own; absent: none known.
+  std::map<std::string, StateError> stateErrors;
   std::vector<std::string> warnings;  // e.g. elements far from their epoch
 };
 
