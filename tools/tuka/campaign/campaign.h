@@ -36,27 +36,27 @@ struct SetDeviations {
 struct PairSet {
   SatState sat1{};
   SatState sat2{};
-  // The errors their sources imply, beside the set's deviations.
-  StateError sat1Error;
-  StateError sat2Error;
   GeoPoint refStation{};
   double freqTarget = 0.0;  // Hz
   double freqRef = 0.0;     // Hz
   std::optional<CalibratedDifference> tdoa;
   std::optional<CalibratedDifference> fdoa;
+  // The errors their sources imply, beside the set's deviations.
+  StateError sat1Error{};
+  StateError sat2Error{};
 };
 
 // One satellite epoch: its state and the frequency measured then. A state
 // given by elements in the file is propagated to the record's own "at".
 struct Epoch {
   SatState state{};
-  StateError stateError;  // the error its source implies, beside the set's deviations
   // Hz: freq * (range rate) / c plus a constant shared by the set's epochs
   // (an unknown carrier offset, estimated by the fusion); the difference of
   // two epochs' values is the frequency difference SingleStar_PCX takes.
   double doppler = 0.0;
   double sigma = 0.0;  // Hz, of `doppler`
   bool measured = false;
+  StateError stateError{};  // the error its source implies, beside the set's deviations
 };
 
 // One satellite at N >= 3 epochs.
