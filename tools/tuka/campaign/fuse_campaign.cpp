@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "campaign/grid_starts.h"
+#include "campaign/row_weights.h"
 #include "error/plane_error.h"
 #include "fix/visible_region.h"
 #include "geodetic_conversion.h"
@@ -61,6 +62,8 @@ int WorstRow(const FusedFit& fit) {
 
 void Fit(CampaignFusion& fusion, const std::vector<GeoPoint>& starts, const FusionOptions& options,
          const std::string& source) {
+  const std::string refusal = LayOutWeights(fusion.problem).refusal;
+  if (!refusal.empty()) throw InputError(source + ": " + refusal);
   const std::vector<FusedFit> fits = DistinctFits(fusion.problem, starts);
   if (fits.empty()) {
     throw InputError(source +

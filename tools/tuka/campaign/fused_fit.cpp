@@ -4,8 +4,7 @@
 #include <limits>
 
 #include "campaign/chi_square.h"
-#include "campaign/dense_matrix.h"
-#include "campaign/row_covariance.h"
+#include "campaign/row_weights.h"
 #include "geodetic_conversion.h"
 
 namespace tuka_tool {
@@ -24,9 +23,9 @@ struct Estimate {
 // Everything the fit needs at one estimate.
 struct Linearised {
   bool ok = false;
-  std::vector<double> residuals;             // model - measured
-  std::vector<std::vector<double>> columns;  // d residual / d (east, north, biases)
-  SquareMatrix factor;                       // Cholesky factor of Sigma
+  std::vector<double> residuals;   // model - measured
+  std::vector<double> columns[2];  // d residual / d (east, north); an offset's is 1 on its rows
+  RowWeights weights;
   double chiSquare = 0.0;
 };
 
@@ -41,18 +40,10 @@ std::vector<double> Residuals(const FusionProblem& problem, const Estimate& e) {
   return r;
 }
 
-double Whitened(const SquareMatrix& factor, std::vector<double> r) {
-  ForwardSubstitute(factor, r);
-  double sum = 0.0;
-  for (double v : r) sum += v * v;
-  return sum;
-}
-
-Linearised Linearise(const FusionProblem& problem, const Estimate& e) {
+Linearised Linearise(const FusionProblem& problem, const WeightLayout& layout, const Estimate& e) {
   Linearised lin;
   const std::size_t m = problem.rows.size();
   lin.residuals = Residuals(problem, e);
-  lin.columns.assign(2 + problem.biasCount, std::vector<double>(m, 0.0));
   for (int axis = 0; axis < 2; ++axis) {
     const double step = SLOPE_STEP_M;
     Estimate up = e;
@@ -63,37 +54,14 @@ Linearised Linearise(const FusionProblem& problem, const Estimate& e) {
         MovedBy(e.position, axis == 0 ? -step : 0.0, axis == 1 ? -step : 0.0, problem.height);
     const std::vector<double> a = Residuals(problem, up);
     const std::vector<double> b = Residuals(problem, down);
+    lin.columns[axis].resize(m);
     for (std::size_t i = 0; i < m; ++i) lin.columns[axis][i] = (a[i] - b[i]) / (2.0 * step);
   }
-  for (std::size_t i = 0; i < m; ++i) {
-    if (problem.rows[i].bias >= 0) lin.columns[2 + problem.rows[i].bias][i] = 1.0;
-  }
-  lin.factor = RowCovariance(problem, tuka::GeodeticToEcef(e.position));
-  lin.ok = CholeskyInPlace(lin.factor);
-  if (lin.ok) lin.chiSquare = Whitened(lin.factor, lin.residuals);
+  lin.weights = WeighRows(problem, layout, tuka::GeodeticToEcef(e.position));
+  lin.ok = lin.weights.ok;
+  if (lin.ok) lin.chiSquare = WeightedSquares(layout, lin.weights, lin.residuals);
   lin.ok = lin.ok && std::isfinite(lin.chiSquare);
   return lin;
-}
-
-// The normal matrix J~^T J~ and gradient J~^T r~ of the whitened rows.
-void NormalEquations(const Linearised& lin, SquareMatrix& normal, std::vector<double>& gradient) {
-  const int k = static_cast<int>(lin.columns.size());
-  std::vector<std::vector<double>> white = lin.columns;
-  for (std::vector<double>& column : white) ForwardSubstitute(lin.factor, column);
-  std::vector<double> r = lin.residuals;
-  ForwardSubstitute(lin.factor, r);
-  normal = ZeroMatrix(k);
-  gradient.assign(k, 0.0);
-  for (int a = 0; a < k; ++a) {
-    for (int b = 0; b <= a; ++b) {
-      double sum = 0.0;
-      for (std::size_t i = 0; i < r.size(); ++i) sum += white[a][i] * white[b][i];
-      normal(a, b) = normal(b, a) = sum;
-    }
-    double sum = 0.0;
-    for (std::size_t i = 0; i < r.size(); ++i) sum += white[a][i] * r[i];
-    gradient[a] = sum;
-  }
 }
 
 Estimate Stepped(const FusionProblem& problem, const Estimate& e, const std::vector<double>& d) {
@@ -105,25 +73,19 @@ Estimate Stepped(const FusionProblem& problem, const Estimate& e, const std::vec
 
 // One accepted Levenberg-Marquardt step, or false when no damping lowers
 // the chi-square (the estimate is then as good as it gets).
-bool Improve(const FusionProblem& problem, Linearised& lin, Estimate& e, double& lambda,
-             double& moved_m) {
-  SquareMatrix normal;
-  std::vector<double> gradient;
-  NormalEquations(lin, normal, gradient);
+bool Improve(const FusionProblem& problem, const WeightLayout& layout, Linearised& lin, Estimate& e,
+             double& lambda, double& moved_m) {
   for (int attempt = 0; attempt < 12; ++attempt, lambda *= 10.0) {
-    SquareMatrix damped = normal;
-    for (int j = 0; j < damped.n; ++j) damped(j, j) *= 1.0 + lambda;
-    std::vector<double> minus(gradient.size());
-    for (std::size_t j = 0; j < gradient.size(); ++j) minus[j] = -gradient[j];
-    const std::vector<double> d = SymmetricSolve(damped, minus);
+    const std::vector<double> d =
+        WeightedStep(problem, layout, lin.weights, lin.residuals, lin.columns, lambda);
     if (d.empty()) continue;
     const Estimate next = Stepped(problem, e, d);
-    const double chi = Whitened(lin.factor, Residuals(problem, next));
+    const double chi = WeightedSquares(layout, lin.weights, Residuals(problem, next));
     if (std::isfinite(chi) && chi <= lin.chiSquare) {
       e = next;
       moved_m = std::hypot(d[0], d[1]);
       lambda = std::max(lambda / 10.0, 1e-9);
-      lin = Linearise(problem, e);
+      lin = Linearise(problem, layout, e);
       return lin.ok;
     }
   }
@@ -146,13 +108,11 @@ Estimate StartingEstimate(const FusionProblem& problem, const GeoPoint& start) {
 }
 
 // Covariance, chi-square and normalised residuals at the final estimate.
-void Describe(const Linearised& lin, FusedFit& fit) {
-  SquareMatrix normal;
-  std::vector<double> gradient;
-  NormalEquations(lin, normal, gradient);
-  const SquareMatrix c = SymmetricInverse(normal);
-  if (c.n == 0 || !std::isfinite(c(0, 0))) return;
-  fit.plane = {c(0, 0), c(0, 1), c(1, 1)};
+void Describe(const FusionProblem& problem, const WeightLayout& layout, const Linearised& lin,
+              FusedFit& fit) {
+  const WeightedCovariance c = DescribeWeighted(problem, layout, lin.weights, lin.columns);
+  if (!c.ok || !std::isfinite(c.ee)) return;
+  fit.plane = {c.ee, c.en, c.nn};
   fit.chiSquare = lin.chiSquare;
   fit.pValue = fit.degrees > 0 ? ChiSquarePValue(fit.chiSquare, fit.degrees) : NaN;
   fit.residuals = lin.residuals;
@@ -160,14 +120,10 @@ void Describe(const Linearised& lin, FusedFit& fit) {
   for (std::size_t i = 0; i < lin.residuals.size(); ++i) {
     // var(r_i) = Sigma_ii - j_i^T C j_i: the share of the row's own error
     // that the fit does not absorb.
-    double absorbed = 0.0;
-    for (int a = 0; a < c.n; ++a) {
-      for (int b = 0; b < c.n; ++b) absorbed += lin.columns[a][i] * c(a, b) * lin.columns[b][i];
+    const double variance = c.rowVariance[i] - c.absorbed[i];
+    if (variance > 1e-9 * c.rowVariance[i]) {
+      fit.normalised[i] = lin.residuals[i] / std::sqrt(variance);
     }
-    double own = 0.0;
-    for (std::size_t k = 0; k <= i; ++k) own += lin.factor(i, k) * lin.factor(i, k);
-    const double variance = own - absorbed;
-    if (variance > 1e-9 * own) fit.normalised[i] = lin.residuals[i] / std::sqrt(variance);
   }
   fit.solved = true;
 }
@@ -193,22 +149,24 @@ FusedFit FitFrom(const FusionProblem& problem, const GeoPoint& start) {
   const int unknowns = 2 + problem.biasCount;
   fit.degrees = static_cast<int>(problem.rows.size()) - unknowns;
   if (fit.degrees < 0) return fit;
+  const WeightLayout layout = LayOutWeights(problem);
+  if (!layout.refusal.empty()) return fit;
   Estimate e = StartingEstimate(problem, start);
-  Linearised lin = Linearise(problem, e);
+  Linearised lin = Linearise(problem, layout, e);
   if (!lin.ok) return fit;
   double lambda = 1e-3;
   for (fit.iterations = 0; fit.iterations < MAX_ITERATIONS; ++fit.iterations) {
     double moved = 0.0;
-    if (!Improve(problem, lin, e, lambda, moved)) break;
+    if (!Improve(problem, layout, lin, e, lambda, moved)) break;
     if (moved < CONVERGED_STEP_M) break;
   }
   if (!lin.ok) {
-    lin = Linearise(problem, e);
+    lin = Linearise(problem, layout, e);
     if (!lin.ok) return fit;
   }
   fit.position = e.position;
   fit.biases = e.biases;
-  Describe(lin, fit);
+  Describe(problem, layout, lin, fit);
   fit.solved = fit.solved && std::isfinite(fit.position.lon) && std::isfinite(fit.position.lat);
   return fit;
 }

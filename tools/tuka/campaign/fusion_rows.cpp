@@ -1,31 +1,76 @@
 #include "campaign/fusion_rows.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "geodetic_conversion.h"
+#include "io/utc_instant.h"
 #include "measurement_models.h"
 
 namespace tuka_tool {
 namespace {
 
-bool SameState(const SatState& a, const SatState& b) {
-  return a.x == b.x && a.y == b.y && a.z == b.z && a.vx == b.vx && a.vy == b.vy && a.vz == b.vz;
+ErrorSource SatelliteSource(const SatState& state, const SetDeviations& d, const StateError& error,
+                            double instant_s) {
+  return {false, state, d.position, d.velocity, error, instant_s};
 }
 
-ErrorSource SatelliteSource(const SatState& state, const SetDeviations& d) {
-  return {false, state, d.position, d.velocity};
+// Sources by state and kind, found in one pass.
+class SourceTable {
+ public:
+  explicit SourceTable(std::vector<ErrorSource>& sources) : sources_(sources) {}
+  int Index(const ErrorSource& source) {
+    std::array<std::uint64_t, 7> key{};
+    const double values[] = {source.state.x,  source.state.y,  source.state.z,
+                             source.state.vx, source.state.vy, source.state.vz};
+    for (int c = 0; c < 6; ++c) {
+      const double v = values[c] + 0.0;  // -0 and 0 are one value
+      std::memcpy(&key[c], &v, sizeof v);
+    }
+    key[6] = source.station ? 1 : 0;
+    const auto [at, added] = index_.emplace(key, static_cast<int>(sources_.size()));
+    if (added) sources_.push_back(source);
+    return at->second;
+  }
+
+ private:
+  struct KeyHash {
+    std::size_t operator()(const std::array<std::uint64_t, 7>& k) const {
+      std::uint64_t h = 1469598103934665603ULL;
+      for (std::uint64_t v : k) h = (h ^ v) * 1099511628211ULL + (v >> 29);
+      return static_cast<std::size_t>(h);
+    }
+  };
+  std::vector<ErrorSource>& sources_;
+  std::unordered_map<std::array<std::uint64_t, 7>, int, KeyHash> index_;
+};
+
+double SecondsOfInstant(const std::string& instant) {
+  static const UtcInstant j2000 = MakeUtcInstant(2451545.0, 0.0);
+  const std::optional<UtcInstant> t = ParseUtcInstant(instant);
+  return t ? SecondsBetween(j2000, *t) : 0.0;
 }
 
-void AddPairRows(const Campaign& c, int index, FusionProblem& problem) {
+std::vector<int> Indices(const MeasurementSet& set, SourceTable& table) {
+  std::vector<int> out;
+  for (const ErrorSource& s : SetSources(set)) out.push_back(table.Index(s));
+  return out;
+}
+
+void AddPairRows(const Campaign& c, int index, const std::vector<int>& own,
+                 FusionProblem& problem) {
   const MeasurementSet& set = c.sets[index];
   const PairSet& p = set.pair;
-  const std::vector<ErrorSource> own = SetSources(set);
   FusionRow row;
   row.set = index;
-  row.sat1 = SourceIndex(problem.sources, own[0]);
-  row.sat2 = SourceIndex(problem.sources, own[1]);
-  row.station = SourceIndex(problem.sources, own[2]);
+  row.sat1 = own[0];
+  row.sat2 = own[1];
+  row.station = own[2];
   row.freqTarget = p.freqTarget;
   row.freqRef = p.freqRef;
   if (p.tdoa) {
@@ -43,9 +88,9 @@ void AddPairRows(const Campaign& c, int index, FusionProblem& problem) {
   }
 }
 
-void AddEpochRows(const Campaign& c, int index, FusionProblem& problem) {
+void AddEpochRows(const Campaign& c, int index, const std::vector<int>& own,
+                  FusionProblem& problem) {
   const MeasurementSet& set = c.sets[index];
-  const std::vector<ErrorSource> own = SetSources(set);
   const int bias = problem.biasCount++;
   for (std::size_t k = 0; k < set.epochs.epochs.size(); ++k) {
     const Epoch& epoch = set.epochs.epochs[k];
@@ -53,7 +98,7 @@ void AddEpochRows(const Campaign& c, int index, FusionProblem& problem) {
     row.kind = RowKind::EpochDoppler;
     row.set = index;
     row.epoch = static_cast<int>(k);
-    row.sat1 = SourceIndex(problem.sources, own[k]);
+    row.sat1 = own[k];
     row.freqTarget = set.epochs.freq;
     row.measured = epoch.doppler;
     row.variance = epoch.sigma * epoch.sigma;
@@ -64,36 +109,32 @@ void AddEpochRows(const Campaign& c, int index, FusionProblem& problem) {
 
 }  // namespace
 
-int SourceIndex(std::vector<ErrorSource>& sources, const ErrorSource& source) {
-  for (std::size_t i = 0; i < sources.size(); ++i) {
-    if (sources[i].station == source.station && SameState(sources[i].state, source.state)) {
-      return static_cast<int>(i);
-    }
-  }
-  sources.push_back(source);
-  return static_cast<int>(sources.size()) - 1;
-}
-
 std::vector<ErrorSource> SetSources(const MeasurementSet& set) {
   const SetDeviations& d = set.deviations;
+  const double t = SecondsOfInstant(set.instant);
   if (set.kind == SetKind::Epochs) {
     std::vector<ErrorSource> out;
-    for (const Epoch& epoch : set.epochs.epochs) out.push_back(SatelliteSource(epoch.state, d));
+    for (const Epoch& epoch : set.epochs.epochs) {
+      out.push_back(SatelliteSource(epoch.state, d, epoch.stateError, t));
+    }
     return out;
   }
   const tuka::EcefPoint r = tuka::GeodeticToEcef(set.pair.refStation);
-  return {SatelliteSource(set.pair.sat1, d), SatelliteSource(set.pair.sat2, d),
-          ErrorSource{true, SatState{r.x, r.y, r.z, 0.0, 0.0, 0.0}, d.station, 0.0}};
+  return {SatelliteSource(set.pair.sat1, d, set.pair.sat1Error, t),
+          SatelliteSource(set.pair.sat2, d, set.pair.sat2Error, t),
+          ErrorSource{true, SatState{r.x, r.y, r.z, 0.0, 0.0, 0.0}, d.station, 0.0, {}, t}};
 }
 
 FusionProblem BuildFusionProblem(const Campaign& campaign) {
   FusionProblem problem;
   problem.height = campaign.height;
+  SourceTable table(problem.sources);
   for (std::size_t i = 0; i < campaign.sets.size(); ++i) {
+    problem.setSources.push_back(Indices(campaign.sets[i], table));
     if (campaign.sets[i].kind == SetKind::Pair) {
-      AddPairRows(campaign, static_cast<int>(i), problem);
+      AddPairRows(campaign, static_cast<int>(i), problem.setSources.back(), problem);
     } else {
-      AddEpochRows(campaign, static_cast<int>(i), problem);
+      AddEpochRows(campaign, static_cast<int>(i), problem.setSources.back(), problem);
     }
   }
   return problem;
@@ -102,14 +143,18 @@ FusionProblem BuildFusionProblem(const Campaign& campaign) {
 double RowModel(const FusionRow& row, const std::vector<ErrorSource>& sources,
                 const tuka::EcefPoint& p) {
   const SatState& a = sources[row.sat1].state;
+  if (row.kind == RowKind::EpochDoppler) return RowModelOf(row, a, a, a, p);
+  return RowModelOf(row, a, sources[row.sat2].state, sources[row.station].state, p);
+}
+
+double RowModelOf(const FusionRow& row, const SatState& a, const SatState& b, const SatState& s,
+                  const tuka::EcefPoint& p) {
   if (row.kind == RowKind::EpochDoppler) {
     // A motionless point at the Earth's centre has no range rate: the
     // difference to it is the epoch's own Doppler term.
     const SatState still{0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
     return tuka::DopplerDifference(p, still, a, row.freqTarget);
   }
-  const SatState& b = sources[row.sat2].state;
-  const SatState& s = sources[row.station].state;
   const tuka::EcefPoint r{s.x, s.y, s.z};
   if (row.kind == RowKind::TimeDifference) {
     const tuka::EcefPoint pa = tuka::PositionOf(a);

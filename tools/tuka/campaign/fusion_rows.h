@@ -21,6 +21,10 @@ struct ErrorSource {
   SatState state{};            // a station: its Earth-fixed position, velocity 0
   double positionSigma = 0.0;  // m, each component
   double velocitySigma = 0.0;  // m/s, each component (satellites only)
+  // The error its ephemeris implies, beside the deviations; a named source
+  // correlates it with the other states of that ephemeris (state_error.h).
+  StateError error{};
+  double instant_s = 0.0;  // s since 2000-01-01T12:00:00Z: the set's instant
 };
 
 enum class RowKind { TimeDifference, FrequencyDifference, EpochDoppler };
@@ -42,13 +46,10 @@ struct FusionRow {
 struct FusionProblem {
   std::vector<FusionRow> rows;
   std::vector<ErrorSource> sources;
-  int biasCount = 0;    // carrier-offset parameters, one per set of epochs
-  double height = 0.0;  // m above the ellipsoid
+  std::vector<std::vector<int>> setSources;  // per set, its sources in SetSources' order
+  int biasCount = 0;                         // carrier-offset parameters, one per set of epochs
+  double height = 0.0;                       // m above the ellipsoid
 };
-
-// The index of `source` in `sources`, appended when no source has its state
-// and kind; a shared source keeps the first deviations given for it.
-int SourceIndex(std::vector<ErrorSource>& sources, const ErrorSource& source);
 
 // The error sources of one set, in a fixed order: sat1, sat2, station; or
 // the epochs' states.
@@ -56,12 +57,19 @@ std::vector<ErrorSource> SetSources(const MeasurementSet& set);
 
 // Rows in the campaign's order: per pair set its time then its frequency
 // difference; per set of epochs every epoch once, with one carrier offset.
+// Sources with the same state and kind are one (a shared source keeps the
+// first deviations and error given for it), found in one pass.
 FusionProblem BuildFusionProblem(const Campaign& campaign);
 
 // The row's model at the emitter p with the given sources, without the
 // carrier offset: m or Hz, as `measured`.
 double RowModel(const FusionRow& row, const std::vector<ErrorSource>& sources,
                 const tuka::EcefPoint& p);
+
+// The same with the row's states given: `a` its sat1, `b` its sat2 and
+// `station` its station (unused by an epoch's row).
+double RowModelOf(const FusionRow& row, const SatState& a, const SatState& b,
+                  const SatState& station, const tuka::EcefPoint& p);
 
 // The positions of every satellite state of the problem (no stations).
 std::vector<tuka::EcefPoint> SatellitePositions(const FusionProblem& problem);

@@ -1,55 +1,52 @@
 #include "campaign/row_covariance.h"
 
+#include <map>
+
+#include "campaign/error_loads.h"
+
 namespace tuka_tool {
 namespace {
 
-// Steps of the central differences: the models are smooth on far larger
-// scales, and far above their rounding.
 constexpr double POSITION_STEP_M = 1.0;
 constexpr double VELOCITY_STEP_MPS = 1.0e-3;
-
-bool Uses(const FusionRow& row, int source) {
-  return row.sat1 == source || row.sat2 == source || row.station == source;
-}
 
 double& Component(SatState& s, int c) {
   double* fields[] = {&s.x, &s.y, &s.z, &s.vx, &s.vy, &s.vz};
   return *fields[c];
 }
 
-double ComponentOf(SatState s, int c) { return Component(s, c); }
+bool Uses(const FusionRow& row, int source) {
+  return row.sat1 == source ||
+         (row.kind != RowKind::EpochDoppler && (row.sat2 == source || row.station == source));
+}
 
-// S Q S^T of one source added to sigma.
-void AddSource(const FusionProblem& problem, int source, const tuka::EcefPoint& p,
-               SquareMatrix& sigma) {
-  const ErrorSource& s = problem.sources[source];
-  std::vector<int> rows;
-  for (std::size_t i = 0; i < problem.rows.size(); ++i) {
-    if (Uses(problem.rows[i], source)) rows.push_back(static_cast<int>(i));
-  }
-  if (rows.empty()) return;
-  std::vector<ErrorSource> moved = problem.sources;
-  std::vector<double> slope(rows.size());
+// The row's loads on the columns `loads` of source s's error.
+std::vector<double> RowLoads(const FusionProblem& problem, const FusionRow& row, int s,
+                             const std::vector<Load>& loads, const tuka::EcefPoint& p) {
+  const bool epoch = row.kind == RowKind::EpochDoppler;
+  std::array<double, 6> slope{};
   for (int c = 0; c < 6; ++c) {
-    const double deviation = c < 3 ? s.positionSigma : s.velocitySigma;
-    if (deviation == 0.0) continue;
     const double step = c < 3 ? POSITION_STEP_M : VELOCITY_STEP_MPS;
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-      const FusionRow& row = problem.rows[rows[k]];
-      Component(moved[source].state, c) = ComponentOf(s.state, c) + step;
-      const double up = RowModel(row, moved, p);
-      Component(moved[source].state, c) = ComponentOf(s.state, c) - step;
-      const double down = RowModel(row, moved, p);
-      slope[k] = (up - down) / (2.0 * step);
+    double value[2];
+    for (int side = 0; side < 2; ++side) {
+      SatState a = problem.sources[row.sat1].state;
+      SatState b = epoch ? a : problem.sources[row.sat2].state;
+      SatState r = epoch ? a : problem.sources[row.station].state;
+      const double d = side == 0 ? step : -step;
+      if (row.sat1 == s) Component(a, c) += d;
+      if (!epoch && row.sat2 == s) Component(b, c) += d;
+      if (!epoch && row.station == s) Component(r, c) += d;
+      value[side] = RowModelOf(row, a, b, r, p);
     }
-    Component(moved[source].state, c) = ComponentOf(s.state, c);
-    const double variance = deviation * deviation;
-    for (std::size_t a = 0; a < rows.size(); ++a) {
-      for (std::size_t b = 0; b < rows.size(); ++b) {
-        sigma(rows[a], rows[b]) += variance * slope[a] * slope[b];
-      }
-    }
+    slope[c] = (value[0] - value[1]) / (2.0 * step);
   }
+  std::vector<double> out;
+  for (const Load& l : loads) {
+    double sum = 0.0;
+    for (int c = 0; c < 6; ++c) sum += l[c] * slope[c];
+    out.push_back(sum);
+  }
+  return out;
 }
 
 }  // namespace
@@ -58,10 +55,51 @@ SquareMatrix RowCovariance(const FusionProblem& problem, const tuka::EcefPoint& 
   const int n = static_cast<int>(problem.rows.size());
   SquareMatrix sigma = ZeroMatrix(n);
   for (int i = 0; i < n; ++i) sigma(i, i) = problem.rows[i].variance;
+  std::vector<std::vector<int>> users(problem.sources.size());
+  for (int i = 0; i < n; ++i) {
+    for (std::size_t s = 0; s < problem.sources.size(); ++s) {
+      if (Uses(problem.rows[i], static_cast<int>(s))) users[s].push_back(i);
+    }
+  }
+  // Each source's own error.
   for (std::size_t s = 0; s < problem.sources.size(); ++s) {
-    const ErrorSource& source = problem.sources[s];
-    if (source.positionSigma != 0.0 || source.velocitySigma != 0.0) {
-      AddSource(problem, static_cast<int>(s), p, sigma);
+    const std::vector<Load> own = OwnLoads(problem.sources[s]);
+    if (own.empty()) continue;
+    std::vector<std::vector<double>> loads;
+    for (int i : users[s]) {
+      loads.push_back(RowLoads(problem, problem.rows[i], static_cast<int>(s), own, p));
+    }
+    for (std::size_t a = 0; a < users[s].size(); ++a) {
+      for (std::size_t b = 0; b < users[s].size(); ++b) {
+        for (std::size_t j = 0; j < own.size(); ++j) {
+          sigma(users[s][a], users[s][b]) += loads[a][j] * loads[b][j];
+        }
+      }
+    }
+  }
+  // The errors states of one ephemeris share, correlated over their instants.
+  std::vector<std::vector<std::vector<double>>> shared(problem.sources.size());
+  for (std::size_t s = 0; s < problem.sources.size(); ++s) {
+    if (!SharesItsError(problem.sources[s])) continue;
+    const std::array<Load, 6> root = SharedLoads(problem.sources[s]);
+    const std::vector<Load> columns(root.begin(), root.end());
+    for (int i : users[s]) {
+      shared[s].push_back(RowLoads(problem, problem.rows[i], static_cast<int>(s), columns, p));
+    }
+  }
+  for (std::size_t a = 0; a < problem.sources.size(); ++a) {
+    for (std::size_t b = 0; b < problem.sources.size(); ++b) {
+      const ErrorSource& sa = problem.sources[a];
+      const ErrorSource& sb = problem.sources[b];
+      if (shared[a].empty() || shared[b].empty() || sa.error.source != sb.error.source) continue;
+      const double rho = DrawCorrelation(sa.error, sa.instant_s - sb.instant_s);
+      for (std::size_t i = 0; i < users[a].size(); ++i) {
+        for (std::size_t j = 0; j < users[b].size(); ++j) {
+          double sum = 0.0;
+          for (int d = 0; d < 6; ++d) sum += shared[a][i][d] * shared[b][j][d];
+          sigma(users[a][i], users[b][j]) += rho * sum;
+        }
+      }
     }
   }
   return sigma;

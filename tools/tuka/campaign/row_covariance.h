@@ -11,8 +11,10 @@ namespace tuka_tool {
 
 // Sigma = diag(row variances) + sum over sources of S Q S^T at the emitter
 // p, where S is the derivative of the rows' models with respect to the
-// source's components (central differences) and Q the diagonal of its
-// deviations squared, the sources independent of one another.
+// source's components (central differences) and Q its own error's
+// covariance, plus the cross terms of states that share an ephemeris' error.
+// Dense and quadratic in the rows: the reference the fusion's structured
+// weights (row_weights.h) are checked against.
 SquareMatrix RowCovariance(const FusionProblem& problem, const tuka::EcefPoint& p);
 
 }  // namespace tuka_tool

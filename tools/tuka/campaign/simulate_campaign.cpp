@@ -1,5 +1,10 @@
 #include "campaign/simulate_campaign.h"
 
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "campaign/error_loads.h"
 #include "campaign/fusion_rows.h"
 #include "geodetic_conversion.h"
 #include "measurement_models.h"
@@ -46,19 +51,43 @@ void AddMeasurementNoise(MeasurementSet& set, GaussianNoise& draws) {
   }
 }
 
-// The error of every distinct source, drawn once: position then velocity
-// components, a zero deviation drawing nothing.
+// The error of every distinct source, drawn once from its loads: its own
+// error, then the draws its ephemeris shares, one chain per ephemeris in the
+// order of its instants (u_j = rho u_{j-1} + sqrt(1 - rho^2) w_j).
 std::vector<SatState> SourceErrors(const std::vector<ErrorSource>& sources, GaussianNoise& draws) {
-  std::vector<SatState> errors;
-  for (const ErrorSource& s : sources) {
-    SatState e{};
-    double* components[] = {&e.x, &e.y, &e.z, &e.vx, &e.vy, &e.vz};
-    for (int c = 0; c < 6; ++c) {
-      const double deviation = c < 3 ? s.positionSigma : s.velocitySigma;
-      if (deviation != 0.0) *components[c] = NextGaussian(draws, deviation);
+  std::vector<Load> total(sources.size(), Load{});
+  for (std::size_t s = 0; s < sources.size(); ++s) {
+    for (const Load& l : OwnLoads(sources[s])) {
+      const double z = NextGaussian(draws, 1.0);
+      for (int c = 0; c < 6; ++c) total[s][c] += z * l[c];
     }
-    errors.push_back(e);
   }
+  std::map<std::string, std::vector<int>> byName;
+  for (std::size_t s = 0; s < sources.size(); ++s) {
+    if (SharesItsError(sources[s])) byName[sources[s].error.source].push_back(static_cast<int>(s));
+  }
+  for (auto& [name, members] : byName) {
+    std::stable_sort(members.begin(), members.end(),
+                     [&](int a, int b) { return sources[a].instant_s < sources[b].instant_s; });
+    std::array<double, 6> u{};
+    for (std::size_t k = 0; k < members.size(); ++k) {
+      const ErrorSource& source = sources[members[k]];
+      const double rho =
+          k == 0
+              ? 0.0
+              : DrawCorrelation(source.error, source.instant_s - sources[members[k - 1]].instant_s);
+      if (k == 0 || rho < 1.0) {
+        const double fresh = std::sqrt(std::max(0.0, 1.0 - rho * rho));
+        for (double& v : u) v = rho * v + NextGaussian(draws, fresh);
+      }
+      const std::array<Load, 6> loads = SharedLoads(source);
+      for (int j = 0; j < 6; ++j) {
+        for (int c = 0; c < 6; ++c) total[members[k]][c] += u[j] * loads[j][c];
+      }
+    }
+  }
+  std::vector<SatState> errors;
+  for (const Load& t : total) errors.push_back({t[0], t[1], t[2], t[3], t[4], t[5]});
   return errors;
 }
 
@@ -67,15 +96,11 @@ SatState Offset(const SatState& s, const SatState& e) {
 }
 
 void AddSourceNoise(const Campaign& truth, Campaign& out, GaussianNoise& draws) {
-  std::vector<ErrorSource> sources;
-  for (const MeasurementSet& set : truth.sets) {
-    for (const ErrorSource& s : SetSources(set)) SourceIndex(sources, s);
-  }
-  const std::vector<SatState> errors = SourceErrors(sources, draws);
+  const FusionProblem problem = BuildFusionProblem(truth);
+  const std::vector<SatState> errors = SourceErrors(problem.sources, draws);
   for (std::size_t i = 0; i < truth.sets.size(); ++i) {
-    const std::vector<ErrorSource> own = SetSources(truth.sets[i]);
     std::vector<const SatState*> errorOf;
-    for (const ErrorSource& s : own) errorOf.push_back(&errors[SourceIndex(sources, s)]);
+    for (int s : problem.setSources[i]) errorOf.push_back(&errors[s]);
     MeasurementSet& set = out.sets[i];
     if (set.kind == SetKind::Epochs) {
       for (std::size_t k = 0; k < set.epochs.epochs.size(); ++k) {

@@ -1,0 +1,82 @@
+// The weights of a campaign's rows by the structure of their covariance,
+// Sigma = B + U P^-1 U^T: B block-diagonal (each block the rows of a few sets
+// with the measurement variances and the errors of the sources only they
+// use), U the loads of the errors that many sets share (a station of every
+// set, the ephemeris of one element set) on a few global draws of prior
+// precision P. The fit then eliminates the draws with the carrier offsets
+// (the augmented least squares that is the weighted one), so that time and
+// memory grow with the rows times the global draws, not the rows squared.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "campaign/dense_matrix.h"
+#include "campaign/error_loads.h"
+#include "campaign/fusion_rows.h"
+#include "earth_model.h"
+
+namespace tuka_tool {
+
+// Rows in one block at most: sets that share a source are joined while their
+// rows fit; beyond, the source becomes a global draw.
+inline constexpr int MAX_BLOCK_ROWS = 64;
+// Global draws at most: the dense system over them costs their cube.
+inline constexpr int MAX_GLOBAL_DRAWS = 1200;
+
+struct WeightLayout {
+  std::vector<std::vector<int>> blocks;       // rows of each block, ascending
+  std::vector<std::vector<int>> blockBiases;  // the carrier offsets of each block's rows
+  std::vector<std::vector<Load>> own;         // per source, its own error's loads
+  std::vector<int> ownDraw;     // per source: -1 in its block's B, else its first global draw
+  std::vector<int> sharedDraw;  // per source: -1 none, else the first of its ephemeris' six
+  int draws = 0;                // global draws
+  SquareMatrix prior;           // their prior precision (standard draws, chained in time)
+  std::string refusal;          // why the rows cannot be weighed (too many draws), else empty
+};
+
+WeightLayout LayOutWeights(const FusionProblem& problem);
+
+struct BlockWeights {
+  SquareMatrix factor;        // Cholesky factor of the block's B
+  std::vector<int> draws;     // the global draws its rows load, ascending
+  std::vector<double> loads;  // rows x draws, row by row: m or Hz per unit draw
+  std::vector<double> white;  // the same whitened by the factor
+};
+
+struct RowWeights {
+  bool ok = false;  // every block's B positive definite
+  std::vector<BlockWeights> blocks;
+  SquareMatrix capacity;  // Cholesky factor of P + sum of white^T white
+};
+
+// The weights at the emitter p: each source's loads carried through the rows'
+// models (slopes by central differences).
+RowWeights WeighRows(const FusionProblem& problem, const WeightLayout& layout,
+                     const tuka::EcefPoint& p);
+
+// r^T Sigma^-1 r.
+double WeightedSquares(const WeightLayout& layout, const RowWeights& weights,
+                       const std::vector<double>& residuals);
+
+// The solution of the weighted least squares for the emitter's east and north
+// offsets (`columns`: the residuals' slopes) and the carrier offsets (slope 1
+// on their rows), with the Levenberg-Marquardt damping `lambda` on the
+// diagonal: minus the step that zeroes the residuals' projection, east, north
+// then the offsets; empty when the system is singular.
+std::vector<double> WeightedStep(const FusionProblem& problem, const WeightLayout& layout,
+                                 const RowWeights& weights, const std::vector<double>& residuals,
+                                 const std::vector<double> (&columns)[2], double lambda);
+
+struct WeightedCovariance {
+  bool ok = false;
+  double ee = 0.0, en = 0.0, nn = 0.0;  // m^2, of the east and north offsets
+  std::vector<double> rowVariance;      // Sigma_ii, m^2 or Hz^2
+  std::vector<double> absorbed;         // j_i^T C j_i: the share the fit absorbs
+};
+
+WeightedCovariance DescribeWeighted(const FusionProblem& problem, const WeightLayout& layout,
+                                    const RowWeights& weights,
+                                    const std::vector<double> (&columns)[2]);
+
+}  // namespace tuka_tool
