@@ -1,12 +1,14 @@
-// A campaign of 100 sets: the exports' own fixes of every set against the
-// fusion of all of them from the places they agree on, and against the whole
-// fused fix (the exports' candidates, the misfit's grid and the fits), in one
-// run, with the ratios printed.
+// Campaigns of 100 to 10,000 sets: the exports' own fixes of every set
+// against the fusion of all of them from the places they agree on, and the
+// whole fused fix (the exports' candidates, the misfit's grid and the fits)
+// with its time and the process's peak memory, in one run, ratios printed.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "campaign/agreed_candidates.h"
@@ -21,17 +23,21 @@ namespace {
 
 using namespace tuka_tool;
 
-// The six hourly sets of the example, each repeated at 17 further instants
-// (the same geometry, fresh noise): 102 sets, cut to 100.
-Campaign HundredSets() {
+// The six hourly sets of the example repeated (the same geometry, fresh
+// noise), cut to `count`; every set's ephemerides distinct (independent
+// errors), the station one for all with a 20 m error: three draws all sets
+// share.
+Campaign Sets(std::size_t count) {
   const std::string path = std::string(TUKA_CAMPAIGNS_DIR) + "/geo_drift.json";
   Campaign c = ParseCampaign(ReadTextFile(path), path, CampaignUse::Simulation);
   const std::vector<MeasurementSet> six = c.sets;
   c.sets.clear();
-  for (int k = 0; c.sets.size() < 100; ++k) {
+  for (std::size_t k = 0; c.sets.size() < count; ++k) {
     MeasurementSet set = six[k % six.size()];
     set.name += " #" + std::to_string(k / six.size());
-    set.pair.sat1.x += 0.001 * k;  // distinct states: independent ephemeris errors
+    set.pair.sat1.x += 0.001 * k;
+    set.pair.sat2.x += 0.001 * k;
+    set.deviations.station = 20.0;
     c.sets.push_back(set);
   }
   return SimulateCampaign(c);
@@ -43,9 +49,17 @@ double SecondsOf(const std::function<void()>& work, int repeats) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / repeats;
 }
 
-const Campaign& TheCampaign() {
-  static const Campaign c = HundredSets();
-  return c;
+double PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024.0;  // kB on Linux
+}
+
+const Campaign& TheCampaign(std::size_t count) {
+  static std::map<std::size_t, Campaign> made;
+  auto at = made.find(count);
+  if (at == made.end()) at = made.emplace(count, Sets(count)).first;
+  return at->second;
 }
 
 std::vector<GeoPoint> Starts(const Campaign& c) {
@@ -59,35 +73,46 @@ void ExportsFixes(const Campaign& c) {
 }
 
 void BM_ExportsOwnFixes(benchmark::State& state) {
-  for (auto _ : state) ExportsFixes(TheCampaign());
+  for (auto _ : state) ExportsFixes(TheCampaign(100));
 }
 BENCHMARK(BM_ExportsOwnFixes)->Unit(benchmark::kMillisecond);
 
 void BM_Fusion(benchmark::State& state) {
-  const std::vector<GeoPoint> starts = Starts(TheCampaign());
-  for (auto _ : state) benchmark::DoNotOptimize(FuseFrom(TheCampaign(), starts, {}, "bench"));
+  const Campaign& c = TheCampaign(static_cast<std::size_t>(state.range(0)));
+  const std::vector<GeoPoint> starts = Starts(c);
+  for (auto _ : state) benchmark::DoNotOptimize(FuseFrom(c, starts, {}, "bench"));
 }
-BENCHMARK(BM_Fusion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Fusion)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_WholeCampaign(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(FuseCampaign(TheCampaign(), {}, "bench"));
+  const Campaign& c = TheCampaign(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(FuseCampaign(c, {}, "bench"));
 }
-BENCHMARK(BM_WholeCampaign)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeCampaign)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  const Campaign& c = TheCampaign();
-  const std::vector<GeoPoint> starts = Starts(c);
-  const double exports = SecondsOf([&] { ExportsFixes(c); }, 5);
-  const double fusion = SecondsOf([&] { FuseFrom(c, starts, {}, "bench"); }, 5);
-  const double whole = SecondsOf([&] { FuseCampaign(c, {}, "bench"); }, 3);
-  std::printf("100 sets: exports' own fixes %.2f ms, fusion %.2f ms (%zu starts), ratio %.3f\n",
-              exports * 1e3, fusion * 1e3, starts.size(), fusion / exports);
-  std::printf("100 sets: the whole fused fix (candidates, grid, fits) %.2f ms, ratio %.3f\n",
-              whole * 1e3, whole / exports);
+  {
+    const Campaign& c = TheCampaign(100);
+    const std::vector<GeoPoint> starts = Starts(c);
+    const double exports = SecondsOf([&] { ExportsFixes(c); }, 5);
+    const double fusion = SecondsOf([&] { FuseFrom(c, starts, {}, "bench"); }, 5);
+    std::printf("100 sets: exports' own fixes %.2f ms, fusion %.2f ms (%zu starts), ratio %.3f\n",
+                exports * 1e3, fusion * 1e3, starts.size(), fusion / exports);
+  }
+  // Largest last: the peak memory is the process's so far.
+  for (std::size_t count : {100u, 1000u, 10000u}) {
+    const Campaign c = Sets(count);
+    const double exports = SecondsOf([&] { ExportsFixes(c); }, 1);
+    const double whole = SecondsOf([&] { FuseCampaign(c, {}, "bench"); }, 1);
+    std::printf(
+        "%5zu sets: the whole fused fix %.3f s (the exports' own fixes alone %.3f s, ratio "
+        "%.2f), peak memory %.0f MB\n",
+        count, whole, exports, whole / exports, PeakMegabytes());
+  }
   benchmark::Shutdown();
   return 0;
 }

@@ -15,6 +15,7 @@
 #include "campaign/simulate_campaign.h"
 #include "fix/run_fix.h"
 #include "geodetic_conversion.h"
+#include "io/input_error.h"
 #include "io/read_text_file.h"
 #include "model/geodesic_distance.h"
 #include "model/simulate.h"
@@ -114,6 +115,36 @@ TEST(Fusion, OutlierIsFlaggedAndDroppedOnRequest) {
   EXPECT_LT(dropped.fix.chiSquare, kept.fix.chiSquare - 50.0);
   EXPECT_LT(GeodesicDistance(dropped.fix.position, *c.truth),
             GeodesicDistance(kept.fix.position, *c.truth));
+}
+
+TEST(Fusion, DroppingOutliersGivesUpAloudWhenTheyAreNoExceptions) {
+  const Campaign measured = SimulateCampaign(Example("geo_drift"));
+  struct Case {
+    const char* what;
+    int sets;               // kept of the six
+    std::vector<int> rows;  // spoiled by 40 sigma each, alternating in sign
+    const char* reason;
+  } cases[] = {
+      {"most rows spoiled", 6, {0, 1, 3, 4, 6, 7, 9}, "cannot all be exceptions"},
+      {"no degree left", 2, {1, 2}, "no degree of freedom left"},
+  };
+  for (const Case& c : cases) {
+    Campaign spoiled = measured;
+    spoiled.sets.resize(c.sets);
+    for (std::size_t k = 0; k < c.rows.size(); ++k) {
+      MeasurementSet& set = spoiled.sets[c.rows[k] / 2];
+      CalibratedDifference& d = c.rows[k] % 2 == 0 ? *set.pair.tdoa : *set.pair.fdoa;
+      d.target += (k % 2 == 0 ? 40.0 : -40.0) * d.sigma;
+    }
+    try {
+      FuseCampaign(spoiled, {3.0, true}, "s.json");
+      ADD_FAILURE() << c.what << ": a fix";
+    } catch (const InputError& e) {
+      const std::string message = e.what();
+      EXPECT_EQ(message.rfind("s.json: --drop-outliers gave up after dropping", 0), 0u) << message;
+      EXPECT_NE(message.find(c.reason), std::string::npos) << c.what << ": " << message;
+    }
+  }
 }
 
 TEST(Fusion, MirrorOfOnePassIsWeighedAgainstTheFix) {

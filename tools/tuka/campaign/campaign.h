@@ -76,6 +76,11 @@ struct MeasurementSet {
   SetDeviations deviations;
 };
 
+// The emitter heights a campaign may give, m above the ellipsoid: the bounds
+// of `--height`.
+inline constexpr double MIN_EMITTER_HEIGHT_M = -1.0e4;
+inline constexpr double MAX_EMITTER_HEIGHT_M = 1.0e5;
+
 struct Campaign {
   std::string name;
   double height = 0.0;  // m above the ellipsoid (not above the sea) of the emitter

@@ -92,7 +92,24 @@ CampaignFusion FuseFrom(const Campaign& campaign, const std::vector<GeoPoint>& s
   Fit(fusion, starts, options, source);
   // One at a time, the worst first: a gross error pulls the fit and with it
   // the residuals of honest rows that share its geometry.
-  while (options.dropOutliers && !fusion.outliers.empty() && fusion.fix.degrees > 1) {
+  const std::size_t rows = fusion.problem.rows.size();
+  while (options.dropOutliers && !fusion.outliers.empty()) {
+    const std::string tried = "--drop-outliers gave up after dropping " +
+                              std::to_string(fusion.dropped.size()) + " of " +
+                              std::to_string(rows) + " measurements: ";
+    const std::string what =
+        "; fix without it and check the flagged sets (a wrong sign, "
+        "satellite or instant), or raise --outlier-threshold";
+    if (fusion.fix.degrees <= 1) {
+      throw InputError(source + ": " + tried + std::to_string(fusion.outliers.size()) +
+                       " still flagged and no degree of freedom left to tell them" + what);
+    }
+    if (static_cast<double>(fusion.dropped.size() + 1) > MAX_DROPPED_SHARE * rows) {
+      throw InputError(source + ": " + tried + std::to_string(fusion.outliers.size()) +
+                       " still flagged, and more than a quarter of the measurements cannot all "
+                       "be exceptions" +
+                       what);
+    }
     const int worst = WorstRow(fusion.fix);
     std::vector<GeoPoint> again{fusion.fix.position};
     if (fusion.mirror) again.push_back(fusion.mirror->position);

@@ -23,6 +23,9 @@ struct FusionOptions {
 // Delta chi-square beyond which the mirror is rejected: 2 ln 1000, a
 // likelihood a thousand times below the fix's.
 inline constexpr double MIRROR_REJECTION_DELTA_CHI_SQUARE = 13.815510557964274;
+// --drop-outliers drops at most this share of the rows: beyond it the
+// flagged rows are no exceptions, and what is left may fit one wrong place.
+inline constexpr double MAX_DROPPED_SHARE = 0.25;
 // Fits closer than this are one solution.
 inline constexpr double SAME_SOLUTION_M = 1000.0;
 
@@ -42,8 +45,9 @@ struct CampaignFusion {
 };
 
 // Starts from the agreed candidates and from the grid's minima. Throws
-// InputError naming `source` when there is nothing to start from or no fit
-// converges.
+// InputError naming `source` when there is nothing to start from, no fit
+// converges, or dropping outliers gives up (rows still flagged with no degree
+// of freedom left, or more than MAX_DROPPED_SHARE of them to drop).
 CampaignFusion FuseCampaign(const Campaign& campaign, const FusionOptions& options,
                             const std::string& source);
 

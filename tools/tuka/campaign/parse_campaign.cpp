@@ -166,7 +166,12 @@ Campaign ParseCampaign(const std::string& text, const std::string& source, Campa
   RejectUnknownFields(root, {"name", "height", "truth", "noise", "sets"});
   Campaign campaign;
   if (Has(root, "name")) campaign.name = Text(root, "name");
-  if (Has(root, "height")) campaign.height = Number(root, "height");
+  if (Has(root, "height")) {
+    campaign.height = Number(root, "height");
+    if (!(campaign.height >= MIN_EMITTER_HEIGHT_M && campaign.height <= MAX_EMITTER_HEIGHT_M)) {
+      FieldError(root, "height", "must lie between -10000 and 100000 m above the ellipsoid");
+    }
+  }
   if (Has(root, "truth")) {
     campaign.truth = Position(root, "truth");
   } else if (use == CampaignUse::Simulation) {

@@ -72,7 +72,7 @@ int RunCampaignMonteCarloCommand(const std::string& file, const std::string& tex
   if (!campaign.noiseSeed) {
     throw InputError(file + ": field \"noise\": missing (montecarlo needs its seed)");
   }
-  std::vector<CampaignTrial> outcomes;
+  CampaignTrialSummary outcomes;
   {
     ProgressBar bar(trials);
     std::function<void(std::size_t)> progress;

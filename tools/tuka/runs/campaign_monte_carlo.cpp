@@ -43,56 +43,76 @@ CampaignTrial RunTrial(const Campaign& campaign, std::uint64_t index) {
 
 }  // namespace
 
-std::vector<CampaignTrial> RunCampaignTrials(const Campaign& campaign, std::uint64_t trials,
-                                             unsigned threads,
-                                             const std::function<void(std::size_t)>& progress) {
-  std::vector<CampaignTrial> out(trials);
-  ForEachIndexInParallel(
-      trials, threads, [&](std::size_t i) { out[i] = RunTrial(campaign, i); }, progress);
-  return out;
+void AddTrial(CampaignTrialSummary& summary, const CampaignTrial& t) {
+  if (summary.pValues.empty()) summary.pValues.assign(P_VALUE_BINS, 0);
+  ++summary.trials;
+  if (!t.solved) return;
+  const double bound = EllipseScale(0.95) * EllipseScale(0.95);
+  ++summary.solved;
+  summary.atTruth += t.atTruth;
+  summary.inside95 += t.mahalanobis <= bound;
+  summary.mirrors += t.hasMirror;
+  summary.rejected += t.mirrorRejected;
+  summary.areaSum_m2 += t.area95_m2;
+  if (std::isfinite(t.pValue)) {
+    const double bin = std::clamp(t.pValue, 0.0, 1.0) * P_VALUE_BINS;
+    ++summary.pValues[std::min<std::size_t>(static_cast<std::size_t>(bin), P_VALUE_BINS - 1)];
+  }
 }
 
-std::string CampaignMonteCarloTable(const Campaign& campaign,
-                                    const std::vector<CampaignTrial>& trials) {
-  std::size_t solved = 0, atTruth = 0, inside = 0, mirrors = 0, rejected = 0;
-  double area = 0.0;
-  std::vector<double> p;
-  const double bound = EllipseScale(0.95) * EllipseScale(0.95);
-  for (const CampaignTrial& t : trials) {
-    if (!t.solved) continue;
-    ++solved;
-    atTruth += t.atTruth;
-    inside += t.mahalanobis <= bound;
-    mirrors += t.hasMirror;
-    rejected += t.mirrorRejected;
-    area += t.area95_m2;
-    if (std::isfinite(t.pValue)) p.push_back(t.pValue);
+CampaignTrialSummary RunCampaignTrials(const Campaign& campaign, std::uint64_t trials,
+                                       unsigned threads,
+                                       const std::function<void(std::size_t)>& progress) {
+  CampaignTrialSummary summary;
+  summary.pValues.assign(P_VALUE_BINS, 0);
+  std::vector<CampaignTrial> block;
+  for (std::uint64_t first = 0; first < trials; first += CAMPAIGN_TRIAL_BLOCK) {
+    const std::size_t count =
+        static_cast<std::size_t>(std::min<std::uint64_t>(CAMPAIGN_TRIAL_BLOCK, trials - first));
+    block.assign(count, CampaignTrial{});
+    std::function<void(std::size_t)> shown;
+    if (progress)
+      shown = [&](std::size_t done) { progress(static_cast<std::size_t>(first) + done); };
+    ForEachIndexInParallel(
+        count, threads, [&](std::size_t i) { block[i] = RunTrial(campaign, first + i); }, shown);
+    for (const CampaignTrial& t : block) AddTrial(summary, t);
   }
-  const double n = std::max<double>(solved, 1.0);
-  const double share = inside / n;
+  return summary;
+}
+
+std::string CampaignMonteCarloTable(const Campaign& campaign, const CampaignTrialSummary& s) {
+  const double n = std::max<double>(static_cast<double>(s.solved), 1.0);
+  const double share = static_cast<double>(s.inside95) / n;
   std::string text = "campaign   " + campaign.name + "\n";
-  text += Format("trials     %zu, fused fix in %zu, at the truth (not the mirror) in %zu\n",
-                 trials.size(), solved, atTruth);
+  text +=
+      Format("trials     %llu, fused fix in %llu, at the truth (not the mirror) in %llu\n",
+             static_cast<unsigned long long>(s.trials), static_cast<unsigned long long>(s.solved),
+             static_cast<unsigned long long>(s.atTruth));
   text += Format("inside own 95%% ellipse   %.4f +- %.4f\n", share,
                  std::sqrt(share * (1.0 - share) / n));
-  text += Format("mean 95%% ellipse area    %.6g km2\n", area / n / 1e6);
-  text += Format("mirror found             %.4f, rejected %.4f\n", mirrors / n, rejected / n);
-  if (p.empty()) return text + "p-values   none (no degree of freedom)\n";
-  std::sort(p.begin(), p.end());
+  text += Format("mean 95%% ellipse area    %.6g km2\n", s.areaSum_m2 / n / 1e6);
+  text += Format("mirror found             %.4f, rejected %.4f\n", s.mirrors / n, s.rejected / n);
+  std::uint64_t total = 0;
+  for (std::uint64_t c : s.pValues) total += c;
+  if (total == 0) return text + "p-values   none (no degree of freedom)\n";
+  // Within a bin the empirical distribution lies between its values at the
+  // bin's edges: the largest gap to uniform there bounds the distance.
+  const double all = static_cast<double>(total);
   double ks = 0.0;
-  for (std::size_t i = 0; i < p.size(); ++i) {
-    ks = std::max({ks, std::fabs(p[i] - static_cast<double>(i) / p.size()),
-                   std::fabs(p[i] - static_cast<double>(i + 1) / p.size())});
+  std::uint64_t below = 0;
+  std::array<std::uint64_t, 10> tenths{};
+  for (std::size_t b = 0; b < s.pValues.size(); ++b) {
+    const double lo = static_cast<double>(b) / s.pValues.size();
+    const double hi = static_cast<double>(b + 1) / s.pValues.size();
+    const std::uint64_t above = below + s.pValues[b];
+    ks = std::max({ks, above / all - lo, hi - below / all});
+    tenths[std::min<std::size_t>(b * 10 / s.pValues.size(), 9)] += s.pValues[b];
+    below = above;
   }
   text += "p-values   share in tenths 0-0.1 ... 0.9-1 (uniform: 0.100 each)\n          ";
-  for (int b = 0; b < 10; ++b) {
-    const auto in = std::count_if(p.begin(), p.end(), [b](double v) {
-      return v >= b / 10.0 && (v < (b + 1) / 10.0 || (b == 9 && v <= 1.0));
-    });
-    text += Format(" %.3f", static_cast<double>(in) / p.size());
-  }
+  for (std::uint64_t in : tenths) text += Format(" %.3f", static_cast<double>(in) / all);
   text += Format("\n           Kolmogorov-Smirnov distance %.4f (5%% critical value %.4f)\n", ks,
-                 1.358 / std::sqrt(static_cast<double>(p.size())));
+                 1.358 / std::sqrt(all));
   return text;
 }
 
