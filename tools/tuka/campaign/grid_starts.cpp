@@ -1,8 +1,10 @@
 #include "campaign/grid_starts.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "campaign/agreed_candidates.h"
 #include "campaign/fused_fit.h"
@@ -51,11 +53,31 @@ FusionProblem FewRows(const FusionProblem& all) {
   return WithoutRows(all, drop);
 }
 
+// One satellite for each 10 km cell it lies in: the horizon of a satellite
+// 10 km from another is theirs within far less than the box's margin, and
+// fewer satellites only widen the region they all see. A campaign of
+// thousands of sets has thousands of states of a few satellites.
+std::vector<tuka::EcefPoint> Representatives(const std::vector<tuka::EcefPoint>& satellites) {
+  constexpr double CELL_M = 10.0e3;
+  std::set<std::array<long long, 3>> seen;
+  std::vector<tuka::EcefPoint> out;
+  for (const tuka::EcefPoint& s : satellites) {
+    const std::array<long long, 3> cell{std::llround(s.x / CELL_M), std::llround(s.y / CELL_M),
+                                        std::llround(s.z / CELL_M)};
+    if (!std::isfinite(s.x) || !std::isfinite(s.y) || !std::isfinite(s.z) ||
+        seen.insert(cell).second) {
+      out.push_back(s);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::vector<GeoPoint> GridStarts(const FusionProblem& all) {
   const FusionProblem problem = FewRows(all);
-  const std::optional<SearchBox> box = VisibleRegionBox(SatellitePositions(problem));
+  const std::optional<SearchBox> box =
+      VisibleRegionBox(Representatives(SatellitePositions(problem)));
   if (!box || problem.rows.empty()) return {};
   const int rows = static_cast<int>((box->latMax - box->latMin) / GRID_STEP_DEG) + 1;
   const int cols = static_cast<int>((box->lonMax - box->lonMin) / GRID_STEP_DEG) + 1;
