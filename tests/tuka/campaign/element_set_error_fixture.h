@@ -1,0 +1,52 @@
+// Test fixtures: an element set's error as the fusion receives it, and the
+// campaign example of six hourly geostationary sets.
+#pragma once
+
+#include <cmath>
+#include <string>
+
+#include "campaign/campaign.h"
+#include "campaign/parse_campaign.h"
+#include "io/read_text_file.h"
+
+namespace tuka_tool {
+
+inline Campaign GeoDrift() {
+  const std::string path = std::string(TUKA_CAMPAIGNS_DIR) + "/geo_drift.json";
+  return ParseCampaign(ReadTextFile(path), path, CampaignUse::Simulation);
+}
+
+inline constexpr double EARTH_RATE = 7.2921151467e-5;  // rad/s
+
+// An element set's error in radial, along-track and cross-track axes of the
+// state's inertial motion: 300 m, 3 km and 600 m; 0.02, 0.05 and 0.02 m/s.
+inline StateError ElementSetError(const SatState& s, const std::string& source, double tau_s) {
+  const double r[3] = {s.x, s.y, s.z};
+  const double v[3] = {s.vx - EARTH_RATE * s.y, s.vy + EARTH_RATE * s.x, s.vz};
+  auto unit = [](double a[3]) {
+    const double n = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+    for (int i = 0; i < 3; ++i) a[i] /= n;
+  };
+  double radial[3] = {r[0], r[1], r[2]};
+  unit(radial);
+  double normal[3] = {radial[1] * v[2] - radial[2] * v[1], radial[2] * v[0] - radial[0] * v[2],
+                      radial[0] * v[1] - radial[1] * v[0]};
+  unit(normal);
+  const double along[3] = {normal[1] * radial[2] - normal[2] * radial[1],
+                           normal[2] * radial[0] - normal[0] * radial[2],
+                           normal[0] * radial[1] - normal[1] * radial[0]};
+  StateError e;
+  for (int i = 0; i < 3; ++i) {
+    e.frameToEarthFixed[i * 3 + 0] = radial[i];
+    e.frameToEarthFixed[i * 3 + 1] = along[i];
+    e.frameToEarthFixed[i * 3 + 2] = normal[i];
+  }
+  const double sigma[6] = {300.0, 3000.0, 600.0, 0.02, 0.05, 0.02};
+  for (int i = 0; i < 6; ++i) e.covariance[i * 6 + i] = sigma[i] * sigma[i];
+  e.source = source;
+  e.correlationTime_s = tau_s;
+  e.origin = "test";
+  return e;
+}
+
+}  // namespace tuka_tool

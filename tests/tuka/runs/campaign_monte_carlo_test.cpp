@@ -1,0 +1,27 @@
+// Campaign Monte Carlo: the fused ellipse holds what it states when the
+// satellites' errors are drawn once per ephemeris, correlated over the hours.
+#include "runs/campaign_monte_carlo.h"
+
+#include <gtest/gtest.h>
+
+#include "campaign/element_set_error_fixture.h"
+
+namespace tuka_tool {
+namespace {
+
+TEST(EphemerisError, EllipseHoldsWithErrorsDrawnOncePerEphemeris) {
+  // Six hourly sets on two element sets whose errors are correlated over 4 h.
+  Campaign c = GeoDrift();
+  for (MeasurementSet& set : c.sets) {
+    set.pair.sat1Error = ElementSetError(set.pair.sat1, "sat A", 4 * 3600.0);
+    set.pair.sat2Error = ElementSetError(set.pair.sat2, "sat B", 4 * 3600.0);
+  }
+  // 2000 trials: the share's binomial standard error at 0.95 is
+  // sqrt(0.95 * 0.05 / 2000) = 0.0049, so the 0.015 band is three of them.
+  const CampaignTrialSummary s = RunCampaignTrials(c, 2000, 4);
+  ASSERT_EQ(s.solved, 2000u);
+  EXPECT_NEAR(static_cast<double>(s.inside95) / s.solved, 0.95, 0.015);
+}
+
+}  // namespace
+}  // namespace tuka_tool
