@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "campaign/element_set_error_fixture.h"
+#include "campaign/campaign_fixtures.h"
 #include "campaign/fuse_campaign.h"
 #include "campaign/simulate_campaign.h"
 

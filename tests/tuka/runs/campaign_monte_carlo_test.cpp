@@ -1,10 +1,11 @@
 // Campaign Monte Carlo: the fused ellipse holds what it states when the
-// satellites' errors are drawn once per ephemeris, correlated over the hours.
+// satellites' errors are drawn once per ephemeris, correlated over the hours,
+// and when pairs share one satellite's channel.
 #include "runs/campaign_monte_carlo.h"
 
 #include <gtest/gtest.h>
 
-#include "campaign/element_set_error_fixture.h"
+#include "campaign/campaign_fixtures.h"
 
 namespace tuka_tool {
 namespace {
@@ -19,6 +20,13 @@ TEST(EphemerisError, EllipseHoldsWithErrorsDrawnOncePerEphemeris) {
   // 2000 trials: the share's binomial standard error at 0.95 is
   // sqrt(0.95 * 0.05 / 2000) = 0.0049, so the 0.015 band is three of them.
   const CampaignTrialSummary s = RunCampaignTrials(c, 2000, 4);
+  ASSERT_EQ(s.solved, 2000u);
+  EXPECT_NEAR(static_cast<double>(s.inside95) / s.solved, 0.95, 0.015);
+}
+
+TEST(CorrelatedPairs, EllipseHoldsWithTheCommonChannelDrawnOnce) {
+  // Three pairs on one common satellite; the same 2000-trial band as above.
+  const CampaignTrialSummary s = RunCampaignTrials(ThreePairsOnOneSatellite(), 2000, 4);
   ASSERT_EQ(s.solved, 2000u);
   EXPECT_NEAR(static_cast<double>(s.inside95) / s.solved, 0.95, 0.015);
 }

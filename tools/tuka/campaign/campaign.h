@@ -23,6 +23,15 @@ struct CalibratedDifference {
   bool measured = false;  // target and ref given (a simulation fills them)
 };
 
+// The part of every difference's standard deviations that the common
+// satellite's channel contributes (s for time, Hz for frequency).
+struct CommonChannel {
+  double tdoaSigma = 0.0;
+  double tdoaSigmaRef = 0.0;
+  double fdoaSigma = 0.0;
+  double fdoaSigmaRef = 0.0;
+};
+
 // How far the given ephemerides and station may be off: standard deviations
 // of each Cartesian component. 0 means exact.
 struct SetDeviations {
@@ -44,6 +53,12 @@ struct PairSet {
   // The errors their sources imply, beside the set's deviations.
   StateError sat1Error{};
   StateError sat2Error{};
+  // Pairs measured against one common sat1 at one instant (a "pairs" set)
+  // share that satellite's channel: their sets carry one group number (-1:
+  // a set of its own), and each difference holds the channel's part of its
+  // deviations, correlating the group's differences of one kind.
+  int channelGroup = -1;
+  CommonChannel common{};
 };
 
 // One satellite epoch: its state and the frequency measured then. A state

@@ -68,7 +68,45 @@ std::string CampaignJson(const Campaign& campaign) {
   if (campaign.truth) out["truth"] = PositionJson(*campaign.truth);
   if (campaign.noiseSeed) out["noise"] = Json{{"seed", *campaign.noiseSeed}};
   Json sets = Json::array();
-  for (const MeasurementSet& set : campaign.sets) sets.push_back(SetJson(set));
+  for (std::size_t i = 0; i < campaign.sets.size(); ++i) {
+    const MeasurementSet& set = campaign.sets[i];
+    if (set.kind != SetKind::Pair || set.pair.channelGroup < 0) {
+      sets.push_back(SetJson(set));
+      continue;
+    }
+    // The pairs of one group back into the set that gave them.
+    Json group = SetJson(set);
+    const std::string suffix = " pair 1";
+    std::string name = set.name;
+    if (name.size() >= suffix.size() &&
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+      name.resize(name.size() - suffix.size());
+    }
+    group["name"] = name;
+    for (const char* key : {"sat2", "tdoa", "fdoa"}) group.erase(key);
+    Json pairs = Json::array();
+    const int id = set.pair.channelGroup;
+    for (; i < campaign.sets.size() && campaign.sets[i].kind == SetKind::Pair &&
+           campaign.sets[i].pair.channelGroup == id;
+         ++i) {
+      const PairSet& p = campaign.sets[i].pair;
+      Json pair{{"sat2", StateJson(p.sat2)}};
+      if (p.tdoa) pair["tdoa"] = DifferenceJson(*p.tdoa);
+      if (p.fdoa) pair["fdoa"] = DifferenceJson(*p.fdoa);
+      pairs.push_back(pair);
+    }
+    --i;
+    const CommonChannel& k = set.pair.common;
+    Json common = Json::object();
+    if (set.pair.tdoa) common["tdoa"] = Json{{"sigma", k.tdoaSigma}, {"sigmaRef", k.tdoaSigmaRef}};
+    if (set.pair.fdoa) common["fdoa"] = Json{{"sigma", k.fdoaSigma}, {"sigmaRef", k.fdoaSigmaRef}};
+    group.erase("ephemeris");
+    group.erase("stationSigma");
+    group["pairs"] = pairs;
+    group["common"] = common;
+    AddDeviations(set.deviations, true, group);
+    sets.push_back(group);
+  }
   out["sets"] = sets;
   return out.dump(2) + "\n";
 }

@@ -73,17 +73,21 @@ void AddPairRows(const Campaign& c, int index, const std::vector<int>& own,
   row.station = own[2];
   row.freqTarget = p.freqTarget;
   row.freqRef = p.freqRef;
+  row.channelGroup = p.channelGroup;
+  const CommonChannel& k = p.common;
   if (p.tdoa) {
     const double c2 = tuka::LIGHT_SPEED * tuka::LIGHT_SPEED;
     row.kind = RowKind::TimeDifference;
     row.measured = (p.tdoa->target - p.tdoa->ref) * tuka::LIGHT_SPEED;
     row.variance = c2 * (p.tdoa->sigma * p.tdoa->sigma + p.tdoa->sigmaRef * p.tdoa->sigmaRef);
+    row.commonVariance = c2 * (k.tdoaSigma * k.tdoaSigma + k.tdoaSigmaRef * k.tdoaSigmaRef);
     problem.rows.push_back(row);
   }
   if (p.fdoa) {
     row.kind = RowKind::FrequencyDifference;
     row.measured = p.fdoa->target - p.fdoa->ref;
     row.variance = p.fdoa->sigma * p.fdoa->sigma + p.fdoa->sigmaRef * p.fdoa->sigmaRef;
+    row.commonVariance = k.fdoaSigma * k.fdoaSigma + k.fdoaSigmaRef * k.fdoaSigmaRef;
     problem.rows.push_back(row);
   }
 }

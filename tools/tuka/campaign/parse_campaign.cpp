@@ -1,5 +1,8 @@
 #include "campaign/parse_campaign.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "io/input_error.h"
@@ -130,12 +133,96 @@ void ReadEpochs(const ObjectView& view, CampaignUse use, MeasurementSet& set,
   }
 }
 
-MeasurementSet ReadSet(const ObjectView& view, std::size_t index, CampaignUse use,
-                       std::vector<std::string>& warnings) {
+// The common channel's part of a difference's deviations: given, or that
+// of equal noise in every channel (half the smallest variance of the pairs).
+void CommonPart(const ObjectView& view, const char* kind, double smallest, double smallestRef,
+                double& sigma, double& sigmaRef) {
+  sigma = smallest / std::sqrt(2.0);
+  sigmaRef = smallestRef / std::sqrt(2.0);
+  if (!Has(view, "common") || !Has(Object(view, "common"), kind)) return;
+  const ObjectView k = Object(Object(view, "common"), kind);
+  RejectUnknownFields(k, {"sigma", "sigmaRef"});
+  sigma = OptionalNonNegative(k, "sigma");
+  sigmaRef = OptionalNonNegative(k, "sigmaRef");
+  if (sigma > smallest) {
+    FieldError(k, "sigma", "exceeds a pair's own \"sigma\": the common channel is a part of it");
+  }
+  if (sigmaRef > smallestRef) {
+    FieldError(k, "sigmaRef",
+               "exceeds a pair's own \"sigmaRef\": the common channel is a part of it");
+  }
+}
+
+// Several pairs measured against one common sat1 at one instant: one set
+// per pair, their differences correlated through sat1's channel.
+void ReadPairs(const ObjectView& view, CampaignUse use, const MeasurementSet& base, int group,
+               std::vector<MeasurementSet>& out, std::vector<std::string>& warnings) {
+  RejectUnknownFields(view, {"name", "instant", "sat1", "refStation", "freqTarget", "freqRef",
+                             "pairs", "common", "ephemeris", "stationSigma"});
+  if (Has(view, "common")) RejectUnknownFields(Object(view, "common"), {"tdoa", "fdoa"});
+  MeasurementSet set = base;
+  PairSet& p = set.pair;
+  p.sat1 = SetSatellite(view, "sat1", set.instant, warnings);
+  p.refStation = Position(view, "refStation");
+  p.freqTarget = Carrier(view, "freqTarget");
+  p.freqRef = Carrier(view, "freqRef");
+  p.channelGroup = group;
+  const json& list = view.object.at("pairs");
+  if (!list.is_array()) FieldError(view, "pairs", "expected an array, found " + TypeName(list));
+  if (list.size() < 2) {
+    FieldError(view, "pairs", "a set of pairs needs at least 2 (one pair is an ordinary set)");
+  }
+  const double inf = std::numeric_limits<double>::infinity();
+  double least[4] = {inf, inf, inf, inf};  // tdoa sigma, sigmaRef, fdoa sigma, sigmaRef
+  const std::size_t first = out.size();
+  for (std::size_t k = 0; k < list.size(); ++k) {
+    const std::string key = "pairs[" + std::to_string(k) + "]";
+    if (!list[k].is_object())
+      FieldError(view, key, "expected an object, found " + TypeName(list[k]));
+    const ObjectView pv{list[k], view.prefix + key + ".", view.source};
+    RejectUnknownFields(pv, {"sat2", "tdoa", "fdoa"});
+    MeasurementSet one = set;
+    one.name = base.name + " pair " + std::to_string(k + 1);
+    one.pair.sat2 = SetSatellite(pv, "sat2", set.instant, warnings);
+    if (Has(pv, "tdoa")) one.pair.tdoa = Difference(pv, "tdoa", use);
+    if (Has(pv, "fdoa")) one.pair.fdoa = Difference(pv, "fdoa", use);
+    if (!one.pair.tdoa && !one.pair.fdoa) {
+      FieldError(pv, "tdoa", "missing (a pair needs \"tdoa\" or \"fdoa\")");
+    }
+    if (one.pair.tdoa) {
+      least[0] = std::min(least[0], one.pair.tdoa->sigma);
+      least[1] = std::min(least[1], one.pair.tdoa->sigmaRef);
+    }
+    if (one.pair.fdoa) {
+      least[2] = std::min(least[2], one.pair.fdoa->sigma);
+      least[3] = std::min(least[3], one.pair.fdoa->sigmaRef);
+    }
+    out.push_back(one);
+  }
+  CommonChannel common;
+  if (std::isfinite(least[0])) {
+    CommonPart(view, "tdoa", least[0], least[1], common.tdoaSigma, common.tdoaSigmaRef);
+  }
+  if (std::isfinite(least[2])) {
+    CommonPart(view, "fdoa", least[2], least[3], common.fdoaSigma, common.fdoaSigmaRef);
+  }
+  for (std::size_t k = first; k < out.size(); ++k) out[k].pair.common = common;
+}
+
+void ReadSet(const ObjectView& view, std::size_t index, CampaignUse use, int& groups,
+             std::vector<MeasurementSet>& out, std::vector<std::string>& warnings) {
   MeasurementSet set;
   set.name = Has(view, "name") ? Text(view, "name") : "set " + std::to_string(index + 1);
   set.instant = Instant(view);
   set.deviations = Deviations(view);
+  if (Has(view, "pairs")) {
+    if (Has(view, "epochs") || Has(view, "sat2")) {
+      FieldError(view, "pairs",
+                 "a set of pairs (\"pairs\") gives its \"sat2\" in each pair, and no \"epochs\"");
+    }
+    ReadPairs(view, use, set, groups++, out, warnings);
+    return;
+  }
   if (Has(view, "epochs")) {
     if (Has(view, "sat1") || Has(view, "sat2")) {
       FieldError(view, "epochs",
@@ -147,7 +234,7 @@ MeasurementSet ReadSet(const ObjectView& view, std::size_t index, CampaignUse us
   } else {
     FieldError(view, "sat1", "missing (two satellites need \"sat1\", one satellite \"epochs\")");
   }
-  return set;
+  out.push_back(set);
 }
 
 }  // namespace
@@ -183,13 +270,14 @@ Campaign ParseCampaign(const std::string& text, const std::string& source, Campa
     campaign.noiseSeed = Unsigned(noise, "seed");
   }
   const json& sets = document.at("sets");
+  int groups = 0;
   if (!sets.is_array()) FieldError(root, "sets", "expected an array, found " + TypeName(sets));
   if (sets.empty()) FieldError(root, "sets", "a campaign needs at least one set");
   for (std::size_t i = 0; i < sets.size(); ++i) {
     const std::string key = "sets[" + std::to_string(i) + "]";
     if (!sets[i].is_object())
       FieldError(root, key, "expected an object, found " + TypeName(sets[i]));
-    campaign.sets.push_back(ReadSet({sets[i], key + ".", source}, i, use, campaign.warnings));
+    ReadSet({sets[i], key + ".", source}, i, use, groups, campaign.sets, campaign.warnings);
   }
   return campaign;
 }

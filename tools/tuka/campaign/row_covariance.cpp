@@ -54,7 +54,17 @@ std::vector<double> RowLoads(const FusionProblem& problem, const FusionRow& row,
 SquareMatrix RowCovariance(const FusionProblem& problem, const tuka::EcefPoint& p) {
   const int n = static_cast<int>(problem.rows.size());
   SquareMatrix sigma = ZeroMatrix(n);
-  for (int i = 0; i < n; ++i) sigma(i, i) = problem.rows[i].variance;
+  for (int i = 0; i < n; ++i) {
+    const FusionRow& a = problem.rows[i];
+    sigma(i, i) = a.variance;
+    for (int j = 0; j < n; ++j) {
+      const FusionRow& b = problem.rows[j];
+      if (a.channelGroup >= 0 && a.channelGroup == b.channelGroup && a.kind == b.kind &&
+          a.set != b.set) {
+        sigma(i, j) = a.commonVariance;
+      }
+    }
+  }
   std::vector<std::vector<int>> users(problem.sources.size());
   for (int i = 0; i < n; ++i) {
     for (std::size_t s = 0; s < problem.sources.size(); ++s) {

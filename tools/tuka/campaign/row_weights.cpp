@@ -61,6 +61,12 @@ std::array<double, 6> Slopes(const FusionRow& row, const std::vector<ErrorSource
   return slope;
 }
 
+// Two differences of one kind through the same common channel.
+bool SharesChannel(const FusionRow& a, const FusionRow& b) {
+  return a.channelGroup >= 0 && a.channelGroup == b.channelGroup && a.kind == b.kind &&
+         a.set != b.set;
+}
+
 struct UnionFind {
   std::vector<int> parent, rows;
   int Find(int i) {
@@ -267,6 +273,17 @@ WeightLayout LayOutWeights(const FusionProblem& problem) {
       if (users[s].empty() || users[s].back() != row.set) users[s].push_back(row.set);
     }
   }
+  // Pairs that share a channel are one block, whatever its size.
+  std::map<int, int> groupRoot;
+  for (const FusionRow& row : problem.rows) {
+    if (row.channelGroup < 0) continue;
+    const auto [at, added] = groupRoot.emplace(row.channelGroup, row.set);
+    const int a = groups.Find(at->second);
+    const int b = groups.Find(row.set);
+    if (added || a == b) continue;
+    groups.parent[b] = a;
+    groups.rows[a] += groups.rows[b];
+  }
   // Join the sets a source's own error ties together while they stay small,
   // the least shared first; a source shared more widely becomes global draws.
   std::vector<int> order;
@@ -371,6 +388,12 @@ RowWeights WeighRows(const FusionProblem& problem, const WeightLayout& layout,
       const std::vector<double>& v = entry.second;
       for (int i = 0; i < n; ++i) {
         for (int j = 0; j <= i; ++j) w.factor(i, j) += v[i] * v[j];
+      }
+    }
+    for (int i = 0; i < n; ++i) {
+      const FusionRow& a = problem.rows[rows[i]];
+      for (int j = 0; j < i; ++j) {
+        if (SharesChannel(a, problem.rows[rows[j]])) w.factor(i, j) += a.commonVariance;
       }
     }
     for (int i = 0; i < n; ++i) {

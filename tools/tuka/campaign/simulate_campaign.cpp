@@ -1,6 +1,7 @@
 #include "campaign/simulate_campaign.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -39,15 +40,35 @@ void FillExact(const tuka::EcefPoint& x, MeasurementSet& set) {
   }
 }
 
-void AddMeasurementNoise(MeasurementSet& set, GaussianNoise& draws) {
+// The common channel's errors of a group of pairs, drawn once for the group:
+// tdoa target and ref, fdoa target and ref.
+using ChannelDraw = std::array<double, 4>;
+
+void AddMeasurementNoise(MeasurementSet& set, std::map<int, ChannelDraw>& channels,
+                         GaussianNoise& draws) {
   if (set.kind == SetKind::Epochs) {
     for (Epoch& e : set.epochs.epochs) e.doppler += NextGaussian(draws, e.sigma);
     return;
   }
-  for (std::optional<CalibratedDifference>* d : {&set.pair.tdoa, &set.pair.fdoa}) {
-    if (!*d) continue;
-    (*d)->target += NextGaussian(draws, (*d)->sigma);
-    (*d)->ref += NextGaussian(draws, (*d)->sigmaRef);
+  const CommonChannel& k = set.pair.common;
+  ChannelDraw common{};
+  if (set.pair.channelGroup >= 0) {
+    const auto [at, added] = channels.emplace(set.pair.channelGroup, ChannelDraw{});
+    if (added) {
+      at->second = {NextGaussian(draws, k.tdoaSigma), NextGaussian(draws, k.tdoaSigmaRef),
+                    NextGaussian(draws, k.fdoaSigma), NextGaussian(draws, k.fdoaSigmaRef)};
+    }
+    common = at->second;
+  }
+  const double shared[2][2] = {{k.tdoaSigma, k.tdoaSigmaRef}, {k.fdoaSigma, k.fdoaSigmaRef}};
+  std::optional<CalibratedDifference>* both[2] = {&set.pair.tdoa, &set.pair.fdoa};
+  for (int kind = 0; kind < 2; ++kind) {
+    std::optional<CalibratedDifference>& d = *both[kind];
+    if (!d) continue;
+    // The pair's own part: what its deviation holds beside the common channel's.
+    auto own = [](double sigma, double part) { return std::sqrt(sigma * sigma - part * part); };
+    d->target += common[2 * kind] + NextGaussian(draws, own(d->sigma, shared[kind][0]));
+    d->ref += common[2 * kind + 1] + NextGaussian(draws, own(d->sigmaRef, shared[kind][1]));
   }
 }
 
@@ -127,7 +148,8 @@ Campaign SimulateCampaign(const Campaign& campaign, std::optional<std::uint64_t>
   const std::optional<std::uint64_t> noiseSeed = seed ? seed : campaign.noiseSeed;
   if (!noiseSeed) return out;
   GaussianNoise draws = MakeGaussianNoise(*noiseSeed);
-  for (MeasurementSet& set : out.sets) AddMeasurementNoise(set, draws);
+  std::map<int, ChannelDraw> channels;
+  for (MeasurementSet& set : out.sets) AddMeasurementNoise(set, channels, draws);
   AddSourceNoise(campaign, out, draws);
   return out;
 }

@@ -1,5 +1,6 @@
-// Test fixtures: an element set's error as the fusion receives it, and the
-// campaign example of six hourly geostationary sets.
+// Test fixtures: an element set's error as the fusion receives it, the
+// campaign example of six hourly geostationary sets, and a set of three pairs
+// measured against one common satellite.
 #pragma once
 
 #include <cmath>
@@ -47,6 +48,36 @@ inline StateError ElementSetError(const SatState& s, const std::string& source, 
   e.correlationTime_s = tau_s;
   e.origin = "test";
   return e;
+}
+
+// The example's first instant: sat1 against sat2 and two more satellites
+// 3 degrees either side along the arc, time and frequency, equal noise in
+// every channel (the default common part); the emitter at 104 E 22 N.
+inline Campaign ThreePairsOnOneSatellite() {
+  const Campaign example = GeoDrift();
+  const PairSet& p = example.sets[0].pair;
+  auto state = [](const SatState& s, double degrees) {
+    const double a = degrees * M_PI / 180.0, c = std::cos(a), n = std::sin(a);
+    return "{\"x\": " + std::to_string(c * s.x - n * s.y) +
+           ", \"y\": " + std::to_string(n * s.x + c * s.y) + ", \"z\": " + std::to_string(s.z) +
+           ", \"vx\": 0, \"vy\": 0, \"vz\": " + std::to_string(s.vz) + "}";
+  };
+  std::string pairs;
+  for (double degrees : {0.0, 3.0, -3.0}) {
+    if (!pairs.empty()) pairs += ", ";
+    pairs += "{\"sat2\": " + state(p.sat2, degrees) +
+             ", \"tdoa\": {\"sigma\": 2e-7, \"sigmaRef\": 5e-8}, \"fdoa\": {\"sigma\": 0.01, "
+             "\"sigmaRef\": 0.002}}";
+  }
+  const std::string text =
+      R"({"name": "three pairs", "height": 0, "truth": {"lon": 104, "lat": 22, "height": 0},
+      "noise": {"seed": 5}, "sets": [{"name": "08:00", "instant": "2026-12-24T08:00:00Z",
+      "sat1": )" +
+      state(p.sat1, 0.0) +
+      R"(, "refStation": {"lon": 116.3, "lat": 39.9, "height": 50}, "freqTarget": 3.9e9,
+      "freqRef": 3.95e9, "pairs": [)" +
+      pairs + "]}]}";
+  return ParseCampaign(text, "three_pairs.json", CampaignUse::Simulation);
 }
 
 }  // namespace tuka_tool
