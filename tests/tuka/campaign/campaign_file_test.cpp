@@ -73,6 +73,12 @@ TEST(CampaignFile, RefusesBadFieldsNamingFileAndField) {
        "field \"height\": must lie between -10000 and 100000 m"},
       {"height far above", CampaignText(PairSetText(TDOA), R"("height": 2e5, )"),
        "field \"height\": must lie between -10000 and 100000 m"},
+      {"one reference given twice otherwise",
+       CampaignText(
+           PairSetText(R"(, "tdoa": {"target": 1e-3, "ref": 2e-4, "sigma": 2e-7, "refId": "c"})") +
+           "," +
+           PairSetText(R"(, "tdoa": {"target": 1e-3, "ref": 3e-4, "sigma": 2e-7, "refId": "c"})")),
+       "field \"sets[1].tdoa.refId\": \"c\" names a reference measurement given otherwise"},
       {"negative ephemeris deviation",
        CampaignText(PairSetText(TDOA + R"(, "ephemeris": {"position": -1})")),
        "field \"sets[0].ephemeris.position\": a standard deviation cannot be negative"},

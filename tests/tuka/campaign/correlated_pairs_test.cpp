@@ -87,6 +87,33 @@ TEST(CorrelatedPairs, EllipseIsTheCorrelatedFirstOrderCovariance) {
   EXPECT_GT(std::fabs(independent.ee * independent.nn / (expected.ee * expected.nn) - 1.0), 0.1);
 }
 
+TEST(CorrelatedPairs, OneReferenceMeasurementForManySetsDoesNotAverageOut) {
+  // N captures of the emitter calibrated by one capture of the station: the
+  // station's error is one for all. The law: one set whose own deviations
+  // are 1/sqrt(N) of its own, the station's as they are.
+  auto area = [](int n, double scale, bool shared) {
+    Campaign c = GeoDrift();
+    c.noiseSeed.reset();
+    c.sets.resize(1);
+    MeasurementSet& set = c.sets[0];
+    set.deviations = {};
+    set.pair.tdoa->sigma *= scale;
+    set.pair.fdoa->sigma *= scale;
+    if (shared) {
+      set.pair.tdoa->refId = "station tdoa";
+      set.pair.fdoa->refId = "station fdoa";
+    }
+    const MeasurementSet one = set;
+    for (int k = 1; k < n; ++k) c.sets.push_back(one);
+    const CampaignFusion f = FuseCampaign(SimulateCampaign(c), {}, "c");
+    return f.error.sigma.semiMajor * f.error.sigma.semiMinor;
+  };
+  for (int n : {4, 40}) {
+    EXPECT_NEAR(area(n, 1.0, true) / area(1, 1.0 / std::sqrt(n), false), 1.0, 1e-3) << n;
+    EXPECT_NEAR(area(n, 1.0, false) / area(1, 1.0, false), 1.0 / n, 1e-3) << n;
+  }
+}
+
 TEST(CorrelatedPairs, PairsReadBackAndRefuseACommonPartBeyondTheirOwn) {
   const Campaign c = SimulateCampaign(ThreePairsOnOneSatellite());
   const std::string written = CampaignJson(c);

@@ -78,6 +78,17 @@ TEST(RowWeights, EqualTheDenseCovarianceTheyFactor) {
     for (MeasurementSet& set : c.sets) set.deviations.station = 30.0;
     cases.push_back({"a station of every set", c, 3});
   }
+  for (int copies : {3, 40}) {
+    // One reference measurement for every copy: in one block, or (80 rows)
+    // a global draw.
+    Campaign c = GeoDrift();
+    c.sets.resize(1);
+    c.sets[0].pair.tdoa->refId = "cal tdoa";
+    c.sets[0].pair.fdoa->refId = "cal fdoa";
+    for (int k = 1; k < copies; ++k) c.sets.push_back(c.sets[0]);
+    cases.push_back({copies == 3 ? "a reference for a few sets" : "a reference for many sets", c,
+                     copies == 3 ? 0 : 2 + 2 * 6});
+  }
   for (double tau : {std::numeric_limits<double>::infinity(), 7200.0}) {
     Campaign c = Repeated(3, 1800.0);
     for (MeasurementSet& set : c.sets) {

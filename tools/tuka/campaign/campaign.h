@@ -21,6 +21,9 @@ struct CalibratedDifference {
   double sigma = 0.0;     // s or Hz, of `target`
   double sigmaRef = 0.0;  // s or Hz, of `ref`
   bool measured = false;  // target and ref given (a simulation fills them)
+  // Names one reference measurement that serves several sets: its error is
+  // one draw for all of them. Empty: the set's own.
+  std::string refId;
 };
 
 // The part of every difference's standard deviations that the common

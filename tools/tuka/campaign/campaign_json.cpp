@@ -23,6 +23,7 @@ Json DifferenceJson(const CalibratedDifference& d) {
   }
   out["sigma"] = d.sigma;
   if (d.sigmaRef != 0.0) out["sigmaRef"] = d.sigmaRef;
+  if (!d.refId.empty()) out["refId"] = d.refId;
   return out;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -62,8 +63,16 @@ std::vector<int> Indices(const MeasurementSet& set, SourceTable& table) {
   return out;
 }
 
+int SharedReferenceIndex(const CalibratedDifference& d, std::map<std::string, int>& names,
+                         FusionProblem& problem) {
+  if (d.refId.empty()) return -1;
+  const auto [at, added] = names.emplace(d.refId, problem.sharedReferences);
+  if (added) ++problem.sharedReferences;
+  return at->second;
+}
+
 void AddPairRows(const Campaign& c, int index, const std::vector<int>& own,
-                 FusionProblem& problem) {
+                 std::map<std::string, int>& references, FusionProblem& problem) {
   const MeasurementSet& set = c.sets[index];
   const PairSet& p = set.pair;
   FusionRow row;
@@ -81,6 +90,8 @@ void AddPairRows(const Campaign& c, int index, const std::vector<int>& own,
     row.measured = (p.tdoa->target - p.tdoa->ref) * tuka::LIGHT_SPEED;
     row.variance = c2 * (p.tdoa->sigma * p.tdoa->sigma + p.tdoa->sigmaRef * p.tdoa->sigmaRef);
     row.commonVariance = c2 * (k.tdoaSigma * k.tdoaSigma + k.tdoaSigmaRef * k.tdoaSigmaRef);
+    row.sharedReference = SharedReferenceIndex(*p.tdoa, references, problem);
+    row.referenceVariance = c2 * p.tdoa->sigmaRef * p.tdoa->sigmaRef;
     problem.rows.push_back(row);
   }
   if (p.fdoa) {
@@ -88,6 +99,8 @@ void AddPairRows(const Campaign& c, int index, const std::vector<int>& own,
     row.measured = p.fdoa->target - p.fdoa->ref;
     row.variance = p.fdoa->sigma * p.fdoa->sigma + p.fdoa->sigmaRef * p.fdoa->sigmaRef;
     row.commonVariance = k.fdoaSigma * k.fdoaSigma + k.fdoaSigmaRef * k.fdoaSigmaRef;
+    row.sharedReference = SharedReferenceIndex(*p.fdoa, references, problem);
+    row.referenceVariance = p.fdoa->sigmaRef * p.fdoa->sigmaRef;
     problem.rows.push_back(row);
   }
 }
@@ -133,10 +146,11 @@ FusionProblem BuildFusionProblem(const Campaign& campaign) {
   FusionProblem problem;
   problem.height = campaign.height;
   SourceTable table(problem.sources);
+  std::map<std::string, int> references;
   for (std::size_t i = 0; i < campaign.sets.size(); ++i) {
     problem.setSources.push_back(Indices(campaign.sets[i], table));
     if (campaign.sets[i].kind == SetKind::Pair) {
-      AddPairRows(campaign, static_cast<int>(i), problem.setSources.back(), problem);
+      AddPairRows(campaign, static_cast<int>(i), problem.setSources.back(), references, problem);
     } else {
       AddEpochRows(campaign, static_cast<int>(i), problem.setSources.back(), problem);
     }

@@ -36,13 +36,15 @@ struct FusionRow {
   int sat1 = -1;  // sources; EpochDoppler: the epoch's state
   int sat2 = -1;
   int station = -1;
-  double freqTarget = 0.0;      // Hz; EpochDoppler: the carrier
-  double freqRef = 0.0;         // Hz
-  double measured = 0.0;        // m (c (target - ref)) for time, Hz otherwise
-  double variance = 0.0;        // of `measured` from the measurement deviations, m^2 or Hz^2
-  int bias = -1;                // EpochDoppler: the set's carrier-offset parameter
-  int channelGroup = -1;        // pairs sharing sat1's channel (PairSet::channelGroup)
-  double commonVariance = 0.0;  // the covariance with the group's rows of its kind, as variance
+  double freqTarget = 0.0;         // Hz; EpochDoppler: the carrier
+  double freqRef = 0.0;            // Hz
+  double measured = 0.0;           // m (c (target - ref)) for time, Hz otherwise
+  double variance = 0.0;           // of `measured` from the measurement deviations, m^2 or Hz^2
+  int bias = -1;                   // EpochDoppler: the set's carrier-offset parameter
+  int channelGroup = -1;           // pairs sharing sat1's channel (PairSet::channelGroup)
+  double commonVariance = 0.0;     // the covariance with the group's rows of its kind, as variance
+  int sharedReference = -1;        // the reference measurement it shares with other rows (refId)
+  double referenceVariance = 0.0;  // of that measurement, m^2 or Hz^2 (within `variance`)
 };
 
 struct FusionProblem {
@@ -50,6 +52,7 @@ struct FusionProblem {
   std::vector<ErrorSource> sources;
   std::vector<std::vector<int>> setSources;  // per set, its sources in SetSources' order
   int biasCount = 0;                         // carrier-offset parameters, one per set of epochs
+  int sharedReferences = 0;                  // reference measurements named by refId
   double height = 0.0;                       // m above the ellipsoid
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <string>
 
 #include "io/input_error.h"
@@ -41,7 +42,7 @@ bool MeasuredValues(const ObjectView& view, std::initializer_list<const char*> k
 
 CalibratedDifference Difference(const ObjectView& parent, const char* key, CampaignUse use) {
   const ObjectView view = Object(parent, key);
-  RejectUnknownFields(view, {"target", "ref", "sigma", "sigmaRef"});
+  RejectUnknownFields(view, {"target", "ref", "sigma", "sigmaRef", "refId"});
   CalibratedDifference d;
   d.measured = MeasuredValues(view, {"target", "ref"}, use);
   if (d.measured) {
@@ -50,6 +51,10 @@ CalibratedDifference Difference(const ObjectView& parent, const char* key, Campa
   }
   d.sigma = Deviation(view, "sigma");
   d.sigmaRef = OptionalNonNegative(view, "sigmaRef");
+  if (Has(view, "refId")) {
+    d.refId = Text(view, "refId");
+    if (d.refId.empty()) FieldError(view, "refId", "must name the reference measurement");
+  }
   return d;
 }
 
@@ -186,6 +191,12 @@ void ReadPairs(const ObjectView& view, CampaignUse use, const MeasurementSet& ba
     one.pair.sat2 = SetSatellite(pv, "sat2", set.instant, warnings);
     if (Has(pv, "tdoa")) one.pair.tdoa = Difference(pv, "tdoa", use);
     if (Has(pv, "fdoa")) one.pair.fdoa = Difference(pv, "fdoa", use);
+    for (const char* kind : {"tdoa", "fdoa"}) {
+      if (Has(pv, kind) && Has(Object(pv, kind), "refId")) {
+        FieldError(Object(pv, kind), "refId",
+                   "a pair of a set of pairs has its own reference measurement");
+      }
+    }
     if (!one.pair.tdoa && !one.pair.fdoa) {
       FieldError(pv, "tdoa", "missing (a pair needs \"tdoa\" or \"fdoa\")");
     }
@@ -237,6 +248,57 @@ void ReadSet(const ObjectView& view, std::size_t index, CampaignUse use, int& gr
   out.push_back(set);
 }
 
+// A reference measurement named by several sets is one measurement: of one
+// kind, with one value and deviation, of one station through the same pair.
+struct SharedReference {
+  int kind = 0;  // 0 time, 1 frequency
+  double ref = 0.0, sigmaRef = 0.0;
+  bool measured = false;
+  SatState sat1{}, sat2{};
+  GeoPoint station{};
+  double freqRef = 0.0;
+};
+
+bool Same(const SatState& a, const SatState& b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z && a.vx == b.vx && a.vy == b.vy && a.vz == b.vz;
+}
+
+// The sets read last (from the file's set `view`) against the references
+// named before.
+void CheckSharedReferences(const std::vector<MeasurementSet>& sets, std::size_t from,
+                           const ObjectView& view,
+                           std::map<std::string, SharedReference>& references) {
+  for (std::size_t i = from; i < sets.size(); ++i) {
+    const MeasurementSet& set = sets[i];
+    if (set.kind != SetKind::Pair) continue;
+    const std::string pair =
+        set.pair.channelGroup >= 0 ? "pairs[" + std::to_string(i - from) + "]." : "";
+    for (int kind = 0; kind < 2; ++kind) {
+      const std::optional<CalibratedDifference>& d = kind == 0 ? set.pair.tdoa : set.pair.fdoa;
+      if (!d || d->refId.empty()) continue;
+      const SharedReference mine{
+          kind,          d->ref,        d->sigmaRef,         d->measured,
+          set.pair.sat1, set.pair.sat2, set.pair.refStation, set.pair.freqRef};
+      const auto [at, added] = references.emplace(d->refId, mine);
+      if (added) continue;
+      const SharedReference& first = at->second;
+      const bool same =
+          first.kind == kind && first.ref == mine.ref && first.sigmaRef == mine.sigmaRef &&
+          first.measured == mine.measured && Same(first.sat1, mine.sat1) &&
+          Same(first.sat2, mine.sat2) && first.station.lon == mine.station.lon &&
+          first.station.lat == mine.station.lat && first.station.height == mine.station.height &&
+          (kind == 0 || first.freqRef == mine.freqRef);
+      if (!same) {
+        FieldError(view, pair + (kind == 0 ? "tdoa.refId" : "fdoa.refId"),
+                   "\"" + d->refId +
+                       "\" names a reference measurement given otherwise before (one "
+                       "measurement: the same kind, ref, sigmaRef, satellites, station and "
+                       "carrier in every set that names it)");
+      }
+    }
+  }
+}
+
 }  // namespace
 
 bool IsCampaignText(const std::string& text, const std::string& source) {
@@ -271,13 +333,16 @@ Campaign ParseCampaign(const std::string& text, const std::string& source, Campa
   }
   const json& sets = document.at("sets");
   int groups = 0;
+  std::map<std::string, SharedReference> references;
   if (!sets.is_array()) FieldError(root, "sets", "expected an array, found " + TypeName(sets));
   if (sets.empty()) FieldError(root, "sets", "a campaign needs at least one set");
   for (std::size_t i = 0; i < sets.size(); ++i) {
     const std::string key = "sets[" + std::to_string(i) + "]";
     if (!sets[i].is_object())
       FieldError(root, key, "expected an object, found " + TypeName(sets[i]));
+    const std::size_t from = campaign.sets.size();
     ReadSet({sets[i], key + ".", source}, i, use, groups, campaign.sets, campaign.warnings);
+    CheckSharedReferences(campaign.sets, from, {sets[i], key + ".", source}, references);
   }
   return campaign;
 }

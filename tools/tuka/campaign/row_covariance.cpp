@@ -63,6 +63,9 @@ SquareMatrix RowCovariance(const FusionProblem& problem, const tuka::EcefPoint& 
           a.set != b.set) {
         sigma(i, j) = a.commonVariance;
       }
+      if (i != j && a.sharedReference >= 0 && a.sharedReference == b.sharedReference) {
+        sigma(i, j) += a.referenceVariance;
+      }
     }
   }
   std::vector<std::vector<int>> users(problem.sources.size());

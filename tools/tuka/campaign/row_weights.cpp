@@ -1,6 +1,7 @@
 #include "campaign/row_weights.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <numeric>
 
@@ -284,6 +285,33 @@ WeightLayout LayOutWeights(const FusionProblem& problem) {
     groups.parent[b] = a;
     groups.rows[a] += groups.rows[b];
   }
+  // A reference measurement that serves several sets joins them while they
+  // stay small; beyond, it is a global draw.
+  layout.referenceDraw.assign(problem.sharedReferences, -1);
+  std::vector<std::vector<int>> referenceSets(problem.sharedReferences);
+  for (const FusionRow& row : problem.rows) {
+    if (row.sharedReference < 0) continue;
+    std::vector<int>& sets = referenceSets[row.sharedReference];
+    if (sets.empty() || sets.back() != row.set) sets.push_back(row.set);
+  }
+  for (int r = 0; r < problem.sharedReferences; ++r) {
+    std::vector<int> roots;
+    int rows = 0;
+    for (int set : referenceSets[r]) {
+      const int root = groups.Find(set);
+      if (std::find(roots.begin(), roots.end(), root) != roots.end()) continue;
+      roots.push_back(root);
+      rows += groups.rows[root];
+    }
+    if (rows > MAX_BLOCK_ROWS) {
+      layout.referenceDraw[r] = layout.draws++;
+      continue;
+    }
+    for (std::size_t k = 1; k < roots.size(); ++k) {
+      groups.parent[roots[k]] = roots[0];
+      groups.rows[roots[0]] += groups.rows[roots[k]];
+    }
+  }
   // Join the sets a source's own error ties together while they stay small,
   // the least shared first; a source shared more widely becomes global draws.
   std::vector<int> order;
@@ -365,6 +393,13 @@ RowWeights WeighRows(const FusionProblem& problem, const WeightLayout& layout,
     for (int k = 0; k < n; ++k) {
       const FusionRow& row = problem.rows[rows[k]];
       w.factor(k, k) = row.variance;
+      if (row.sharedReference >= 0 && layout.referenceDraw[row.sharedReference] >= 0) {
+        // The shared measurement's error is the draw's, not the row's own.
+        w.factor(k, k) -= row.referenceVariance;
+        std::vector<double>& at = global[layout.referenceDraw[row.sharedReference]];
+        at.resize(n, 0.0);
+        at[k] += std::sqrt(row.referenceVariance);
+      }
       for (int s : RowSources(row)) {
         if (layout.own[s].empty() && layout.sharedDraw[s] < 0) continue;
         const std::array<double, 6> slope = Slopes(row, problem.sources, s, needed[s], p);
@@ -393,7 +428,12 @@ RowWeights WeighRows(const FusionProblem& problem, const WeightLayout& layout,
     for (int i = 0; i < n; ++i) {
       const FusionRow& a = problem.rows[rows[i]];
       for (int j = 0; j < i; ++j) {
-        if (SharesChannel(a, problem.rows[rows[j]])) w.factor(i, j) += a.commonVariance;
+        const FusionRow& b = problem.rows[rows[j]];
+        if (SharesChannel(a, b)) w.factor(i, j) += a.commonVariance;
+        if (a.sharedReference >= 0 && a.sharedReference == b.sharedReference &&
+            layout.referenceDraw[a.sharedReference] < 0) {
+          w.factor(i, j) += a.referenceVariance;
+        }
       }
     }
     for (int i = 0; i < n; ++i) {

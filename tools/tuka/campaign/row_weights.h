@@ -28,11 +28,12 @@ struct WeightLayout {
   std::vector<std::vector<int>> blocks;       // rows of each block, ascending
   std::vector<std::vector<int>> blockBiases;  // the carrier offsets of each block's rows
   std::vector<std::vector<Load>> own;         // per source, its own error's loads
-  std::vector<int> ownDraw;     // per source: -1 in its block's B, else its first global draw
-  std::vector<int> sharedDraw;  // per source: -1 none, else the first of its ephemeris' six
-  int draws = 0;                // global draws
-  SquareMatrix prior;           // their prior precision (standard draws, chained in time)
-  std::string refusal;          // why the rows cannot be weighed (too many draws), else empty
+  std::vector<int> ownDraw;        // per source: -1 in its block's B, else its first global draw
+  std::vector<int> sharedDraw;     // per source: -1 none, else the first of its ephemeris' six
+  std::vector<int> referenceDraw;  // per shared reference measurement: -1 in B, else its draw
+  int draws = 0;                   // global draws
+  SquareMatrix prior;              // their prior precision (standard draws, chained in time)
+  std::string refusal;             // why the rows cannot be weighed (too many draws), else empty
 };
 
 WeightLayout LayOutWeights(const FusionProblem& problem);

@@ -17,11 +17,13 @@ Campaign CampaignOfScenario(const Scenario& scenario, double height_m) {
   const NoiseSettings n = noisy ? *scenario.noise : NoiseSettings{};
   if (const auto* two = std::get_if<TwoSatelliteMeasurements>(&scenario.setup)) {
     const TwoSatelliteMeasurements& m = *two;
-    set.pair = {m.sat1, m.sat2, m.refStation, m.freqTarget, m.freqRef, {}, {}, {}, {}};
-    set.pair.tdoa = CalibratedDifference{m.tdoaTarget, m.tdoaRef, noisy ? n.tdoa : 1e-9,
-                                         noisy ? n.tdoaRef : 0.0, true};
-    set.pair.fdoa = CalibratedDifference{m.fdoaTarget, m.fdoaRef, noisy ? n.fdoa : 1e-3,
-                                         noisy ? n.fdoaRef : 0.0, true};
+    set.pair = {m.sat1, m.sat2, m.refStation, m.freqTarget, m.freqRef, {}, {}, {}, {}, -1, {}};
+    set.pair.tdoa = CalibratedDifference{
+        m.tdoaTarget, m.tdoaRef,    noisy ? n.tdoa : 1e-9, noisy ? n.tdoaRef : 0.0,
+        true,         std::string()};
+    set.pair.fdoa = CalibratedDifference{
+        m.fdoaTarget, m.fdoaRef,    noisy ? n.fdoa : 1e-3, noisy ? n.fdoaRef : 0.0,
+        true,         std::string()};
   } else {
     const OneSatelliteMeasurements& m = std::get<OneSatelliteMeasurements>(scenario.setup);
     set.kind = SetKind::Epochs;

@@ -45,7 +45,7 @@ void FillExact(const tuka::EcefPoint& x, MeasurementSet& set) {
 using ChannelDraw = std::array<double, 4>;
 
 void AddMeasurementNoise(MeasurementSet& set, std::map<int, ChannelDraw>& channels,
-                         GaussianNoise& draws) {
+                         std::map<std::string, double>& references, GaussianNoise& draws) {
   if (set.kind == SetKind::Epochs) {
     for (Epoch& e : set.epochs.epochs) e.doppler += NextGaussian(draws, e.sigma);
     return;
@@ -68,7 +68,14 @@ void AddMeasurementNoise(MeasurementSet& set, std::map<int, ChannelDraw>& channe
     // The pair's own part: what its deviation holds beside the common channel's.
     auto own = [](double sigma, double part) { return std::sqrt(sigma * sigma - part * part); };
     d->target += common[2 * kind] + NextGaussian(draws, own(d->sigma, shared[kind][0]));
-    d->ref += common[2 * kind + 1] + NextGaussian(draws, own(d->sigmaRef, shared[kind][1]));
+    if (d->refId.empty()) {
+      d->ref += common[2 * kind + 1] + NextGaussian(draws, own(d->sigmaRef, shared[kind][1]));
+      continue;
+    }
+    // One reference measurement for every set that names it.
+    const auto [at, added] = references.emplace(d->refId, 0.0);
+    if (added) at->second = NextGaussian(draws, d->sigmaRef);
+    d->ref += at->second;
   }
 }
 
@@ -149,7 +156,8 @@ Campaign SimulateCampaign(const Campaign& campaign, std::optional<std::uint64_t>
   if (!noiseSeed) return out;
   GaussianNoise draws = MakeGaussianNoise(*noiseSeed);
   std::map<int, ChannelDraw> channels;
-  for (MeasurementSet& set : out.sets) AddMeasurementNoise(set, channels, draws);
+  std::map<std::string, double> references;
+  for (MeasurementSet& set : out.sets) AddMeasurementNoise(set, channels, references, draws);
   AddSourceNoise(campaign, out, draws);
   return out;
 }
