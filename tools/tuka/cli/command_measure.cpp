@@ -106,11 +106,36 @@ IqSignal ReadSignal(const std::string& path, const MeasureArguments& a, double& 
   return ReadCarrier(path, request, tuned_hz);
 }
 
+// The frequencies a measurement of two satellites used, for the scenario's
+// frequency plan: the downlink carrier cut out of the recordings (--center)
+// and the uplink carrier of the same signal in the file (freqTarget or
+// freqRef).
+struct UsedCarrier {
+  double downlink_hz;
+  const char* uplinkField;
+};
+
+// The plan of each satellite that gives none: the uplink and downlink the
+// measurement used, so that the file says which carrier is which.
+void AddUsedCarrier(nlohmann::ordered_json& j, const UsedCarrier& used) {
+  if (!j.contains(used.uplinkField) || !j[used.uplinkField].is_number()) return;
+  for (const char* satellite : {"sat1", "sat2"}) {
+    nlohmann::ordered_json& plan = j["frequencyPlan"][satellite];
+    if (plan.contains("uplink") || plan.contains("downlink") || plan.contains("translation")) {
+      continue;
+    }
+    plan["uplink"] = j[used.uplinkField];
+    plan["downlink"] = used.downlink_hz;
+  }
+}
+
 // The scenario file with the measured fields and their sigmas put in, for
 // the run's WriteFilesTogether; the file must stay a scenario of its set-up.
+// Its warnings (a downlink where an uplink belongs) are printed.
 OutputFile MeasuredScenarioFile(const std::string& path, const std::string& as,
                                 const std::vector<std::pair<std::string, double>>& fields,
-                                const std::vector<std::pair<std::string, double>>& sigmas) {
+                                const std::vector<std::pair<std::string, double>>& sigmas,
+                                const std::optional<UsedCarrier>& used = std::nullopt) {
   const std::string original = ReadTextFile(path);
   ParseScenario(original, path, ScenarioUse::Geometry);
   nlohmann::ordered_json j = nlohmann::ordered_json::parse(original);
@@ -126,8 +151,9 @@ OutputFile MeasuredScenarioFile(const std::string& path, const std::string& as,
     if (!j["noise"].contains(required) && !(one_satellite && std::string(required) == "tdoa"))
       j["noise"][required] = 0.0;
   for (const auto& [name, value] : sigmas) j["noise"][name] = value;
+  if (used) AddUsedCarrier(j, *used);
   const std::string text = j.dump(2) + "\n";
-  ParseScenario(text, path, ScenarioUse::Geometry);
+  PrintWarnings(ParseScenario(text, path, ScenarioUse::Geometry).warnings);
   return {path, text};
 }
 
@@ -199,12 +225,15 @@ int RunDifference(const MeasureArguments& a) {
                            std::filesystem::path(a.recordings[1]).filename().string())});
   if (!a.scenario.empty()) {
     const bool target = a.as == "target";
-    files.push_back(
-        MeasuredScenarioFile(a.scenario, a.as,
-                             {{target ? "tdoaTarget" : "tdoaRef", m.tdoa_s},
-                              {target ? "fdoaTarget" : "fdoaRef", m.fdoa_hz}},
-                             {{target ? "tdoa" : "tdoaRef", m.bounds.sigma_delay_s},
-                              {target ? "fdoa" : "fdoaRef", m.bounds.sigma_doppler_hz}}));
+    files.push_back(MeasuredScenarioFile(a.scenario, a.as,
+                                         {{target ? "tdoaTarget" : "tdoaRef", m.tdoa_s},
+                                          {target ? "fdoaTarget" : "fdoaRef", m.fdoa_hz}},
+                                         {{target ? "tdoa" : "tdoaRef", m.bounds.sigma_delay_s},
+                                          {target ? "fdoa" : "fdoaRef", m.bounds.sigma_doppler_hz}},
+                                         a.center_hz
+                                             ? std::optional<UsedCarrier>(UsedCarrier{
+                                                   *a.center_hz, target ? "freqTarget" : "freqRef"})
+                                             : std::nullopt));
   }
   WriteFilesTogether(files);
   WriteStandardOutput(a.json ? DifferenceReportJson(m) : DifferenceReportText(m));

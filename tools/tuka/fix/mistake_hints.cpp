@@ -14,10 +14,19 @@ struct Correction {
   std::function<void(Scenario&)> apply;
 };
 
-void AddCarrierCorrections(double carrier_hz, const char* fields,
+// The plan's own translation when it gives one, else the usual ones.
+std::vector<double> TranslationsToTry(const Scenario& scenario, double carrier_hz) {
+  for (const auto& [satellite, plan] : scenario.frequencyPlan) {
+    const std::optional<double> up = PlannedUplink(plan), down = PlannedDownlink(plan);
+    if (up && down && *up != *down) return {*up - *down};
+  }
+  return UsualTranslations(carrier_hz);
+}
+
+void AddCarrierCorrections(const Scenario& scenario, double carrier_hz, const char* fields,
                            const std::function<void(Scenario&, double)>& shift,
                            std::vector<Correction>& out) {
-  for (const double translation : UsualTranslations(carrier_hz)) {
+  for (const double translation : TranslationsToTry(scenario, carrier_hz)) {
     out.push_back({Format("a downlink carrier given for the uplink (%.4f GHz, up by %.3f GHz)",
                           carrier_hz / 1e9, translation / 1e9),
                    Format("add %.3f GHz to ", translation / 1e9) + fields +
@@ -26,7 +35,7 @@ void AddCarrierCorrections(double carrier_hz, const char* fields,
   }
 }
 
-std::vector<Correction> Corrections(const TwoSatelliteMeasurements& m) {
+std::vector<Correction> Corrections(const Scenario& scenario, const TwoSatelliteMeasurements& m) {
   std::vector<Correction> out;
   out.push_back({"the frequency differences' signs flipped", "negate fdoaTarget and fdoaRef",
                  [](Scenario& s) {
@@ -45,7 +54,7 @@ std::vector<Correction> Corrections(const TwoSatelliteMeasurements& m) {
          std::swap(t.fdoaTarget, t.fdoaRef);
        }});
   AddCarrierCorrections(
-      m.freqTarget, "freqTarget and freqRef",
+      scenario, m.freqTarget, "freqTarget and freqRef",
       [](Scenario& s, double translation) {
         auto& t = std::get<TwoSatelliteMeasurements>(s.setup);
         t.freqTarget += translation;
@@ -55,7 +64,7 @@ std::vector<Correction> Corrections(const TwoSatelliteMeasurements& m) {
   return out;
 }
 
-std::vector<Correction> Corrections(const OneSatelliteMeasurements& m) {
+std::vector<Correction> Corrections(const Scenario& scenario, const OneSatelliteMeasurements& m) {
   std::vector<Correction> out;
   out.push_back(
       {"the frequency differences' signs flipped", "negate fdoa01 and fdoa02", [](Scenario& s) {
@@ -69,7 +78,7 @@ std::vector<Correction> Corrections(const OneSatelliteMeasurements& m) {
          std::swap(o.fdoa01, o.fdoa02);
        }});
   AddCarrierCorrections(
-      m.freq, "freq",
+      scenario, m.freq, "freq",
       [](Scenario& s, double translation) {
         std::get<OneSatelliteMeasurements>(s.setup).freq += translation;
       },
@@ -97,7 +106,7 @@ std::vector<MistakeHint> MistakeHints(const Scenario& scenario, const FixOutcome
   if (IsCandidate(fix.result.fix1) || IsCandidate(fix.result.fix2)) return hints;
   if (!scenario.hasTargetMeasurements) return hints;
   const std::vector<Correction> corrections =
-      std::visit([](const auto& m) { return Corrections(m); }, scenario.setup);
+      std::visit([&](const auto& m) { return Corrections(scenario, m); }, scenario.setup);
   for (const Correction& correction : corrections) {
     Scenario corrected = scenario;
     correction.apply(corrected);
