@@ -4,7 +4,8 @@ set(TUKA_IQ1 ${TUKA_WORK}/iq_one_satellite)
 file(MAKE_DIRECTORY ${TUKA_IQ2} ${TUKA_IQ1})
 tuka_run(simulate_iq_two_satellites EXIT 0
   ARGS simulate ${TUKA_SCENARIOS}/two_satellites.json --iq ${TUKA_IQ2} --threads 4
-       -o ${TUKA_IQ2}/scenario.json)
+       -o ${TUKA_IQ2}/scenario.json
+  STDERR "warning: [^\n]*no instant [^\n]*core:datetime is a placeholder, 2026-12-24T12:00:00Z")
 tuka_run(simulate_iq_one_satellite EXIT 0
   ARGS simulate ${TUKA_SCENARIOS}/one_satellite.json --iq ${TUKA_IQ1} -o ${TUKA_IQ1}/scenario.json)
 set_tests_properties(tuka.cli.simulate_iq_two_satellites PROPERTIES FIXTURES_SETUP tuka_iq2)
@@ -87,3 +88,25 @@ tuka_run(help_measure EXIT 0 ARGS measure --help STDOUT "Example:\n +tuka measur
 # The demo from recordings to map: the recordings' fixes near the truth.
 tuka_run(demo_recordings EXIT 0 ARGS demo --out ${TUKA_WORK}/demo_recordings --recordings --threads 4
   STDOUT "from the recordings in [^\n]*two_satellites-recordings/\nmeasured   tdoaTarget 1\\.4733[0-9]+e-04 s .*fix1 +10[34]\\.[0-9]+ +2[12]\\.[0-9]+ .*from the recordings in [^\n]*one_satellite-recordings/.*fix[12] +115\\.0000")
+
+# Time kept: the recordings carry the scenario's instant, and measure
+# refuses recordings of another moment than the scenario's states.
+set(TUKA_IQ_AT ${TUKA_WORK}/iq_at)
+file(MAKE_DIRECTORY ${TUKA_IQ_AT})
+tuka_run(simulate_iq_at_the_scenario_instant EXIT 0
+  ARGS simulate ${TUKA_SCENARIOS}/two_satellites_tle.json --iq ${TUKA_IQ_AT} -o ${TUKA_IQ_AT}/scenario.json
+  ABSENT ${TUKA_IQ_AT}/none)
+set_tests_properties(tuka.cli.simulate_iq_at_the_scenario_instant PROPERTIES FIXTURES_SETUP tuka_iq_at)
+tuka_run(measure_time_of_the_scenario EXIT 0
+  ARGS measure ${TUKA_IQ_AT}/sat1 ${TUKA_IQ_AT}/sat2 --center 3.9e9 --bandwidth 200e3 --json
+  STDOUT "\"core:datetime\"|2026-12-22T10:15:30|tdoa")
+tuka_run(measure_time_beyond_tolerance EXIT 1
+  ARGS measure ${TUKA_IQ2}/sat1 ${TUKA_IQ2}/sat2 --center 3.9e9 --bandwidth 200e3
+       --scenario ${TUKA_IQ_AT}/scenario.json --as target
+  STDERR "sat1: core:datetime 2026-12-24T12:00:00Z is 179070 s from the instant of the scenario's states \\([^\n]*scenario\\.json, 2026-12-22T10:15:30Z\\), beyond --time-tolerance 1 s")
+tuka_run(measure_time_within_tolerance EXIT 0
+  ARGS measure ${TUKA_IQ_AT}/sat1 ${TUKA_IQ_AT}/sat2 --center 3.9e9 --bandwidth 200e3
+       --scenario ${TUKA_IQ_AT}/scenario.json --as target --time-tolerance 0.001)
+set_tests_properties(tuka.cli.measure_time_of_the_scenario tuka.cli.measure_time_beyond_tolerance
+                     tuka.cli.measure_time_within_tolerance
+                     PROPERTIES FIXTURES_REQUIRED "tuka_iq_at;tuka_iq2")

@@ -2,6 +2,7 @@
 
 #include "campaign/campaign_json.h"
 #include "campaign/campaign_lines.h"
+#include "campaign/degenerate_sets.h"
 #include "campaign/fuse_campaign.h"
 #include "campaign/parse_campaign.h"
 #include "campaign/simulate_campaign.h"
@@ -40,6 +41,7 @@ int RunCampaignFixCommand(const std::string& file, const std::string& text, bool
     throw InputError(maps.html + ": --html draws scenarios only; use --svg, --geojson or --kml");
   }
   Campaign campaign = ParseCampaign(text, file, CampaignUse::Measured);
+  RefuseDegenerateSets(campaign, file);
   PrintWarnings(campaign.warnings);
   if (choices.height) campaign.height = *choices.height;
   const FusionOptions options{choices.outlierThreshold, choices.dropOutliers};
@@ -55,6 +57,7 @@ int RunCampaignFixCommand(const std::string& file, const std::string& text, bool
 int RunCampaignSimulateCommand(const std::string& file, const std::string& text,
                                const std::string& output) {
   const Campaign campaign = ParseCampaign(text, file, CampaignUse::Simulation);
+  RefuseDegenerateSets(campaign, file);
   PrintWarnings(campaign.warnings);
   const std::string simulated = CampaignJson(SimulateCampaign(campaign));
   if (output.empty()) {
@@ -68,6 +71,7 @@ int RunCampaignSimulateCommand(const std::string& file, const std::string& text,
 int RunCampaignMonteCarloCommand(const std::string& file, const std::string& text,
                                  std::uint64_t trials, unsigned threads) {
   const Campaign campaign = ParseCampaign(text, file, CampaignUse::Simulation);
+  RefuseDegenerateSets(campaign, file);
   PrintWarnings(campaign.warnings);
   if (!campaign.noiseSeed) {
     throw InputError(file + ": field \"noise\": missing (montecarlo needs its seed)");

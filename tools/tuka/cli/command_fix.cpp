@@ -35,11 +35,13 @@ int RunFixCommand(const FixArguments& all) {
   const Scenario scenario = ScenarioFromText(text, file, ScenarioUse::Measured);
   // The window is laid once; the maps draw the lines the fix traced.
   FixOutcome fix = RunFixFor(scenario, arguments.window, file);
-  // The exports fix on the ellipsoid; the candidates then move to the height.
+  // The exports fix on the ellipsoid; the candidates then move to the
+  // height, where they are checked again.
   if (all.fusion.height && *all.fusion.height != 0.0) {
     for (GeoPoint* c : {&fix.result.fix1, &fix.result.fix2}) {
       if (IsCandidate(*c)) *c = RefineAtHeight(scenario, *c, *all.fusion.height);
     }
+    CheckCandidates(scenario, *all.fusion.height, fix);
   }
   if (!maps.geojson.empty() || !maps.kml.empty() || !maps.svg.empty() || !maps.html.empty()) {
     WriteMapFiles(BuildMapScene(scenario, fix.lines, &fix), scenario, maps);

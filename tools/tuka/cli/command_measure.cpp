@@ -10,6 +10,7 @@
 
 #include "cli/command_options.h"
 #include "cli/commands.h"
+#include "cli/read_scenario_file.h"
 #include "io/atomic_file.h"
 #include "io/format_text.h"
 #include "io/input_error.h"
@@ -23,6 +24,7 @@
 #include "recordings/read_carrier.h"
 #include "recordings/resample.h"
 #include "scenario/parse_scenario.h"
+#include "scenario/state_instant.h"
 
 namespace tuka_tool {
 namespace {
@@ -39,7 +41,53 @@ struct MeasureArguments {
   std::optional<double> rate_hz, center_frequency_hz;
   std::string type = "cf32_le", start_time;
   unsigned threads = 1;
+  double time_tolerance_s = 1.0;  // recording datetime against the scenario's instant
 };
+
+// Each recording's first-sample time against the instant of the scenario's
+// state it belongs to (recording k to state `states[k]`): beyond the
+// tolerance refused, naming the recording; a time on some recordings only,
+// or recordings timed against a scenario with no instant, a warning.
+void CheckRecordingTimes(const MeasureArguments& a,
+                         const std::vector<std::optional<UtcInstant>>& times,
+                         const std::vector<int>& states) {
+  if (a.scenario.empty()) return;
+  const Scenario scenario =
+      ParseScenario(ReadTextFile(a.scenario), a.scenario, ScenarioUse::Geometry);
+  // A scenario of the other set-up is refused when it is written.
+  if (std::holds_alternative<OneSatelliteMeasurements>(scenario.setup) != (a.as == "epochs")) {
+    return;
+  }
+  std::size_t timed = 0;
+  for (std::size_t k = 0; k < times.size(); ++k) {
+    if (!times[k]) continue;
+    ++timed;
+    const std::optional<UtcInstant> instant = StateInstant(scenario, states[k]);
+    if (!instant) continue;
+    const double apart = SecondsBetween(*instant, *times[k]);
+    if (!(std::fabs(apart) <= a.time_tolerance_s)) {
+      throw InputError(
+          Format("%s: core:datetime %s is %.6g s from the instant of the "
+                 "scenario's states (%s, %s), beyond --time-tolerance %g s: check "
+                 "that the recording and the scenario are of one moment",
+                 a.recordings[k].c_str(), FormatUtcInstant(*times[k]).c_str(), apart,
+                 a.scenario.c_str(), FormatUtcInstant(*instant).c_str(), a.time_tolerance_s));
+    }
+  }
+  std::vector<std::string> warnings;
+  if (timed > 0 && timed < times.size()) {
+    warnings.push_back(
+        "only some of the recordings carry a core:datetime: the others' times "
+        "were not checked against " +
+        a.scenario);
+  }
+  if (timed > 0 && !StateInstant(scenario, states[0])) {
+    warnings.push_back(a.scenario +
+                       ": the satellites' states carry no instant (\"at\"): the "
+                       "recordings' times were not checked against them");
+  }
+  PrintWarnings(warnings);
+}
 
 std::optional<RawRecordingOptions> RawOptions(const MeasureArguments& a) {
   if (!a.rate_hz) return std::nullopt;
@@ -58,11 +106,36 @@ IqSignal ReadSignal(const std::string& path, const MeasureArguments& a, double& 
   return ReadCarrier(path, request, tuned_hz);
 }
 
+// The frequencies a measurement of two satellites used, for the scenario's
+// frequency plan: the downlink carrier cut out of the recordings (--center)
+// and the uplink carrier of the same signal in the file (freqTarget or
+// freqRef).
+struct UsedCarrier {
+  double downlink_hz;
+  const char* uplinkField;
+};
+
+// The plan of each satellite that gives none: the uplink and downlink the
+// measurement used, so that the file says which carrier is which.
+void AddUsedCarrier(nlohmann::ordered_json& j, const UsedCarrier& used) {
+  if (!j.contains(used.uplinkField) || !j[used.uplinkField].is_number()) return;
+  for (const char* satellite : {"sat1", "sat2"}) {
+    nlohmann::ordered_json& plan = j["frequencyPlan"][satellite];
+    if (plan.contains("uplink") || plan.contains("downlink") || plan.contains("translation")) {
+      continue;
+    }
+    plan["uplink"] = j[used.uplinkField];
+    plan["downlink"] = used.downlink_hz;
+  }
+}
+
 // The scenario file with the measured fields and their sigmas put in, for
 // the run's WriteFilesTogether; the file must stay a scenario of its set-up.
+// Its warnings (a downlink where an uplink belongs) are printed.
 OutputFile MeasuredScenarioFile(const std::string& path, const std::string& as,
                                 const std::vector<std::pair<std::string, double>>& fields,
-                                const std::vector<std::pair<std::string, double>>& sigmas) {
+                                const std::vector<std::pair<std::string, double>>& sigmas,
+                                const std::optional<UsedCarrier>& used = std::nullopt) {
   const std::string original = ReadTextFile(path);
   ParseScenario(original, path, ScenarioUse::Geometry);
   nlohmann::ordered_json j = nlohmann::ordered_json::parse(original);
@@ -78,8 +151,9 @@ OutputFile MeasuredScenarioFile(const std::string& path, const std::string& as,
     if (!j["noise"].contains(required) && !(one_satellite && std::string(required) == "tdoa"))
       j["noise"][required] = 0.0;
   for (const auto& [name, value] : sigmas) j["noise"][name] = value;
+  if (used) AddUsedCarrier(j, *used);
   const std::string text = j.dump(2) + "\n";
-  ParseScenario(text, path, ScenarioUse::Geometry);
+  PrintWarnings(ParseScenario(text, path, ScenarioUse::Geometry).warnings);
   return {path, text};
 }
 
@@ -91,11 +165,14 @@ void RefuseBelowThreshold(bool below, const MeasureArguments& a) {
 
 int RunCarriers(const MeasureArguments& a) {
   std::vector<NamedCarrier> carriers;
+  std::vector<std::optional<UtcInstant>> times;
   for (const std::string& path : a.recordings) {
     double tuned_hz = 0;
-    carriers.push_back(
-        {path, EstimateCarrier(ReadSignal(path, a, tuned_hz), a.power, path, a.threads)});
+    const IqSignal signal = ReadSignal(path, a, tuned_hz);
+    times.push_back(signal.first_sample_time);
+    carriers.push_back({path, EstimateCarrier(signal, a.power, path, a.threads)});
   }
+  if (carriers.size() == 3) CheckRecordingTimes(a, times, {0, 1, 2});
   bool below = false;
   for (const NamedCarrier& c : carriers) below = below || c.estimate.below_threshold;
   RefuseBelowThreshold(below, a);
@@ -119,6 +196,7 @@ int RunDifference(const MeasureArguments& a) {
   double tuned1 = 0, tuned2 = 0;
   const IqSignal first = ReadSignal(a.recordings[0], a, tuned1);
   IqSignal second = ReadSignal(a.recordings[1], a, tuned2);
+  CheckRecordingTimes(a, {first.first_sample_time, second.first_sample_time}, {0, 1});
   if (a.resample && second.sample_rate_hz != first.sample_rate_hz) {
     try {
       second = Resample(second, first.sample_rate_hz, a.threads);
@@ -147,12 +225,15 @@ int RunDifference(const MeasureArguments& a) {
                            std::filesystem::path(a.recordings[1]).filename().string())});
   if (!a.scenario.empty()) {
     const bool target = a.as == "target";
-    files.push_back(
-        MeasuredScenarioFile(a.scenario, a.as,
-                             {{target ? "tdoaTarget" : "tdoaRef", m.tdoa_s},
-                              {target ? "fdoaTarget" : "fdoaRef", m.fdoa_hz}},
-                             {{target ? "tdoa" : "tdoaRef", m.bounds.sigma_delay_s},
-                              {target ? "fdoa" : "fdoaRef", m.bounds.sigma_doppler_hz}}));
+    files.push_back(MeasuredScenarioFile(a.scenario, a.as,
+                                         {{target ? "tdoaTarget" : "tdoaRef", m.tdoa_s},
+                                          {target ? "fdoaTarget" : "fdoaRef", m.fdoa_hz}},
+                                         {{target ? "tdoa" : "tdoaRef", m.bounds.sigma_delay_s},
+                                          {target ? "fdoa" : "fdoaRef", m.bounds.sigma_doppler_hz}},
+                                         a.center_hz
+                                             ? std::optional<UsedCarrier>(UsedCarrier{
+                                                   *a.center_hz, target ? "freqTarget" : "freqRef"})
+                                             : std::nullopt));
   }
   WriteFilesTogether(files);
   WriteStandardOutput(a.json ? DifferenceReportJson(m) : DifferenceReportText(m));
@@ -226,6 +307,12 @@ Command AddMeasureCommand(CLI::App& tuka) {
       ->capture_default_str();
   measure->add_option("--center-frequency", a->center_frequency_hz, "Raw files: tuning (Hz)");
   measure->add_option("--start-time", a->start_time, "Raw files: first sample's UTC instant");
+  measure
+      ->add_option("--time-tolerance", a->time_tolerance_s,
+                   "With --scenario: how far a recording's core:datetime may lie from the "
+                   "instant of the scenario's states (s)")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
   AddThreadsOption(*measure, a->threads);
   measure->callback([a] { CheckMeasureArguments(*a); });
   measure->footer(

@@ -17,6 +17,8 @@
 #include "model/simulate.h"
 #include "scenario/satellite_elements.h"
 #include "scenario/scenario_json.h"
+#include "scenario/scenario_satellites.h"
+#include "scenario/state_instant.h"
 
 namespace tuka_tool {
 namespace {
@@ -39,6 +41,17 @@ void WriteRecordings(const Scenario& scenario, const SimulateArguments& argument
   if (arguments.iq.seed == 0) settings.seed = scenario.noise ? scenario.noise->seed : 1;
   const bool one_satellite = std::holds_alternative<OneSatelliteMeasurements>(truth.setup);
   settings.duration_s = arguments.iq_duration_s.value_or(one_satellite ? 1.0 : 0.05);
+  bool placeholder = false;
+  for (int k = 0; k < SatelliteCount(scenario.setup); ++k) {
+    placeholder = placeholder || !StateInstant(scenario, k);
+  }
+  if (placeholder) {
+    PrintWarnings({arguments.file +
+                   ": the satellites' states carry no instant (\"at\"): the recordings' "
+                   "core:datetime is a placeholder, " +
+                   FormatUtcInstant(PLACEHOLDER_INSTANT, 0) +
+                   ", that measure --scenario cannot check against the scenario"});
+  }
   const std::vector<std::string> written = WriteSimulatedRecordings(
       arguments.iq_dir, ScenarioRecordings(Simulate(truth), settings), arguments.threads);
   for (const std::string& path : written) std::cerr << "wrote " << path << "\n";

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "fix/degenerate_setup.h"
 #include "io/read_text_file.h"
 
 namespace tuka_tool {
@@ -12,6 +13,7 @@ Scenario ReadScenarioFile(const std::string& path, ScenarioUse use) {
 
 Scenario ScenarioFromText(const std::string& text, const std::string& path, ScenarioUse use) {
   Scenario scenario = ParseScenario(text, path, use);
+  RefuseDegenerateSetup(scenario, path);
   PrintWarnings(scenario.warnings);
   return scenario;
 }

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <variant>
 
+#include "scenario/state_instant.h"
+
 namespace tuka_tool {
 
 namespace {
-
-const UtcInstant kStart{JulianDayOfDate(2026, 12, 24), 0.5};  // 2026-12-24T12:00:00Z
 
 SyntheticCarrier Qpsk(double symbol_rate_hz, double cn0_db_hz, std::uint64_t seed) {
   SyntheticCarrier c;
@@ -19,7 +19,7 @@ SyntheticCarrier Qpsk(double symbol_rate_hz, double cn0_db_hz, std::uint64_t see
 }
 
 std::vector<SimulatedRecording> TwoSatellites(const TwoSatelliteMeasurements& m,
-                                              const IqSettings& s) {
+                                              const IqSettings& s, const UtcInstant& start) {
   const double occupied = 1.35 * s.symbol_rate_hz;
   const double span = std::abs(m.freqTarget - m.freqRef) + 2 * occupied;
   const double rate = std::ceil(1.25 * span / 1e3) * 1e3;
@@ -33,7 +33,7 @@ std::vector<SimulatedRecording> TwoSatellites(const TwoSatelliteMeasurements& m,
     r.sample_rate_hz = rate;
     r.center_hz = centre + (k == 0 ? 0.0 : 2500.0);
     r.start_s = k == 0 ? 0.0 : 173e-6;
-    r.start = AddSeconds(kStart, r.start_s);
+    r.start = AddSeconds(start, r.start_s);
     r.samples = static_cast<std::size_t>(std::llround(s.duration_s * rate));
     r.noise_seed = s.seed * 16 + static_cast<std::uint64_t>(k);
     r.description = std::string("downlink through ") + r.name + " (tuka simulate --iq)";
@@ -47,8 +47,8 @@ std::vector<SimulatedRecording> TwoSatellites(const TwoSatelliteMeasurements& m,
   return out;
 }
 
-std::vector<SimulatedRecording> OneSatellite(const OneSatelliteMeasurements& m,
-                                             const IqSettings& s) {
+std::vector<SimulatedRecording> OneSatellite(const Scenario& scenario, const IqSettings& s) {
+  const auto& m = std::get<OneSatelliteMeasurements>(scenario.setup);
   SyntheticCarrier tone;
   tone.qpsk = false;
   tone.cn0_hz = std::pow(10.0, s.cn0_db_hz / 10);
@@ -62,7 +62,8 @@ std::vector<SimulatedRecording> OneSatellite(const OneSatelliteMeasurements& m,
         std::ceil(2.5 * std::max({std::abs(m.fdoa01), std::abs(m.fdoa02), 4e3}) / 1e3) * 1e3;
     r.center_hz = m.freq;
     r.start_s = 3600.0 * k;
-    r.start = AddSeconds(kStart, r.start_s);
+    const std::optional<UtcInstant> instant = StateInstant(scenario, k);
+    r.start = instant ? *instant : AddSeconds(PLACEHOLDER_INSTANT, r.start_s);
     r.samples = static_cast<std::size_t>(std::llround(s.duration_s * r.sample_rate_hz));
     r.noise_seed = s.seed * 16 + static_cast<std::uint64_t>(k);
     r.description =
@@ -77,8 +78,8 @@ std::vector<SimulatedRecording> OneSatellite(const OneSatelliteMeasurements& m,
 std::vector<SimulatedRecording> ScenarioRecordings(const Scenario& measured,
                                                    const IqSettings& settings) {
   if (const auto* two = std::get_if<TwoSatelliteMeasurements>(&measured.setup))
-    return TwoSatellites(*two, settings);
-  return OneSatellite(std::get<OneSatelliteMeasurements>(measured.setup), settings);
+    return TwoSatellites(*two, settings, StateInstant(measured, 0).value_or(PLACEHOLDER_INSTANT));
+  return OneSatellite(measured, settings);
 }
 
 }  // namespace tuka_tool

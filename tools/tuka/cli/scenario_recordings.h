@@ -5,10 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "io/utc_instant.h"
 #include "recordings/simulated_recordings.h"
 #include "scenario/scenario.h"
 
 namespace tuka_tool {
+
+// The recordings' start when the scenario's states carry no instant
+// (vectors without "at"): 2026-12-24T12:00:00Z, epochs an hour apart.
+inline const UtcInstant PLACEHOLDER_INSTANT{JulianDayOfDate(2026, 12, 24), 0.5};
 
 struct IqSettings {
   double symbol_rate_hz = 100e3;  // QPSK, root-raised-cosine, roll-off 0.35
@@ -24,7 +29,9 @@ struct IqSettings {
 // fdoaRef: second minus first, fdoa = -nu); sat2 starts 173 us later and is
 // tuned 2.5 kHz higher, which the measurement must take out. One satellite:
 // epoch0..2, a tone at freq - fdoa0k each, sampled at 2.5 times the
-// largest |fdoa0k| (at least 10 kS/s).
+// largest |fdoa0k| (at least 10 kS/s). Each recording starts at its
+// states' instant (StateInstant), or at PLACEHOLDER_INSTANT when they have
+// none.
 std::vector<SimulatedRecording> ScenarioRecordings(const Scenario& measured,
                                                    const IqSettings& settings);
 

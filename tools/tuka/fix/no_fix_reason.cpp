@@ -6,6 +6,7 @@
 #include "fix/run_fix.h"
 #include "fix/scenario_windows.h"
 #include "fix/visible_region.h"
+#include "fix/window_contains.h"
 #include "io/format_text.h"
 
 namespace tuka_tool {
@@ -13,11 +14,6 @@ namespace {
 
 const char* const kCheckMeasurements =
     "check the measurements' signs and units (docs/conventions.md) and the satellites' states";
-
-bool Inside(const SearchBox& box, const GeoPoint& p) {
-  const double lon = p.lon + 360.0 * std::round((0.5 * (box.lonMin + box.lonMax) - p.lon) / 360.0);
-  return p.lat >= box.latMin && p.lat <= box.latMax && lon >= box.lonMin && lon <= box.lonMax;
-}
 
 std::string BoxText(const SearchBox& box) {
   return Format("lat %.2f to %.2f, lon %.2f to %.2f", box.latMin, box.latMax, box.lonMin,
@@ -58,7 +54,7 @@ std::optional<NoFixReason> ExplainNoFix(const Scenario& scenario, const FixOutco
   }
   if (scenario.truth && fix.window.mode != WindowMode::Auto) {
     for (const TracedLine& line : lines) {
-      if (!Inside(line.box, *scenario.truth)) {
+      if (!WindowContains(line.box, *scenario.truth)) {
         return NoFixReason{
             Format("the emitter (truth at lat %.2f, lon %.2f) lies outside the scanned window, ",
                    scenario.truth->lat, scenario.truth->lon) +
@@ -80,6 +76,15 @@ std::optional<NoFixReason> ExplainNoFix(const Scenario& scenario, const FixOutco
           "the " + line.label + " line runs only where a satellite is below the horizon",
           kCheckMeasurements};
     }
+  }
+  const std::vector<CandidateCheck> rejected = RejectedCandidates(fix);
+  if (!rejected.empty()) {
+    std::string why = "every candidate failed its checks:";
+    for (const CandidateCheck& check : rejected) {
+      why += (&check == &rejected.front() ? " " : "; ") + check.name + " " + check.reason;
+    }
+    return NoFixReason{
+        why, WiderWindow(fix.window) + "; `tuka lines FILE --svg lines.svg` draws the two lines"};
   }
   return NoFixReason{
       "the two lines do not cross in the scanned window, " + BoxText(fix.box),

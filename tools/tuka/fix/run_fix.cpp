@@ -4,6 +4,9 @@
 
 #include "fix_constants.h"
 #include "fix_entries.h"
+#include "geodetic_conversion.h"
+#include "io/format_text.h"
+#include "vector3.h"
 
 namespace tuka_tool {
 namespace {
@@ -42,7 +45,49 @@ FixOutcome RunFixIn(const Scenario& scenario, const tuka::FixScanWindows& window
         outcome.lines.push_back(Kept(m, 1, kept.windowB, kept.lines.lineB, kept.lines.countB));
       },
       scenario.setup);
+  CheckCandidates(scenario, 0.0, outcome);
   return outcome;
+}
+
+std::vector<CandidateCheck> RejectedCandidates(const FixOutcome& fix) {
+  std::vector<CandidateCheck> rejected;
+  for (const CandidateCheck& check : fix.checks) {
+    if (!Passed(check)) rejected.push_back(check);
+  }
+  return rejected;
+}
+
+void CheckCandidates(const Scenario& scenario, double height_m, FixOutcome& fix) {
+  std::vector<SearchBox> windows;
+  std::array<std::string, 2> labels;
+  for (std::size_t i = 0; i < fix.lines.size() && i < 2; ++i) {
+    windows.push_back(fix.lines[i].box);
+    labels[i] = fix.lines[i].label;
+  }
+  GeoPoint* candidates[] = {&fix.result.fix1, &fix.result.fix2};
+  const char* names[] = {"fix1", "fix2"};
+  std::vector<CandidateCheck> checks;
+  for (int i = 0; i < 2; ++i) {
+    GeoPoint& c = *candidates[i];
+    if (!IsCandidate(c)) {
+      // Rejected by an earlier check: that check stays.
+      for (const CandidateCheck& earlier : fix.checks) {
+        if (earlier.name == names[i]) checks.push_back(earlier);
+      }
+      continue;
+    }
+    CandidateCheck check = CheckCandidate(scenario, names[i], c, height_m, windows, labels);
+    if (i == 1 && IsCandidate(fix.result.fix1)) {
+      check.toOther_m = tuka::Norm(
+          tuka::Difference(tuka::GeodeticToEcef(c), tuka::GeodeticToEcef(fix.result.fix1)));
+      if (Passed(check) && check.toOther_m < SAME_CANDIDATE_M) {
+        check.reason = Format("a copy of fix1 (%.3f m from it)", check.toOther_m);
+      }
+    }
+    if (!Passed(check)) c = GeoPoint{tuka::NO_FIX, tuka::NO_FIX, tuka::NO_FIX};
+    checks.push_back(check);
+  }
+  fix.checks = checks;
 }
 
 FixOutcome RunFix(const Scenario& scenario) {

@@ -56,6 +56,7 @@ Json MarkerProperties(const MapMarker& marker) {
                   {"lon", WrapLongitude(p.lon)},
                   {"lat", p.lat},
                   {"height", p.height}};
+  if (!marker.reason.empty()) properties["reason"] = marker.reason;
   if (marker.toTruthM) properties["geodesicToTruthKm"] = *marker.toTruthM / 1000.0;
   if (marker.error) {
     properties["confidence"] = 0.95;

@@ -73,6 +73,7 @@ std::vector<std::string> MarkerLines(const MapMarker& marker) {
   const GeoPoint& p = marker.position;
   std::vector<std::string> lines{Format("lon %.6f\u00b0, lat %.6f\u00b0, height %.1f m",
                                         WrapLongitude(p.lon), p.lat, p.height)};
+  if (!marker.reason.empty()) lines.push_back("rejected: " + marker.reason);
   if (marker.toTruthM) {
     lines.push_back("distance to the truth " + LengthLabel(*marker.toTruthM) + " (geodesic)");
   }
@@ -104,7 +105,8 @@ std::string Styles() {
   } markers[] = {{"subSatellitePoint", "ff000000"},
                  {"referenceStation", "ff2ca02c"},
                  {"candidate", "ff0e7fff"},
-                 {"truth", "ffffffff"}};
+                 {"truth", "ffffffff"},
+                 {"rejectedCandidate", "ff777777"}};
   for (const auto& m : markers) {
     text += std::string("  <Style id=\"") + m.id + "\"><IconStyle><color>" + m.colour +
             "</color></IconStyle></Style>\n";

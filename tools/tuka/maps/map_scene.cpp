@@ -36,6 +36,8 @@ const char* MarkerKindName(MarkerKind kind) {
       return "candidate";
     case MarkerKind::Truth:
       return "truth";
+    case MarkerKind::Rejected:
+      return "rejectedCandidate";
   }
   return "";
 }
@@ -77,6 +79,13 @@ MapScene BuildMapScene(const Scenario& scenario, const std::vector<TracedLine>& 
               {std::string(names[i]) + " 95%", EllipseOutline(c, error, 0.95), c, error, 0.95});
         }
       }
+      scene.markers.push_back(marker);
+    }
+    for (const CandidateCheck& check : RejectedCandidates(*fix)) {
+      const GeoPoint& c = check.position;
+      if (!std::isfinite(c.lon) || !std::isfinite(c.lat)) continue;
+      MapMarker marker{MarkerKind::Rejected, check.name + " rejected", c};
+      marker.reason = check.reason;
       scene.markers.push_back(marker);
     }
   }

@@ -21,7 +21,8 @@ struct MapLine {
   std::vector<Polyline> branches;  // unwrapped longitudes, as traced
 };
 
-enum class MarkerKind { SubSatellitePoint, ReferenceStation, Candidate, Truth };
+// Rejected: a candidate of the fix that failed its checks, drawn as such.
+enum class MarkerKind { SubSatellitePoint, ReferenceStation, Candidate, Truth, Rejected };
 
 struct MapMarker {
   MarkerKind kind;
@@ -31,6 +32,7 @@ struct MapMarker {
   // gives one, and the predicted error when it gives noise.
   std::optional<double> toTruthM{};
   std::optional<PredictedError> error{};
+  std::string reason{};  // Rejected only: why
 };
 
 // A predicted error ellipse: a closed outline, longitudes unwrapped about
@@ -54,7 +56,8 @@ struct MapScene {
 };
 
 // The scene of a scenario's lines and, when `fix` is given, its candidates
-// and, when the scenario gives noise, their predicted 95 % ellipses.
+// and, when the scenario gives noise, their predicted 95 % ellipses; the
+// rejected candidates with a position as Rejected markers, no ellipse.
 MapScene BuildMapScene(const Scenario& scenario, const std::vector<TracedLine>& lines,
                        const FixOutcome* fix);
 

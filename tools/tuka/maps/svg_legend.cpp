@@ -103,6 +103,16 @@ std::string SvgLegend(const SvgMapFrame& f, const MapScene& scene, double left_p
                                                                ? "candidate (" + candidates + ")"
                                                                : "candidates (" + candidates + ")");
   }
+  std::string rejected;
+  for (const MapMarker& m : scene.markers) {
+    if (m.kind == MarkerKind::Rejected && shown(m)) {
+      rejected += (rejected.empty() ? "" : ", ") + m.label.substr(0, m.label.find(' '));
+    }
+  }
+  if (!rejected.empty()) {
+    add(MarkerSymbol(MarkerKind::Rejected, x0 + 26.0, y),
+        "rejected, failed its checks (" + rejected + ")");
+  }
   bool ellipse = false;
   for (const MapEllipse& e : scene.ellipses) ellipse = ellipse || ReachesView(f, e.outline);
   if (ellipse) add(EllipseSymbol(x0 + 26.0, y, 13.0, 6.0, 90.0), "predicted 95% error ellipse");

@@ -36,6 +36,10 @@ std::string MarkerSymbol(MarkerKind kind, double x_px, double y_px) {
       return CircleAt(x_px, y_px);
     case MarkerKind::Truth:
       return CrossAt(x_px, y_px);
+    case MarkerKind::Rejected:
+      return "<circle cx=\"" + Px(x_px) + "\" cy=\"" + Px(y_px) +
+             "\" r=\"7\" fill=\"none\" stroke=\"#777\" stroke-width=\"1.5\" "
+             "stroke-dasharray=\"3 2\"/>";
   }
   return "";
 }

@@ -115,6 +115,8 @@ int DrawOrder(MarkerKind kind) {
       return 0;
     case MarkerKind::ReferenceStation:
       return 1;
+    case MarkerKind::Rejected:
+      return 2;
     case MarkerKind::Candidate:
       return 2;
     case MarkerKind::Truth:

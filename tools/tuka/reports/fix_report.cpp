@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "error/error_ellipse_json.h"
+#include "fix/mistake_hints.h"
 #include "fix/no_fix_reason.h"
 #include "io/format_text.h"
 #include "io/terminal_text.h"
@@ -24,9 +25,68 @@ Json PositionJson(const GeoPoint& p) {
   return Json{{"lon", p.lon}, {"lat", p.lat}, {"height", p.height}};
 }
 
-Json NoFixJson(const std::optional<NoFixReason>& reason) {
+Json NoFixJson(const Scenario& scenario, const FixOutcome& fix) {
+  const std::optional<NoFixReason> reason = ExplainNoFix(scenario, fix);
   if (!reason) return nullptr;
-  return Json{{"why", reason->why}, {"try", reason->tryThis}};
+  Json hints = Json::array();
+  for (const MistakeHint& hint : MistakeHints(scenario, fix)) {
+    Json entry{{"mistake", hint.mistake}, {"change", hint.change}, {"candidate", hint.name}};
+    entry["position"] = PositionJson(hint.position);
+    hints.push_back(entry);
+  }
+  return Json{{"why", reason->why}, {"try", reason->tryThis}, {"hints", hints}};
+}
+
+Json CrossingJson(const CandidateCheck& check) {
+  return Json{{"angleDeg", check.crossingAngle_deg}, {"conditionNumber", check.conditionNumber}};
+}
+
+Json RejectedJson(const FixOutcome& fix) {
+  Json rejected = Json::array();
+  for (const CandidateCheck& check : RejectedCandidates(fix)) {
+    Json entry{{"name", check.name}};
+    entry.update(PositionJson(check.position));
+    entry["reason"] = check.reason;
+    entry["heightOffsetM"] = check.heightOffset_m;
+    entry["inWindow"] = check.inWindow;
+    entry["inView"] = check.inView;
+    entry["lineDistanceM"] = Json{check.lineDistance_m[0], check.lineDistance_m[1]};
+    entry["crossing"] = CrossingJson(check);
+    if (check.name == "fix2") entry["toFix1M"] = check.toOther_m;
+    rejected.push_back(entry);
+  }
+  return rejected;
+}
+
+const CandidateCheck* CheckOf(const FixOutcome& fix, const char* name) {
+  for (const CandidateCheck& check : fix.checks) {
+    if (check.name == name) return &check;
+  }
+  return nullptr;
+}
+
+// The rejected candidates, the crossings of the others, and the mistakes
+// that would explain the data when none passed.
+std::string CheckRows(const Scenario& scenario, const FixOutcome& fix) {
+  std::string text;
+  for (const CandidateCheck& check : fix.checks) {
+    if (Passed(check)) {
+      text += Format("crossing   %s: lines %.1f deg apart, condition number %.2f\n",
+                     check.name.c_str(), check.crossingAngle_deg, check.conditionNumber);
+    }
+  }
+  for (const CandidateCheck& check : RejectedCandidates(fix)) {
+    const GeoPoint& p = check.position;
+    text += Format("rejected   %s at lon %.6f lat %.6f height %.0f m: ", check.name.c_str(), p.lon,
+                   p.lat, p.height) +
+            check.reason + "\n";
+  }
+  for (const MistakeHint& hint : MistakeHints(scenario, fix)) {
+    text += Format("hint       with %s, the lines cross at lon %.6f lat %.6f (%s): ",
+                   hint.mistake.c_str(), hint.position.lon, hint.position.lat, hint.name.c_str()) +
+            hint.change + "\n";
+  }
+  return text;
 }
 
 }  // namespace
@@ -74,6 +134,7 @@ std::string FixCandidates(const Scenario& scenario, const FixOutcome& fix) {
     text += "no fix     " + reason->why + "\n";
     text += "try        " + reason->tryThis + "\n";
   }
+  text += CheckRows(scenario, fix);
   if (scenario.noise) text += ErrorEllipseRows(scenario, fix);
   return text;
 }
@@ -92,6 +153,8 @@ std::string FixJson(const Scenario& scenario, const FixOutcome& fix) {
     if (scenario.truth) entry["toTruthKm"] = GeodesicDistance(c, *scenario.truth) / 1000.0;
     if (scenario.noise)
       entry["error"] = ErrorEllipseJson(PredictError(scenario, *scenario.noise, c));
+    if (const CandidateCheck* check = CheckOf(fix, names[i]))
+      entry["crossing"] = CrossingJson(*check);
     candidates[names[i]] = entry;
   }
   const SearchBox& box = fix.box;
@@ -104,8 +167,9 @@ std::string FixJson(const Scenario& scenario, const FixOutcome& fix) {
              {"lonMin", box.lonMin},
              {"lonMax", box.lonMax}}},
            {"candidates", candidates},
+           {"rejected", RejectedJson(fix)},
            {"distances", "geodesic on the library's ellipsoid"},
-           {"noFix", NoFixJson(ExplainNoFix(scenario, fix))},
+           {"noFix", NoFixJson(scenario, fix)},
            {"truth", scenario.truth ? PositionJson(*scenario.truth) : Json(nullptr)}};
   return out.dump(2) + "\n";
 }

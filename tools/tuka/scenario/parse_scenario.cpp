@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "io/input_error.h"
 #include "io/read_text_file.h"
@@ -92,7 +93,7 @@ bool AllOrNone(const ObjectView& view, std::initializer_list<const char*> keys, 
 void ReadTwoSatellites(const ObjectView& root, ScenarioUse use, Scenario& scenario) {
   RejectUnknownFields(
       root, {"name", "sat1", "sat2", "refStation", "freqTarget", "freqRef", "tdoaTarget", "tdoaRef",
-             "fdoaTarget", "fdoaRef", "truth", "noise", "at", "earthOrientation"});
+             "fdoaTarget", "fdoaRef", "truth", "noise", "at", "earthOrientation", "frequencyPlan"});
   TwoSatelliteMeasurements& m = scenario.setup.emplace<TwoSatelliteMeasurements>();
   m.sat1 = Satellite(root, "sat1", scenario);
   m.sat2 = Satellite(root, "sat2", scenario);
@@ -114,7 +115,7 @@ void ReadTwoSatellites(const ObjectView& root, ScenarioUse use, Scenario& scenar
 
 void ReadOneSatellite(const ObjectView& root, ScenarioUse use, Scenario& scenario) {
   RejectUnknownFields(root, {"name", "s0", "s1", "s2", "freq", "fdoa01", "fdoa02", "truth", "noise",
-                             "earthOrientation"});
+                             "earthOrientation", "frequencyPlan"});
   OneSatelliteMeasurements& m = scenario.setup.emplace<OneSatelliteMeasurements>();
   m.s0 = Satellite(root, "s0", scenario);
   m.s1 = Satellite(root, "s1", scenario);
@@ -168,6 +169,42 @@ void ReadElementsSettings(const ObjectView& root, bool two, Scenario& scenario) 
   scenario.at = at.get<std::string>();
 }
 
+// "frequencyPlan": {"sat1": {"uplink", "downlink", "translation"}, ...}
+// (Hz), its inconsistencies with itself and with the uplink carriers given
+// as warnings.
+void ReadFrequencyPlan(const ObjectView& root, Scenario& scenario) {
+  if (!Has(root, "frequencyPlan")) return;
+  const ObjectView view = Object(root, "frequencyPlan");
+  const bool two = HasStation(scenario.setup);
+  std::vector<std::pair<std::string, double>> carriers;
+  if (const auto* m = std::get_if<TwoSatelliteMeasurements>(&scenario.setup)) {
+    carriers = {{"freqTarget", m->freqTarget}, {"freqRef", m->freqRef}};
+  } else {
+    carriers = {{"freq", std::get<OneSatelliteMeasurements>(scenario.setup).freq}};
+  }
+  const std::vector<const char*> satellites =
+      two ? std::vector<const char*>{"sat1", "sat2"} : std::vector<const char*>{"satellite"};
+  if (two) {
+    RejectUnknownFields(view, {"sat1", "sat2"});
+  } else {
+    RejectUnknownFields(view, {"satellite"});
+  }
+  for (const char* satellite : satellites) {
+    if (!Has(view, satellite)) continue;
+    const ObjectView entry = Object(view, satellite);
+    RejectUnknownFields(entry, {"uplink", "downlink", "translation"});
+    TransponderPlan plan;
+    if (Has(entry, "uplink")) plan.uplink_hz = Carrier(entry, "uplink");
+    if (Has(entry, "downlink")) plan.downlink_hz = Carrier(entry, "downlink");
+    if (Has(entry, "translation")) plan.translation_hz = Number(entry, "translation");
+    for (const std::string& w :
+         PlanWarnings("frequencyPlan." + std::string(satellite), plan, carriers)) {
+      scenario.warnings.push_back(root.source + ": " + w);
+    }
+    scenario.frequencyPlan[satellite] = plan;
+  }
+}
+
 }  // namespace
 
 Scenario ParseScenario(const std::string& text, const std::string& source, ScenarioUse use) {
@@ -200,6 +237,7 @@ Scenario ParseScenario(const std::string& text, const std::string& source, Scena
   } else {
     ReadOneSatellite(root, use, scenario);
   }
+  ReadFrequencyPlan(root, scenario);
   if (Has(root, "truth")) {
     scenario.truth = Position(root, "truth");
   } else if (use == ScenarioUse::Simulation) {

@@ -13,6 +13,7 @@
 #include "DLL_TUKA.h"
 #include "orbits/state_error.h"
 #include "orbits/teme_to_earth_fixed.h"
+#include "scenario/frequency_plan.h"
 
 namespace tuka_tool {
 
@@ -100,6 +101,7 @@ struct Scenario {
   // ...), beside the noise settings' own; absent: none known.
   std::map<std::string, StateError> stateErrors;
   std::vector<std::string> warnings;  // e.g. elements far from their epoch
+  FrequencyPlan frequencyPlan;        // "frequencyPlan", by satellite; empty: none given
 };
 
 // The set-up's DESCRIPTION, JSON_NAME, FIX_EXPORT and HAS_STATION.

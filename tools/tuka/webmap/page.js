@@ -85,6 +85,9 @@
       case 'candidate':
         return L.circleMarker(latlng, {radius: 7, color: '#111', weight: 2, fillColor: '#ff7f0e',
           fillOpacity: 1, pane: 'tukaCandidates'});
+      case 'rejectedCandidate':
+        return L.circleMarker(latlng, {radius: 7, color: '#777', weight: 1.5, dashArray: '3 2',
+          fill: false, pane: 'tukaCandidates'});
       case 'truth':
         return L.circleMarker(latlng, {radius: 5, color: '#fff', weight: 2, fillColor: '#2ca02c',
           fillOpacity: 1, pane: 'tukaCandidates'});
@@ -127,7 +130,7 @@
   // The layer switch lists areas and lines before points, whatever order
   // the features came in.
   var rank = ['window', 'coverageCell', 'horizon', 'line', 'errorEllipse', 'trialFix',
-    'subSatellitePoint', 'referenceStation', 'truth', 'candidate'];
+    'subSatellitePoint', 'referenceStation', 'rejectedCandidate', 'truth', 'candidate'];
   function rankOf(name) {
     var p = groups[name][0].properties;
     var r = rank.indexOf(p.kind);

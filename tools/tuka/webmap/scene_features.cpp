@@ -47,6 +47,8 @@ const char* MarkerLayerName(MarkerKind kind) {
       return "candidates";
     case MarkerKind::Truth:
       return "truth";
+    case MarkerKind::Rejected:
+      return "rejected candidates";
   }
   return "";
 }
@@ -100,6 +102,10 @@ void AddSceneFeatures(const MapScene& scene, const Scenario& scenario, WebMap& m
       AddCandidate(marker, scenario, feature, map);
     } else {
       feature["properties"]["popup"] = PositionFigures(p);
+      if (!marker.reason.empty()) {
+        feature["properties"]["reason"] = marker.reason;
+        feature["properties"]["popup"].push_back(Json::array({"rejected", marker.reason}));
+      }
       map.features.push_back(std::move(feature));
     }
   }
