@@ -228,9 +228,12 @@ DifferenceMeasurement MeasureDifference(const IqSignal& first, const IqSignal& s
   if (!(peak_to_noise > DetectionOutputSnr(m.surface.cells)))
     throw InputError(Pair(request) +
                      Format(": no peak above the noise (peak %.1f dB over the mean noise cell, "
-                            "%.1f dB needed over %zu cells): no measurement",
+                            "%.1f dB needed over %zu cells): no measurement; the signal may be "
+                            "too weak, or its delay or Doppler outside the range searched "
+                            "(+-%.6g s, +-%.6g Hz): widen --max-delay or --max-doppler",
                             10 * std::log10(peak_to_noise),
-                            10 * std::log10(DetectionOutputSnr(m.surface.cells)), m.surface.cells));
+                            10 * std::log10(DetectionOutputSnr(m.surface.cells)), m.surface.cells,
+                            m.max_delay_s, m.max_doppler_hz));
 
   const CafRefineRequest refine{x1.data(),
                                 second.samples.data() + span.begin + m.surface.peak_lag,
