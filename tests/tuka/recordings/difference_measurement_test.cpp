@@ -133,3 +133,49 @@ TEST(DifferenceMeasurement, MeasuresEachCarrierOfAWideRecording) {
 
 }  // namespace
 }  // namespace tuka_tool
+
+namespace tuka_tool {
+namespace {
+
+// A delay that the signal cannot place is not given, with the reason: a
+// tone (its correlation is flat in delay), a signal repeating within the
+// range (near-equal peaks), a delay beyond the range (a peak at its edge).
+// The Doppler of each is still measured, within the range.
+TEST(DifferenceMeasurement, SaysWhyADelayIsNotResolved) {
+  struct Case {
+    const char* what;
+    bool tone;
+    double period_s;  // the signal repeats with this period (0: never)
+    double symbol_rate_hz, delay_s, max_delay_s;
+    const char* reason;
+  } cases[] = {
+      {"a tone", true, 0.0, 0.0, 40e-6, 1e-3, "a tone or a band too narrow"},
+      {"a periodic signal", false, 200e-6, 5e5, 40e-6, 1e-3, "near-equal peaks"},
+      {"a delay beyond the range", false, 0.0, 2e4, 115e-6, 100e-6, "edge of the range"},
+  };
+  for (const Case& c : cases) {
+    PairSetup setup;
+    setup.samples = 1 << 15;
+    setup.qpsk = !c.tone;
+    setup.symbol_rate_hz = c.symbol_rate_hz;
+    setup.carrier_hz = c.tone ? 1.5e5 : 0.0;
+    setup.delay_s = c.delay_s;
+    setup.doppler_hz = 21.0;
+    SignalPair pair = MakeSignalPair(setup);
+    if (c.period_s > 0) {
+      // The first period of each recording's signal, repeated.
+      const auto period = static_cast<std::size_t>(c.period_s * setup.rate_hz);
+      for (IqSignal* r : {&pair.first, &pair.second})
+        for (std::size_t i = period; i < r->samples.size(); ++i)
+          r->samples[i] = r->samples[i % period];
+    }
+    const DifferenceMeasurement m =
+        MeasureDifference(pair.first, pair.second, {"a", "b", c.max_delay_s, 100.0, 2});
+    EXPECT_NE(m.tdoa_unresolved.find(c.reason), std::string::npos)
+        << c.what << ": " << m.tdoa_unresolved;
+    EXPECT_LE(std::abs(m.fdoa_hz), 100.0 + 1e-9) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace tuka_tool

@@ -7,6 +7,7 @@ namespace tuka_tool {
 SignalPair MakeSignalPair(const PairSetup& s) {
   SyntheticCarrier carrier;
   carrier.qpsk = s.qpsk;
+  carrier.bpsk = s.bpsk;
   carrier.symbol_rate_hz = s.symbol_rate_hz;
   carrier.symbol_seed = s.seed;
   carrier.cn0_hz = std::pow(10.0, s.cn0_db_hz / 10);
@@ -26,7 +27,7 @@ SignalPair MakeSignalPair(const PairSetup& s) {
     path.delay_s = 1e-3 + (k == 0 ? 0.0 : s.delay_s);
     path.doppler_hz = k == 0 ? 0.0 : s.doppler_hz;
     path.phase_rad = k == 0 ? 0.3 : 1.9;
-    AddCarrier(r.samples, s.rate_hz, r.center_frequency_hz, start_s, carrier, path);
+    AddCarrier(r.samples, s.rate_hz, r.center_frequency_hz, start_s, carrier, path, 0);
     AddWhiteNoise(r.samples, s.rate_hz, 1.0, s.seed * 2 + static_cast<std::uint64_t>(k) + 7);
   }
   return pair;

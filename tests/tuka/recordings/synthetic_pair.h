@@ -14,6 +14,7 @@ struct PairSetup {
   std::size_t samples = 1 << 16;
   double symbol_rate_hz = 5e5;
   bool qpsk = true;
+  bool bpsk = false;
   double carrier_hz = 0.0;        // on the recordings' scale
   double cn0_db_hz = 80.0;        // per path, noise density 1
   double delay_s = 0.0;           // second path minus first

@@ -217,6 +217,10 @@ int RunDifference(const MeasureArguments& a) {
   if (a.resample && first.sample_rate_hz != second.sample_rate_hz)
     m.corrections.push_back("second resampled to the first's sample rate");
   RefuseBelowThreshold(m.below_threshold, a);
+  for (const std::string* why : {&m.tdoa_unresolved, &m.fdoa_unresolved})
+    if (!why->empty() && !a.scenario.empty())
+      throw InputError(a.scenario + ": not written: the " +
+                       (why == &m.tdoa_unresolved ? "tdoa" : "fdoa") + " is not resolved: " + *why);
   std::vector<OutputFile> files;
   if (!a.svg.empty())
     files.push_back(

@@ -10,7 +10,10 @@ CafBounds SteinBounds(double correlation, double bandwidth_time, double rms_band
                       double rms_radian_duration_s) {
   CafBounds bounds;
   const double n = bandwidth_time;
-  const double rho2 = std::min(correlation * correlation - 1.0 / n, 1.0 - 1e-15);
+  // The sample correlation's |rho|^2 exceeds the true one by about
+  // (1 - rho^2)^2 / n: 1/n for noise alone, nothing for a clean signal.
+  const double measured = correlation * correlation;
+  const double rho2 = std::min(measured - (1 - measured) * (1 - measured) / n, 1.0 - 1e-15);
   const double infinity = std::numeric_limits<double>::infinity();
   if (!(rho2 > 0) || !(rms_bandwidth_rad_s > 0) || !(rms_radian_duration_s > 0)) {
     bounds.sigma_delay_s = infinity;

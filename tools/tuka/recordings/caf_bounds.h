@@ -21,7 +21,8 @@ struct CafBounds {
 // The bounds at the SNR that the peak's normalised correlation rho shows.
 // For channels of SNRs gamma_1, gamma_2, rho^2 = gamma_1 gamma_2 /
 // ((1 + gamma_1)(1 + gamma_2)), which makes gamma = 2 rho^2 / (1 - rho^2)
-// exactly; rho^2 is first cleared of the 1/(B T) that noise alone adds to it.
+// exactly; rho^2 is first cleared of the (1 - rho^2)^2 / (B T) that noise
+// adds to it (1/(B T) for noise alone).
 // A rho at or below noise level gives gamma 0 and infinite sigmas.
 CafBounds SteinBounds(double correlation, double bandwidth_time, double rms_bandwidth_rad_s,
                       double rms_radian_duration_s);

@@ -7,6 +7,7 @@
 
 #include "recordings/fft.h"
 #include "recordings/parallel_blocks.h"
+#include "recordings/phase_polynomial_fit.h"
 #include "recordings/phase_ramp.h"
 #include "recordings/phase_sums.h"
 #include "recordings/signal_band.h"
@@ -27,6 +28,9 @@ struct Work {
   std::vector<ComplexD> weights;   // the products summed by the Newton steps
   std::vector<Complex> buffer, buffer2;
   std::size_t transforms = 0;
+  // The largest Newton step on the lag: a quarter of the main lobe, which is
+  // many samples wide for a narrow band at a high rate.
+  double lag_step = 0.25;
 };
 
 double SignedBin(std::size_t k, std::size_t m) {
@@ -92,25 +96,24 @@ double RefineLag(Work& w, double lag, double doppler_hz, int steps = 8) {
   ++w.transforms;
   Products(w, w.buffer2.data(), w.spectrum2.data(), m, 1.0 / static_cast<double>(m));
   for (int step = 0; step < steps; ++step) {
-    const double move = NewtonStepToPeak(LagSums(w, lag), 0.25);
+    const double move = NewtonStepToPeak(LagSums(w, lag), w.lag_step);
     lag += move;
     if (std::abs(move) < 1e-6) break;
   }
   return lag;
 }
 
-// The real part of the cross-spectrum in w.weights turned to zero phase at
-// (lag, A's phase).
-std::vector<double> AlignedCrossPower(const Work& w, double lag, std::complex<double> value) {
+// The cross-spectrum in w.weights turned to zero phase at (lag, A's phase).
+std::vector<ComplexD> AlignedCrossSpectrum(const Work& w, double lag, std::complex<double> value) {
   const std::size_t m = w.plan.Size();
   const ComplexD unturn = std::polar(1.0, -std::arg(value));
-  std::vector<double> aligned(m);
+  std::vector<ComplexD> aligned(m);
   const ComplexD turn = std::polar(1.0, 2 * kPi * lag / static_cast<double>(m));
   ComplexD rotor;
   for (std::size_t k = 0; k < m; ++k) {
     if (k % 4096 == 0 || k == (m + 1) / 2)  // reseeded: the recurrence drifts
       rotor = std::polar(1.0, std::remainder(2 * kPi * SignedBin(k, m) * lag / m, 2 * kPi));
-    aligned[k] = std::real(w.weights[k] * rotor * unturn);
+    aligned[k] = w.weights[k] * rotor * unturn;
     rotor *= turn;
   }
   return aligned;
@@ -134,26 +137,130 @@ void KeepBand(Work& w, const std::vector<char>& mask, double doppler_hz) {
                     w.r.threads);
 }
 
-// The rms radian bandwidth of the common signal from its spectrum, in
-// blocks of 1/256 of the bins; blocks where noise outweighs the signal count
-// as empty.
-double RmsBandwidth(const std::vector<double>& aligned, double sample_rate_hz) {
+// The common signal's centroid and rms radian bandwidth about it (rad/s),
+// from the real part of its aligned spectrum in the kept bins, in blocks of
+// 1/256 of them; blocks where noise outweighs the signal count as empty.
+struct SpectrumMoments {
+  double centroid_rad_s = 0.0, rms_bandwidth_rad_s = 0.0;
+};
+
+SpectrumMoments Moments(const std::vector<ComplexD>& aligned, const std::vector<char>& mask,
+                        double sample_rate_hz) {
   const std::size_t m = aligned.size();
-  double s0 = 0, s2 = 0;
-  const std::size_t block = std::max<std::size_t>(1, m / 256);
-  for (std::size_t start = 0; start < m; start += block) {
-    double p = 0, f2 = 0;
-    for (std::size_t k = start; k < std::min(m, start + block); ++k) {
+  std::vector<std::size_t> kept;
+  // Kept bins in ascending frequency.
+  for (std::size_t k = (m + 1) / 2; k < m; ++k)
+    if (mask[k]) kept.push_back(k);
+  for (std::size_t k = 0; k < (m + 1) / 2; ++k)
+    if (mask[k]) kept.push_back(k);
+  double s0 = 0, s1 = 0, s2 = 0;
+  const std::size_t block = std::max<std::size_t>(1, kept.size() / 256);
+  for (std::size_t start = 0; start < kept.size(); start += block) {
+    double p = 0, f1 = 0, f2 = 0;
+    for (std::size_t i = start; i < std::min(kept.size(), start + block); ++i) {
+      const std::size_t k = kept[i];
       const double f = 2 * kPi * SignedBin(k, m) * sample_rate_hz / static_cast<double>(m);
-      p += aligned[k];
-      f2 += f * f * aligned[k];
+      p += aligned[k].real();
+      f1 += f * aligned[k].real();
+      f2 += f * f * aligned[k].real();
     }
     if (p > 0) {
       s0 += p;
+      s1 += f1;
       s2 += f2;
     }
   }
-  return s0 > 0 ? std::sqrt(s2 / s0) : 0.0;
+  SpectrumMoments moments;
+  if (!(s0 > 0)) return moments;
+  moments.centroid_rad_s = s1 / s0;
+  moments.rms_bandwidth_rad_s =
+      std::sqrt(std::max(0.0, s2 / s0 - moments.centroid_rad_s * moments.centroid_rad_s));
+  return moments;
+}
+
+// The fit of a phase ramp to the kept bins: the delay's sigma from their
+// spread.
+PhasePolynomialFit DelayFit(const std::vector<ComplexD>& aligned, const std::vector<char>& mask,
+                            double centroid_rad_s, double sample_rate_hz) {
+  const std::size_t m = aligned.size();
+  std::vector<ComplexD> values;
+  std::vector<double> x;
+  for (std::size_t k = 0; k < m; ++k) {
+    if (!mask[k]) continue;
+    values.push_back(aligned[k]);
+    x.push_back(2 * kPi * SignedBin(k, m) * sample_rate_hz / static_cast<double>(m) -
+                centroid_rad_s);
+  }
+  return FitPhasePolynomial(values, x, 1);
+}
+
+// The products in w.weights (count of them) summed over time blocks at the
+// Doppler, with each block's middle instant from the middle sample (s).
+struct TimeBlocks {
+  std::vector<ComplexD> sums;
+  std::vector<double> radians;  // 2 pi times the instant
+  double block_s = 0.0;
+};
+
+TimeBlocks SumTimeBlocks(const Work& w, std::size_t blocks, double doppler_hz) {
+  const std::size_t n = w.r.count;
+  TimeBlocks t;
+  t.sums.resize(blocks);
+  t.radians.resize(blocks);
+  t.block_s = static_cast<double>(n) / static_cast<double>(blocks) / w.r.sample_rate_hz;
+  const double scale = -2 * kPi / w.r.sample_rate_hz;
+  ForEachBlock(blocks, w.r.threads, [&](std::size_t first, std::size_t last) {
+    for (std::size_t b = first; b < last; ++b) {
+      const std::size_t begin = n * b / blocks, end = n * (b + 1) / blocks;
+      t.sums[b] = SumWithLinearPhase(w.weights.data() + begin, end - begin,
+                                     static_cast<double>(begin) - 0.5 * n, scale, doppler_hz, 1)
+                      .s0;
+      t.radians[b] =
+          2 * kPi * (0.5 * static_cast<double>(begin + end) - 0.5 * n) / w.r.sample_rate_hz;
+    }
+  });
+  return t;
+}
+
+// The blocks turned by a Doppler and rate: exp(-j (2 pi nu u + pi r u^2)).
+std::vector<ComplexD> Dechirped(const TimeBlocks& t, double doppler_hz, double rate_hz_s) {
+  std::vector<ComplexD> out(t.sums.size());
+  for (std::size_t b = 0; b < out.size(); ++b) {
+    const double u = t.radians[b] / (2 * kPi);
+    out[b] = t.sums[b] * std::polar(1.0, -2 * kPi * doppler_hz * u - kPi * rate_hz_s * u * u);
+  }
+  return out;
+}
+
+// The Doppler rate within +-max_rate and the Doppler correction that
+// maximise the blocks' sum: rates a step apart that turns the span's ends
+// by at most an eighth of a cycle, each with a zero-padded FFT across the
+// blocks for the Doppler.
+std::pair<double, double> SearchRate(const TimeBlocks& t, double max_rate_hz_s) {
+  const std::size_t blocks = t.sums.size();
+  const double span_s = t.block_s * static_cast<double>(blocks);
+  const double step = 1 / (span_s * span_s);
+  const auto steps = static_cast<long>(std::ceil(max_rate_hz_s / step));
+  const FftPlan plan(FastFftSize(4 * blocks));
+  const std::size_t size = plan.Size();
+  std::vector<Complex> in(size), out(size);
+  double best = -1, best_rate = 0, best_doppler = 0;
+  for (long k = -steps; k <= steps; ++k) {
+    const double rate = std::clamp(k * step, -max_rate_hz_s, max_rate_hz_s);
+    const std::vector<ComplexD> d = Dechirped(t, 0.0, rate);
+    std::fill(in.begin(), in.end(), Complex{});
+    for (std::size_t b = 0; b < blocks; ++b) in[b] = Complex(d[b]);
+    plan.Forward(in.data(), out.data());
+    for (std::size_t bin = 0; bin < size; ++bin) {
+      const double power = std::norm(out[bin]);
+      if (power > best) {
+        best = power;
+        best_rate = rate;
+        best_doppler = SignedBin(bin, size) / (static_cast<double>(size) * t.block_s);
+      }
+    }
+  }
+  return {best_rate, best_doppler};
 }
 
 }  // namespace
@@ -179,13 +286,14 @@ CafPeak RefineCafPeak(const CafRefineRequest& r) {
   // The signal's band, from the cross-spectrum at the starting point.
   RefineLag(w, r.lag_samples, r.doppler_hz, 0);
   const ComplexD start_value = LagSums(w, r.lag_samples).s0;
-  const std::vector<char> mask = OccupiedBins(AlignedCrossPower(w, r.lag_samples, start_value));
+  const std::vector<char> mask = OccupiedBins(AlignedCrossSpectrum(w, r.lag_samples, start_value));
   KeepBand(w, mask, r.doppler_hz);
   const std::size_t band_bins = static_cast<std::size_t>(std::count(mask.begin(), mask.end(), 1));
+  w.lag_step = 0.25 * std::max(1.0, static_cast<double>(m) / static_cast<double>(band_bins));
 
   double lag = r.lag_samples, doppler = r.doppler_hz;
   const double cell_hz = r.sample_rate_hz / static_cast<double>(r.count);
-  for (int round = 0; round < 6; ++round) {
+  for (int round = 0; round < 12; ++round) {
     const double new_doppler = RefineDoppler(w, lag, doppler);
     const double new_lag = RefineLag(w, lag, new_doppler);
     const bool settled =
@@ -210,10 +318,45 @@ CafPeak RefineCafPeak(const CafRefineRequest& r) {
   }
   peak.value =
       SumWithLinearPhase(w.weights.data(), r.count, -0.5 * r.count, scale, doppler, r.threads).s0;
+  // The Doppler's accuracy, and the rate, on time blocks of the products:
+  // blocks of about four correlation times 1/B of the band kept, so that
+  // their noises are nearly independent.
+  const double band_time =
+      static_cast<double>(r.count) * static_cast<double>(band_bins) / static_cast<double>(m);
+  const std::size_t blocks = std::clamp<std::size_t>(static_cast<std::size_t>(band_time / 4), 8,
+                                                     std::min<std::size_t>(4096, r.count));
+  const TimeBlocks time_blocks = SumTimeBlocks(w, blocks, doppler);
+  if (r.max_doppler_rate_hz_s > 0) {
+    const auto [searched_rate, correction_hz] = SearchRate(time_blocks, r.max_doppler_rate_hz_s);
+    const PhasePolynomialFit fit = FitPhasePolynomial(
+        Dechirped(time_blocks, correction_hz, searched_rate), time_blocks.radians, 2);
+    const double moved_hz = correction_hz + fit.theta1;
+    peak.doppler_rate_hz_s = searched_rate + 4 * kPi * fit.theta2;
+    peak.doppler_rate_sigma_hz_s = 4 * kPi * fit.sigma2;
+    peak.doppler_hz = doppler = doppler + moved_hz;
+    peak.doppler_spread_sigma_hz = fit.sigma1;
+    peak.value = 0.0;  // A along the fitted chirp
+    for (const ComplexD& v : Dechirped(time_blocks, moved_hz, peak.doppler_rate_hz_s))
+      peak.value += v;
+  } else {
+    const std::vector<ComplexD> sums = Dechirped(time_blocks, 0.0, 0.0);
+    peak.doppler_spread_sigma_hz = FitPhasePolynomial(sums, time_blocks.radians, 1).sigma1;
+    const PhasePolynomialFit drift = FitPhasePolynomial(sums, time_blocks.radians, 2);
+    peak.doppler_rate_hz_s = 4 * kPi * drift.theta2;
+    peak.doppler_rate_sigma_hz_s = 4 * kPi * drift.sigma2;
+  }
   peak.correlation =
       e1 > 0 && e2 > 0 ? std::min(1.0, std::abs(peak.value) / std::sqrt(e1 * e2)) : 0.0;
+
   RefineLag(w, lag, doppler, 0);  // leaves the cross-spectrum in w.weights
-  peak.rms_bandwidth_rad_s = RmsBandwidth(AlignedCrossPower(w, lag, peak.value), r.sample_rate_hz);
+  const std::vector<ComplexD> aligned = AlignedCrossSpectrum(w, lag, LagSums(w, lag).s0);
+  const SpectrumMoments moments = Moments(aligned, mask, r.sample_rate_hz);
+  peak.rms_bandwidth_rad_s = moments.rms_bandwidth_rad_s;
+  peak.centroid_hz = moments.centroid_rad_s / (2 * kPi);
+  const PhasePolynomialFit delay =
+      DelayFit(aligned, mask, moments.centroid_rad_s, r.sample_rate_hz);
+  peak.delay_spread_sigma_s = delay.sigma1;
+
   peak.transforms = w.transforms;
   peak.fft_size = m;
   peak.noise_bandwidth_hz =

@@ -7,6 +7,7 @@
 #include "io/input_error.h"
 #include "recordings/caf_refine.h"
 #include "recordings/detection_threshold.h"
+#include "recordings/peak_lobe.h"
 
 namespace tuka_tool {
 
@@ -94,13 +95,30 @@ void TakePeak(const CafPeak& peak, double base_hz, DifferenceMeasurement& m) {
   m.tdoa_s = (static_cast<double>(m.surface.peak_lag) + peak.lag_samples) / m.sample_rate_hz +
              m.time_offset_s;
   m.fdoa_hz = -(base_hz + peak.doppler_hz + m.frequency_offset_hz);
+  m.fdoa_rate_hz_s = -peak.doppler_rate_hz_s;
+  m.fdoa_rate_sigma_hz_s = peak.doppler_rate_sigma_hz_s;
   m.correlation = peak.correlation;
   m.refine_transforms = peak.transforms;
   m.refine_fft_size = peak.fft_size;
   m.rms_bandwidth_hz = peak.rms_bandwidth_rad_s / (2 * kPi);
+  m.centroid_hz = peak.centroid_hz;
   m.noise_bandwidth_hz = peak.noise_bandwidth_hz;
   m.bounds = SteinBounds(peak.correlation, peak.noise_bandwidth_hz * m.integration_s,
                          peak.rms_bandwidth_rad_s, peak.rms_radian_duration_s);
+  m.bound_sigma_delay_s = m.bounds.sigma_delay_s;
+  m.bound_sigma_doppler_hz = m.bounds.sigma_doppler_hz;
+  // The bound holds for the ideal estimator in the signal's band; the
+  // residuals' spread is that of the estimate made (the noise in the band
+  // kept, a drift): the larger of the two is stated.
+  // Then the window's edges: the parts of the signal whose partner lies
+  // beyond them bias the estimate by up to about half a lobe over B T
+  // (what rules a narrow band at a high SNR); added in quadrature.
+  const double bt = peak.noise_bandwidth_hz * m.integration_s;
+  m.bounds.sigma_delay_s = std::hypot(std::max(m.bounds.sigma_delay_s, peak.delay_spread_sigma_s),
+                                      0.5 / (peak.rms_bandwidth_rad_s * bt));
+  m.bounds.sigma_doppler_hz =
+      std::hypot(std::max(m.bounds.sigma_doppler_hz, peak.doppler_spread_sigma_hz),
+                 0.5 / (peak.rms_radian_duration_s * bt));
   m.snr_db = 10 * std::log10(m.bounds.effective_snr);
   m.output_snr_db = 10 * std::log10(m.bounds.output_snr);
   m.threshold_output_snr_db = 10 * std::log10(BoundThresholdOutputSnr(m.surface.cells));
@@ -108,6 +126,75 @@ void TakePeak(const CafPeak& peak, double base_hz, DifferenceMeasurement& m) {
   m.peak_ratio_db = 10 * std::log10(m.surface.peak_power / (m.surface.next_peak_power > 0
                                                                 ? m.surface.next_peak_power
                                                                 : m.surface.noise_power));
+}
+
+// Why the peak along one cut does not place the difference, or "".
+// `cut` the surface's largest along it, `peak` the peak's index, `step` the
+// cells' spacing, `range` the half-width searched, `value` and `sigma` the
+// refined difference and its sigma about the range's centre `centre`;
+// `lobe_cells` the main lobe's expected half-width (a rise closer than that
+// is noise on the lobe).
+std::string Unresolved(const std::vector<float>& cut, std::size_t peak, double step, double range,
+                       double centre, double value, double sigma, const char* unit,
+                       const char* widen, std::size_t lobe_cells) {
+  PeakLobe lobe = LobeAround(cut, peak);
+  lobe.first = std::min(lobe.first, peak - std::min(peak, lobe_cells));
+  lobe.last = std::max(lobe.last, std::min(cut.size() - 1, peak + lobe_cells));
+  lobe.beyond = cut.size();
+  for (std::size_t i = 0; i < cut.size(); ++i)
+    if ((i < lobe.first || i > lobe.last) &&
+        (lobe.beyond == cut.size() || cut[i] > cut[lobe.beyond]))
+      lobe.beyond = i;
+  if (lobe.first == 0 && lobe.last + 1 == cut.size())
+    return Format(
+        "its peak's lobe fills the range searched (+-%.6g %s): a tone or a band too "
+        "narrow to place it",
+        range, unit);
+  if (peak == 0 || peak + 1 == cut.size())
+    return Format(
+        "its peak lies at the edge of the range searched (+-%.6g %s): the true one may "
+        "lie beyond; widen %s",
+        range, unit, widen);
+  if (lobe.beyond < cut.size() && cut[lobe.beyond] > 0.5f * cut[peak])
+    return Format(
+        "several near-equal peaks (%.1f dB apart, %.6g %s from each other): a periodic "
+        "signal or several paths",
+        10 * std::log10(cut[peak] / cut[lobe.beyond]),
+        std::abs(static_cast<double>(lobe.beyond) - static_cast<double>(peak)) * step, unit);
+  if (!(5 * sigma < range))
+    return Format(
+        "its sigma (%.3g %s) is not small against the range searched (+-%.6g %s): a "
+        "tone or a band too narrow to place it",
+        sigma, unit, range, unit);
+  if (std::abs(value - centre) > range + step)
+    return Format("the refined peak (%.9g %s) left the range searched (+-%.6g %s)", value - centre,
+                  unit, range, unit);
+  return "";
+}
+
+// The flags: differences not resolved, a drift not searched.
+void Judge(DifferenceMeasurement& m, const DifferenceRequest& request) {
+  const CafSurfaceSummary& s = m.surface;
+  const auto peak_q = static_cast<std::size_t>(s.peak_lag - m.lag_min);
+  std::size_t peak_b = 0;
+  for (std::size_t b = 0; b < s.doppler_hz.size(); ++b)
+    if (s.doppler_hz[b] == s.peak_doppler_hz) peak_b = b;
+  m.tdoa_unresolved = Unresolved(s.lag_profile, peak_q, 1 / m.sample_rate_hz, m.max_delay_s, 0.0,
+                                 m.tdoa_s, m.bounds.sigma_delay_s, "s", "--max-delay",
+                                 static_cast<std::size_t>(m.sample_rate_hz / m.noise_bandwidth_hz));
+  m.fdoa_unresolved =
+      Unresolved(s.doppler_profile, peak_b, s.doppler_step_hz, m.max_doppler_hz, 0.0, -m.fdoa_hz,
+                 m.bounds.sigma_doppler_hz, "Hz", "--max-doppler",
+                 static_cast<std::size_t>(1 / (m.integration_s * s.doppler_step_hz)));
+  const double rate = m.fdoa_rate_hz_s;
+  if (!m.rate_searched && std::abs(rate) > 5 * m.fdoa_rate_sigma_hz_s)
+    m.warnings.push_back(Format(
+        "the fdoa drifts by %+.3g Hz/s (%.0f sigma) over the %.3g s integrated: the fdoa is the "
+        "middle's, its sigma grown by the drift; search the rate with --max-doppler-rate %.2g, "
+        "or keep --duration under %.2g s",
+        rate, std::abs(rate) / m.fdoa_rate_sigma_hz_s, m.integration_s, 2 * std::abs(rate),
+        0.5 / std::sqrt(std::abs(rate))));
+  (void)request;
 }
 
 }  // namespace
@@ -141,9 +228,12 @@ DifferenceMeasurement MeasureDifference(const IqSignal& first, const IqSignal& s
   if (!(peak_to_noise > DetectionOutputSnr(m.surface.cells)))
     throw InputError(Pair(request) +
                      Format(": no peak above the noise (peak %.1f dB over the mean noise cell, "
-                            "%.1f dB needed over %zu cells): no measurement",
+                            "%.1f dB needed over %zu cells): no measurement; the signal may be "
+                            "too weak, or its delay or Doppler outside the range searched "
+                            "(+-%.6g s, +-%.6g Hz): widen --max-delay or --max-doppler",
                             10 * std::log10(peak_to_noise),
-                            10 * std::log10(DetectionOutputSnr(m.surface.cells)), m.surface.cells));
+                            10 * std::log10(DetectionOutputSnr(m.surface.cells)), m.surface.cells,
+                            m.max_delay_s, m.max_doppler_hz));
 
   const CafRefineRequest refine{x1.data(),
                                 second.samples.data() + span.begin + m.surface.peak_lag,
@@ -151,8 +241,13 @@ DifferenceMeasurement MeasureDifference(const IqSignal& first, const IqSignal& s
                                 m.surface.lag_offset,
                                 m.surface.peak_doppler_hz + m.surface.doppler_offset_hz,
                                 rate,
+                                request.max_doppler_rate_hz_s,
                                 request.threads};
+  m.rate_searched = request.max_doppler_rate_hz_s > 0;
+  m.fdoa_instant_s =
+      (static_cast<double>(span.begin) + 0.5 * static_cast<double>(span.count)) / rate;
   TakePeak(RefineCafPeak(refine), base_hz, m);
+  Judge(m, request);
   return m;
 }
 

@@ -22,21 +22,36 @@ struct DifferenceRequest {
   std::optional<double> max_delay_s;     // searched over +-; default: see DefaultMaxDelay
   std::optional<double> max_doppler_hz;  // default: see DefaultMaxDoppler
   unsigned threads = 0;
+  double max_doppler_rate_hz_s = 0.0;  // a Doppler rate searched over +-; 0: none
 };
 
 struct DifferenceMeasurement {
   double tdoa_s = 0.0;
   double fdoa_hz = 0.0;
-  CafBounds bounds;            // sigmas and SNRs
-  double snr_db = 0.0;         // effective input SNR gamma, dB
-  double output_snr_db = 0.0;  // B T gamma / 2, dB
+  // Why a difference is not given (empty when it is): its peak is not
+  // resolved within the range searched (a tone, a band too narrow for the
+  // range, several near-equal peaks, a peak at the range's edge).
+  std::string tdoa_unresolved, fdoa_unresolved;
+  std::vector<std::string> warnings;  // what makes the figures less than they seem
+  // The fdoa is the one at this instant: the middle of the first
+  // recording's samples integrated, from its first sample (s).
+  double fdoa_instant_s = 0.0;
+  bool rate_searched = false;
+  // The fdoa's rate of change (Hz/s, the fdoa's sign): fitted when
+  // searched, else only estimated (the warning says when it shows).
+  double fdoa_rate_hz_s = 0.0, fdoa_rate_sigma_hz_s = 0.0;
+  CafBounds bounds;  // sigmas (the larger of the bound and the residuals' spread) and SNRs
+  double bound_sigma_delay_s = 0.0, bound_sigma_doppler_hz = 0.0;  // the bound alone
+  double snr_db = 0.0;                                             // effective input SNR gamma, dB
+  double output_snr_db = 0.0;                                      // B T gamma / 2, dB
   double threshold_output_snr_db = 0.0;
   bool below_threshold = false;  // outliers, not the bound, rule the error
   double peak_ratio_db = 0.0;    // peak over the next peak
   double correlation = 0.0;
   double integration_s = 0.0;
   double sample_rate_hz = 0.0;
-  double rms_bandwidth_hz = 0.0;    // beta / (2 pi)
+  double rms_bandwidth_hz = 0.0;    // beta / (2 pi), about the centroid
+  double centroid_hz = 0.0;         // the common signal's, on the first's scale
   double noise_bandwidth_hz = 0.0;  // B: the band the common signal occupies
   double max_delay_s = 0.0, max_doppler_hz = 0.0;
   std::vector<std::string> corrections;  // what was applied to tau and nu

@@ -28,20 +28,32 @@ std::string DifferenceReportText(const DifferenceMeasurement& m) {
   text +=
       Format("search      +-%.6g s x +-%.6g Hz over %.6f s at %.6g S/s (%zu cells)\n",
              m.max_delay_s, m.max_doppler_hz, m.integration_s, m.sample_rate_hz, m.surface.cells);
-  text += Format("tdoa        %+.12f s   sigma %.3e s\n", m.tdoa_s, m.bounds.sigma_delay_s);
-  text += Format("fdoa        %+.6f Hz   sigma %.3e Hz\n", m.fdoa_hz, m.bounds.sigma_doppler_hz);
+  if (m.tdoa_unresolved.empty())
+    text += Format("tdoa        %+.12f s   sigma %.3e s\n", m.tdoa_s, m.bounds.sigma_delay_s);
+  else
+    text += "tdoa        none: " + m.tdoa_unresolved + "\n";
+  if (m.fdoa_unresolved.empty())
+    text += Format("fdoa        %+.6f Hz   sigma %.3e Hz   at %.6f s into the first\n", m.fdoa_hz,
+                   m.bounds.sigma_doppler_hz, m.fdoa_instant_s);
+  else
+    text += "fdoa        none: " + m.fdoa_unresolved + "\n";
+  if (m.rate_searched)
+    text += Format("fdoa rate   %+.6g Hz/s   sigma %.3e Hz/s\n", m.fdoa_rate_hz_s,
+                   m.fdoa_rate_sigma_hz_s);
   text += Format("snr         %.1f dB per sample in %.6g Hz (effective, both channels)\n", m.snr_db,
                  m.noise_bandwidth_hz);
   text += Format("peak ratio  %.1f dB over the next peak\n", m.peak_ratio_db);
   text += ThresholdLine(m.below_threshold, m.output_snr_db, m.threshold_output_snr_db);
+  for (const std::string& w : m.warnings) text += "WARNING     " + w + "\n";
   return text;
 }
 
 std::string DifferenceReportJson(const DifferenceMeasurement& m) {
-  Json j = {{"tdoa", m.tdoa_s},
-            {"fdoa", m.fdoa_hz},
-            {"tdoaSigma", m.bounds.sigma_delay_s},
-            {"fdoaSigma", m.bounds.sigma_doppler_hz},
+  const bool tdoa = m.tdoa_unresolved.empty(), fdoa = m.fdoa_unresolved.empty();
+  Json j = {{"tdoa", tdoa ? Json(m.tdoa_s) : Json()},
+            {"fdoa", fdoa ? Json(m.fdoa_hz) : Json()},
+            {"tdoaSigma", tdoa ? Json(m.bounds.sigma_delay_s) : Json()},
+            {"fdoaSigma", fdoa ? Json(m.bounds.sigma_doppler_hz) : Json()},
             {"snrDb", m.snr_db},
             {"peakRatio", std::pow(10.0, m.peak_ratio_db / 10)},
             {"peakRatioDb", m.peak_ratio_db},
@@ -52,11 +64,19 @@ std::string DifferenceReportJson(const DifferenceMeasurement& m) {
             {"sampleRate", m.sample_rate_hz},
             {"noiseBandwidth", m.noise_bandwidth_hz},
             {"rmsBandwidth", m.rms_bandwidth_hz},
+            {"centroid", m.centroid_hz},
+            {"fdoaInstant", m.fdoa_instant_s},
+            {"fdoaRate", m.fdoa_rate_hz_s},
+            {"fdoaRateSigma", m.fdoa_rate_sigma_hz_s},
+            {"fdoaRateSearched", m.rate_searched},
             {"maxDelay", m.max_delay_s},
             {"maxDoppler", m.max_doppler_hz},
             {"timeOffset", m.time_offset_s},
             {"frequencyOffset", m.frequency_offset_hz},
-            {"corrections", m.corrections}};
+            {"corrections", m.corrections},
+            {"warnings", m.warnings}};
+  if (!tdoa) j["tdoaUnresolved"] = m.tdoa_unresolved;
+  if (!fdoa) j["fdoaUnresolved"] = m.fdoa_unresolved;
   return j.dump(2) + "\n";
 }
 

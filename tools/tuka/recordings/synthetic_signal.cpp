@@ -13,14 +13,15 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kPulseSpanSymbols = 12;  // each side; the tails beyond are below 1e-3
 
-// The m-th QPSK symbol of a seed, unit power: a hash, so that any symbol
-// comes out the same on any path without generating those before it.
-std::complex<double> Symbol(std::uint64_t seed, std::int64_t m) {
+// The m-th QPSK (or BPSK) symbol of a seed, unit power: a hash, so that any
+// symbol comes out the same on any path without generating those before it.
+std::complex<double> Symbol(std::uint64_t seed, std::int64_t m, bool binary) {
   std::uint64_t z =
       seed * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(m) * 0xBF58476D1CE4E5B9ull;
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   z ^= z >> 31;
+  if (binary) return {z & 1 ? 1.0 : -1.0, 0.0};
   const double a = 1 / std::sqrt(2.0);
   return {z & 1 ? a : -a, z & 2 ? a : -a};
 }
@@ -53,7 +54,7 @@ void AddCarrier(std::vector<std::complex<float>>& samples, double sample_rate_hz
         const auto centre = static_cast<std::int64_t>(std::floor(u));
         s = 0.0;
         for (std::int64_t m = centre - kPulseSpanSymbols; m <= centre + kPulseSpanSymbols; ++m)
-          s += Symbol(carrier.symbol_seed, m) *
+          s += Symbol(carrier.symbol_seed, m, carrier.bpsk) *
                RootRaisedCosine(u - static_cast<double>(m), carrier.rolloff);
       }
       // The phase from the instant, reduced in two steps to keep its digits.

@@ -9,7 +9,8 @@
 namespace tuka_tool {
 
 struct SyntheticCarrier {
-  bool qpsk = true;  // QPSK with root-raised-cosine pulses; else a plain tone (CW)
+  bool qpsk = true;   // QPSK with root-raised-cosine pulses; else a plain tone (CW)
+  bool bpsk = false;  // with qpsk: binary symbols (BPSK) instead
   double symbol_rate_hz = 0.0;
   double rolloff = 0.35;
   std::uint64_t symbol_seed = 1;  // the same seed gives the same symbols on every path
