@@ -5,6 +5,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <cmath>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -26,8 +27,27 @@ namespace py = pybind11;
 namespace tuka_python {
 namespace {
 
-std::vector<tuka_tool::UtcInstant> Instants(const std::vector<std::string>& texts) {
+// The instants as ISO 8601 texts or, when `since` is given, as seconds after
+// it (the tool's --at, --to and --step series: since + k * step).
+std::vector<tuka_tool::UtcInstant> Instants(const std::vector<std::string>& texts,
+                                            const std::string& since,
+                                            const std::vector<double>& seconds) {
   std::vector<tuka_tool::UtcInstant> instants;
+  if (!since.empty()) {
+    const auto from = tuka_tool::ParseUtcInstant(since);
+    if (!from) {
+      throw std::invalid_argument("since: \"" + since +
+                                  "\" is not an ISO 8601 time with a zone, e.g. "
+                                  "2026-12-22T10:15:30Z");
+    }
+    for (std::size_t i = 0; i < seconds.size(); ++i) {
+      if (!std::isfinite(seconds[i])) {
+        throw std::invalid_argument("instants[" + std::to_string(i) + "]: not a finite number");
+      }
+      instants.push_back(tuka_tool::AddSeconds(*from, seconds[i]));
+    }
+    return instants;
+  }
   instants.reserve(texts.size());
   for (std::size_t i = 0; i < texts.size(); ++i) {
     const auto t = tuka_tool::ParseUtcInstant(texts[i]);
@@ -64,9 +84,10 @@ py::array_t<double> StateArray(const std::vector<tuka_tool::EarthFixedState>& st
 // m and m/s, "subSatellite" (K, 3) lon lat (degrees) and height (m),
 // "warning" (the first, with the count of later ones; empty when none)}.
 py::dict ElementSetStates(const std::string& path, const std::string& satellite,
-                          const std::vector<std::string>& instant_texts, double dut1_s,
-                          double xp_arcsec, double yp_arcsec) {
-  const std::vector<tuka_tool::UtcInstant> instants = Instants(instant_texts);
+                          const std::vector<std::string>& instant_texts, const std::string& since,
+                          const std::vector<double>& seconds, double dut1_s, double xp_arcsec,
+                          double yp_arcsec) {
+  const std::vector<tuka_tool::UtcInstant> instants = Instants(instant_texts, since, seconds);
   const tuka_tool::EarthOrientation orientation = Orientation(dut1_s, xp_arcsec, yp_arcsec);
   std::vector<tuka_tool::EarthFixedState> states;
   std::vector<GeoPoint> below;
@@ -99,6 +120,9 @@ py::dict ElementSetStates(const std::string& path, const std::string& satellite,
   out["satellite"] = elements.name;
   out["catalogueNumber"] = elements.catalogue_number;
   out["epoch"] = tuka_tool::FormatUtcInstant(elements.epoch);
+  std::vector<std::string> times;
+  for (const tuka_tool::UtcInstant& t : instants) times.push_back(tuka_tool::FormatUtcInstant(t));
+  out["times"] = times;
   out["states"] = StateArray(states);
   out["subSatellite"] = points;
   out["warning"] =
@@ -114,9 +138,13 @@ py::dict ElementSetStates(const std::string& path, const std::string& satellite,
 // file that relative paths and messages refer to, `field` the record.
 py::tuple RecordStates(const std::string& record_json, const std::string& source,
                        const std::string& field, const std::vector<std::string>& instant_texts,
-                       double dut1_s, double xp_arcsec, double yp_arcsec) {
+                       const std::string& since, const std::vector<double>& seconds, double dut1_s,
+                       double xp_arcsec, double yp_arcsec) {
   const tuka_tool::EarthOrientation orientation = Orientation(dut1_s, xp_arcsec, yp_arcsec);
-  Instants(instant_texts);
+  std::vector<std::string> ats;
+  for (const tuka_tool::UtcInstant& t : Instants(instant_texts, since, seconds)) {
+    ats.push_back(tuka_tool::FormatUtcInstant(t, 9));
+  }
   nlohmann::json record = nlohmann::json::parse(record_json);
   if (!record.is_object() || !tuka_tool::GivesElements(record)) {
     throw tuka_tool::InputError(source + ": field \"" + field +
@@ -128,7 +156,7 @@ py::tuple RecordStates(const std::string& record_json, const std::string& source
   std::vector<std::string> warnings;
   {
     py::gil_scoped_release released;
-    for (const std::string& at : instant_texts) {
+    for (const std::string& at : ats) {
       const tuka_tool::ElementsContext context{source, field, at, orientation};
       tuka_tool::SatelliteElements origin;
       const SatState s = tuka_tool::StateFromElements(record, context, origin, warnings);
@@ -143,9 +171,9 @@ py::tuple RecordStates(const std::string& record_json, const std::string& source
 void AddEphemeris(py::module_& module) {
   using py::arg;
   module.def("element_set_states", &ElementSetStates, arg("path"), arg("satellite"),
-             arg("instants"), arg("dut1"), arg("xp"), arg("yp"));
+             arg("instants"), arg("since"), arg("seconds"), arg("dut1"), arg("xp"), arg("yp"));
   module.def("record_states", &RecordStates, arg("record"), arg("source"), arg("field"),
-             arg("instants"), arg("dut1"), arg("xp"), arg("yp"));
+             arg("instants"), arg("since"), arg("seconds"), arg("dut1"), arg("xp"), arg("yp"));
 }
 
 }  // namespace tuka_python

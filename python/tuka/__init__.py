@@ -231,9 +231,19 @@ def montecarlo(path_or_dict, trials=1000, threads=1, window="auto", seed=None,
 
 # Satellites.
 
+def _instants(instants, since):
+    """(texts, since, seconds) for the extension: with `since`, the instants are
+    seconds after it; otherwise ISO 8601 UTC text of each instant: strings as
+    they are, numpy datetime64 (taken as UTC), datetime (naive ones taken as UTC)."""
+    if since is not None:
+        seconds = _np.atleast_1d(_np.asarray(instants, dtype=_np.float64))
+        if seconds.ndim != 1:
+            raise ValueError("instants: seconds after `since`, shape (K,)")
+        return [], _instant_texts(since)[0], seconds.tolist()
+    return _instant_texts(instants), "", []
+
+
 def _instant_texts(instants):
-    """ISO 8601 UTC text of each instant: strings as they are, numpy datetime64
-    (taken as UTC), datetime (naive ones taken as UTC)."""
     a = _np.atleast_1d(_np.asarray(instants))
     if a.dtype.kind == "M":
         return [t + "Z" for t in _np.datetime_as_string(a.astype("datetime64[ns]"), unit="ns")]
@@ -248,30 +258,34 @@ def _instant_texts(instants):
     return texts
 
 
-def ephemeris(path, instants, satellite="", dut1=0.0, xp=0.0, yp=0.0):
+def ephemeris(path, instants, satellite="", since=None, dut1=0.0, xp=0.0, yp=0.0):
     """The states that ``tuka ephemeris PATH --satellite SAT`` gives at each
     instant: a dict with "satellite", "catalogueNumber", "epoch", "times" (ISO
-    text), "states" (K, 6) Earth-fixed x y z vx vy vz (m, m/s) and "subSatellite"
-    (K, 3) lon lat (degrees) height (m). `dut1` in s, `xp`, `yp` in arcseconds."""
-    texts = _instant_texts(instants)
-    out = _tuka.element_set_states(_os.fsdecode(path), str(satellite), texts, float(dut1),
-                                   float(xp), float(yp))
-    if out["warning"]:
-        _warn([out.pop("warning")])
-    else:
-        del out["warning"]
-    out["times"] = texts
+    text, to the microsecond), "states" (K, 6) Earth-fixed x y z vx vy vz (m,
+    m/s) and "subSatellite" (K, 3) lon lat (degrees) height (m).
+
+    `instants`: ISO 8601 texts, datetime64 or datetime; or, with `since` (an
+    instant), seconds after it: ``since=AT, instants=np.arange(K) * STEP`` is
+    the tool's ``--at AT --to ... --step STEP`` to the bit. `dut1` in s, `xp`,
+    `yp` in arcseconds."""
+    texts, start, seconds = _instants(instants, since)
+    out = _tuka.element_set_states(_os.fsdecode(path), str(satellite), texts, start, seconds,
+                                   float(dut1), float(xp), float(yp))
+    warning = out.pop("warning")
+    if warning:
+        _warn([warning])
     return out
 
 
-def satellite_states(record, instants, source="scenario", field="satellite", dut1=0.0, xp=0.0,
-                     yp=0.0):
+def satellite_states(record, instants, source="scenario", field="satellite", since=None,
+                     dut1=0.0, xp=0.0, yp=0.0):
     """Earth-fixed states (K, 6) of a satellite record as a scenario gives one
     ({"tle": [...]} or {"tleFile": ..., "satellite": ...}; its "at" is replaced
     by each instant), read as the scenario would read it. Relative paths are
-    found from the folder of `source`."""
-    states, warnings = _tuka.record_states(_json.dumps(record), str(source), str(field),
-                                           _instant_texts(instants), float(dut1), float(xp),
+    found from the folder of `source`. `instants` as for `ephemeris`."""
+    texts, start, seconds = _instants(instants, since)
+    states, warnings = _tuka.record_states(_json.dumps(record), _os.fsdecode(source), str(field),
+                                           texts, start, seconds, float(dut1), float(xp),
                                            float(yp))
     _warn(warnings)
     return states
