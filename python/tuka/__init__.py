@@ -207,7 +207,7 @@ def fixes_geojson(results, names=None):
     Point per candidate, with the fix's figures and the name of its input."""
     features = []
     for i, result in enumerate(results):
-        if result is None or "error" in result:
+        if result is None or "failure" in result:
             continue
         for lon, lat, properties in _fix_points(result):
             if names is not None:
