@@ -46,13 +46,17 @@ def _client(client, workers=None):
 
 
 def _map(function, items, client, retries, workers=None):
+    """function(item) of each item, in order. On a cluster the items are a Dask
+    bag: a few partitions per worker thread, so that calls of a few
+    milliseconds do not each pay a task's overhead."""
     items = list(items)
-    with _client(client, workers) as dask:
-        if dask is None:
+    with _client(client, workers) as cluster:
+        if cluster is None or not items:
             return [function(item) for item in items]
-        # pure=False: a file may change between two calls with the same name.
-        futures = dask.map(function, items, pure=False, retries=retries)
-        return dask.gather(futures)
+        from dask import bag
+        threads = sum(cluster.nthreads().values()) or 1
+        partitions = bag.from_sequence(items, npartitions=min(len(items), 4 * threads))
+        return cluster.compute(partitions.map(function), retries=retries).result()
 
 
 class _Recorded:
