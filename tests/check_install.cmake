@@ -5,9 +5,12 @@
 #   - builds the examples on their own against the prefix with
 #     find_package(DLL_TUKA), and runs them;
 #   - builds the fix example with the compiler alone, flags from the installed
-#     pkg-config file, and runs it.
+#     pkg-config file, and runs it;
+#   - imports the installed Python package from the prefix's Python path and
+#     fixes an example with it (when PYTHON names the interpreter).
 # Given BUILD_DIR, SOURCE_DIR, GENERATOR, C_COMPILER, PKG_CONFIG (may be
-# empty: that part is then skipped with a note) and WITH_TOOL (ON/OFF).
+# empty: that part is then skipped with a note), WITH_TOOL (ON/OFF) and
+# PYTHON (may be empty) with PYTHON_DIR, the package's folder in the prefix.
 set(scratch ${BUILD_DIR}/install-check)
 set(prefix ${scratch}/prefix)
 file(REMOVE_RECURSE ${scratch})
@@ -38,6 +41,17 @@ file(GLOB_RECURSE cmake_configs ${prefix}/*/DLL_TUKAConfig.cmake)
 if(NOT EXISTS ${prefix}/include/DLL_TUKA.h OR NOT pc_files OR NOT cmake_configs)
   message(FATAL_ERROR "incomplete install in ${prefix}: header, DLL_TUKA.pc and "
                       "DLL_TUKAConfig.cmake expected")
+endif()
+
+if(PYTHON)
+  set(ENV{PYTHONPATH} ${prefix}/${PYTHON_DIR})
+  run(${PYTHON} -c "import tuka; assert tuka.__file__.startswith('${prefix}/'), tuka.__file__; \
+print(tuka.fix('${SOURCE_DIR}/examples/scenarios/two_satellites_measured.json')['export'])"
+      OUTPUT python_out)
+  unset(ENV{PYTHONPATH})
+  if(NOT python_out STREQUAL "TwoStar_DTFO_DW")
+    message(FATAL_ERROR "the installed Python package did not fix:\n${python_out}")
+  endif()
 endif()
 
 if(WITH_TOOL)

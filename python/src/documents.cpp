@@ -1,0 +1,220 @@
+// Scenario and campaign files for Python: the same calls, in the same order,
+// as the tool's fix, simulate and montecarlo commands, on the file's text
+// (or a dict's JSON), returning what those commands print with --json (and
+// the GeoJSON that --geojson writes), and the warnings they print.
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bindings.h"
+#include "campaign/campaign_json.h"
+#include "campaign/campaign_lines.h"
+#include "campaign/fuse_campaign.h"
+#include "campaign/parse_campaign.h"
+#include "campaign/scenario_campaign.h"
+#include "campaign/simulate_campaign.h"
+#include "error/predicted_error.h"
+#include "fix/run_fix.h"
+#include "fix/scenario_windows.h"
+#include "fix/window_choice.h"
+#include "io/atomic_file.h"
+#include "io/format_text.h"
+#include "io/input_error.h"
+#include "io/read_text_file.h"
+#include "maps/campaign_scene.h"
+#include "maps/geojson_writer.h"
+#include "maps/map_scene.h"
+#include "model/simulate.h"
+#include "reports/campaign_report.h"
+#include "reports/fix_report.h"
+#include "runs/monte_carlo.h"
+#include "runs/monte_carlo_report.h"
+#include "runs/monte_carlo_summary.h"
+#include "scenario/parse_scenario.h"
+#include "scenario/satellite_elements.h"
+#include "scenario/scenario_json.h"
+
+namespace py = pybind11;
+using tuka_tool::Campaign;
+using tuka_tool::Scenario;
+using tuka_tool::WindowChoice;
+
+namespace tuka_python {
+namespace {
+
+using Warnings = std::vector<std::string>;
+
+// --window's values; a bad one is refused as the tool refuses it.
+WindowChoice Window(const std::string& text) {
+  try {
+    return tuka_tool::ParseWindowChoice(text);
+  } catch (const std::invalid_argument& e) {
+    throw std::invalid_argument(std::string("window: ") + e.what());
+  }
+}
+
+struct FixDocument {
+  std::string json;     // what `tuka fix --json` prints
+  std::string geojson;  // what `tuka fix --geojson` writes; empty unless asked
+  Warnings warnings;
+};
+
+FixDocument FixCampaign(const std::string& text, const std::string& source,
+                        std::optional<double> height, double threshold, bool drop, bool geojson) {
+  Campaign campaign = tuka_tool::ParseCampaign(text, source, tuka_tool::CampaignUse::Measured);
+  FixDocument out{{}, {}, campaign.warnings};
+  if (height) campaign.height = *height;
+  const tuka_tool::FusionOptions options{threshold, drop};
+  const tuka_tool::CampaignFusion fusion = tuka_tool::FuseCampaign(campaign, options, source);
+  if (geojson) {
+    out.geojson = tuka_tool::GeoJsonText(
+        tuka_tool::BuildCampaignScene(campaign, tuka_tool::TraceCampaignLines(campaign), fusion));
+  }
+  out.json = tuka_tool::CampaignJsonReport(campaign, fusion, options.outlierThreshold);
+  return out;
+}
+
+FixDocument FixScenario(const std::string& text, const std::string& source,
+                        const WindowChoice& window, std::optional<double> height, bool geojson) {
+  const Scenario scenario =
+      tuka_tool::ParseScenario(text, source, tuka_tool::ScenarioUse::Measured);
+  FixDocument out{{}, {}, scenario.warnings};
+  tuka_tool::FixOutcome fix = tuka_tool::RunFixFor(scenario, window, source);
+  // The exports fix on the ellipsoid; the candidates then move to the height.
+  if (height && *height != 0.0) {
+    for (GeoPoint* c : {&fix.result.fix1, &fix.result.fix2}) {
+      if (tuka_tool::IsCandidate(*c)) *c = tuka_tool::RefineAtHeight(scenario, *c, *height);
+    }
+  }
+  if (geojson) {
+    out.geojson = tuka_tool::GeoJsonText(tuka_tool::BuildMapScene(scenario, fix.lines, &fix));
+  }
+  out.json = tuka_tool::FixJson(scenario, fix);
+  return out;
+}
+
+FixDocument Fix(const std::string& text, const std::string& source, const std::string& window,
+                std::optional<double> height, double threshold, bool drop, bool geojson) {
+  const WindowChoice choice = Window(window);
+  py::gil_scoped_release released;
+  if (tuka_tool::IsCampaignText(text, source)) {
+    return FixCampaign(text, source, height, threshold, drop, geojson);
+  }
+  return FixScenario(text, source, choice, height, geojson);
+}
+
+// The file read back as the tool writes it, with its warnings; `use` is
+// "measured", "simulation" or "geometry" (what the scenario must hold).
+std::pair<std::string, Warnings> Normalise(const std::string& text, const std::string& source,
+                                           const std::string& use) {
+  if (tuka_tool::IsCampaignText(text, source)) {
+    const Campaign campaign = tuka_tool::ParseCampaign(
+        text, source,
+        use == "measured" ? tuka_tool::CampaignUse::Measured : tuka_tool::CampaignUse::Simulation);
+    return {tuka_tool::CampaignJson(campaign), campaign.warnings};
+  }
+  const tuka_tool::ScenarioUse scenario_use = use == "measured" ? tuka_tool::ScenarioUse::Measured
+                                              : use == "simulation"
+                                                  ? tuka_tool::ScenarioUse::Simulation
+                                                  : tuka_tool::ScenarioUse::Geometry;
+  const Scenario scenario = tuka_tool::ParseScenario(text, source, scenario_use);
+  return {tuka_tool::ScenarioJson(scenario), scenario.warnings};
+}
+
+// What `tuka simulate FILE -o OUTPUT` writes (`output`: where element files
+// are found from; empty: the current folder).
+std::pair<std::string, Warnings> SimulateDocument(const std::string& text,
+                                                  const std::string& source,
+                                                  const std::string& output) {
+  py::gil_scoped_release released;
+  if (tuka_tool::IsCampaignText(text, source)) {
+    const Campaign campaign =
+        tuka_tool::ParseCampaign(text, source, tuka_tool::CampaignUse::Simulation);
+    return {tuka_tool::CampaignJson(tuka_tool::SimulateCampaign(campaign)), campaign.warnings};
+  }
+  const Scenario scenario =
+      tuka_tool::ParseScenario(text, source, tuka_tool::ScenarioUse::Simulation);
+  Scenario simulated = tuka_tool::Simulate(scenario);
+  tuka_tool::RebaseTleFiles(simulated, output);
+  return {tuka_tool::ScenarioJson(simulated), scenario.warnings};
+}
+
+// What `tuka montecarlo FILE --json` prints, for a scenario.
+std::pair<std::string, Warnings> MonteCarlo(const std::string& text, const std::string& source,
+                                            std::uint64_t trials, unsigned threads,
+                                            const std::string& window,
+                                            std::optional<std::uint64_t> seed) {
+  const WindowChoice choice = Window(window);
+  if (trials < 1) throw std::invalid_argument("trials: at least 1");
+  py::gil_scoped_release released;
+  if (tuka_tool::IsCampaignText(text, source)) {
+    throw tuka_tool::InputError(source +
+                                ": a campaign's Monte Carlo is the tool's (tuka montecarlo FILE)");
+  }
+  Scenario scenario = tuka_tool::ParseScenario(text, source, tuka_tool::ScenarioUse::Simulation);
+  if (!scenario.noise) {
+    throw tuka_tool::InputError(source +
+                                ": field \"noise\": missing (montecarlo needs the deviations)");
+  }
+  if (seed) scenario.noise->seed = *seed;
+  tuka_tool::CheckWindowChoice(source, scenario, choice);
+  Scenario noise_free = scenario;
+  noise_free.noise.reset();
+  const Scenario exact = tuka_tool::Simulate(noise_free);
+  const tuka_tool::NoiseSettings& noise = *scenario.noise;
+  const tuka_tool::PredictedError predicted = tuka_tool::PredictError(exact, noise, *exact.truth);
+  tuka_tool::MonteCarloAccumulator accumulator(predicted);
+  tuka_tool::RunTrialsInBlocks(
+      exact, noise, choice, trials, threads == 0 ? 1 : threads,
+      [&](std::uint64_t, const std::vector<tuka_tool::TrialOutcome>& block) {
+        for (const tuka_tool::TrialOutcome& t : block) accumulator.Add(t);
+      });
+  const tuka_tool::MonteCarloSummary summary = accumulator.Summary();
+  if (summary.near == 0) {
+    throw tuka_tool::InputError(
+        tuka_tool::Format("%s: no trial of %llu fixed within %.3f km of the truth (window %s): "
+                          "no figures; try a wider --window, or smaller deviations in \"noise\"",
+                          source.c_str(), static_cast<unsigned long long>(summary.trials),
+                          summary.nearLimit / 1000.0, tuka_tool::WindowChoiceName(choice).c_str()));
+  }
+  return {tuka_tool::MonteCarloJson(scenario, choice, predicted, summary), scenario.warnings};
+}
+
+void WriteTogether(const std::vector<std::pair<std::string, std::string>>& files) {
+  std::vector<tuka_tool::OutputFile> outputs;
+  for (const auto& [path, content] : files) outputs.push_back({path, content});
+  py::gil_scoped_release released;
+  tuka_tool::WriteFilesTogether(outputs);
+}
+
+}  // namespace
+
+void AddDocuments(py::module_& module) {
+  using py::arg;
+  py::class_<FixDocument>(module, "FixDocument")
+      .def_readonly("json", &FixDocument::json)
+      .def_readonly("geojson", &FixDocument::geojson)
+      .def_readonly("warnings", &FixDocument::warnings);
+  module.def("fix", &Fix, arg("text"), arg("source"), arg("window"), arg("height"),
+             arg("outlier_threshold"), arg("drop_outliers"), arg("geojson"));
+  module.def("normalise", &Normalise, arg("text"), arg("source"), arg("use"));
+  module.def("simulate", &SimulateDocument, arg("text"), arg("source"), arg("output"));
+  module.def("montecarlo", &MonteCarlo, arg("text"), arg("source"), arg("trials"), arg("threads"),
+             arg("window"), arg("seed"));
+  module.def(
+      "read_text_file",
+      [](const std::string& path) {
+        py::gil_scoped_release released;
+        return tuka_tool::ReadTextFile(path);
+      },
+      arg("path"));
+  module.def("write_files_together", &WriteTogether, arg("files"));
+}
+
+}  // namespace tuka_python
