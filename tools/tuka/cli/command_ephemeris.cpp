@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/option_values.h"
 #include "geodetic_conversion.h"
 #include "io/format_text.h"
 #include "io/input_error.h"
@@ -137,7 +138,8 @@ Command AddEphemerisCommand(CLI::App& tuka) {
       "ephemeris",
       "Earth-fixed states of a satellite from its two-line elements (SGP4/SDP4), as CSV or JSON");
   ephemeris->add_option("TLEFILE", arguments->file, "File of two- or three-line element sets")
-      ->required();
+      ->required()
+      ->check(NonEmptyName());
   ephemeris->add_option("--at", arguments->at, "Instant (ISO 8601, e.g. 2026-12-22T10:15:30Z)")
       ->required()
       ->check(InstantValidator());
@@ -145,16 +147,17 @@ Command AddEphemerisCommand(CLI::App& tuka) {
                         ->check(InstantValidator());
   ephemeris->add_option("--step", arguments->step_s, "Seconds between the instants")
       ->needs(to)
-      ->type_name("SECONDS");
+      ->type_name("SECONDS")
+      ->check(PositiveNumberUpTo(1e9, "s"));
   ephemeris->add_option("--satellite", arguments->satellite,
                         "Name or catalogue number (needed when the file holds several)");
   ephemeris->add_flag("--json", arguments->json, "Print JSON instead of CSV");
   ephemeris->add_option("--dut1", arguments->orientation.dut1_s, "UT1 - UTC, seconds")
-      ->check(CLI::Range(-1.0, 1.0));
+      ->check(NumberFrom(-1.0, 1.0, "s"));
   ephemeris->add_option("--xp", arguments->orientation.xp_arcsec, "Polar motion x, arcseconds")
-      ->check(CLI::Range(-2.0, 2.0));
+      ->check(NumberFrom(-2.0, 2.0, "arcseconds"));
   ephemeris->add_option("--yp", arguments->orientation.yp_arcsec, "Polar motion y, arcseconds")
-      ->check(CLI::Range(-2.0, 2.0));
+      ->check(NumberFrom(-2.0, 2.0, "arcseconds"));
   // The series is checked while the arguments are parsed, so that its
   // faults are usage errors too.
   ephemeris->callback([arguments, instants] { *instants = Instants(*arguments); });

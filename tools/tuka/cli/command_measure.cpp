@@ -10,6 +10,7 @@
 
 #include "cli/command_options.h"
 #include "cli/commands.h"
+#include "cli/option_values.h"
 #include "io/atomic_file.h"
 #include "io/format_text.h"
 #include "io/input_error.h"
@@ -21,11 +22,15 @@
 #include "recordings/difference_measurement.h"
 #include "recordings/measurement_report.h"
 #include "recordings/read_carrier.h"
+#include "recordings/recording.h"
 #include "recordings/resample.h"
 #include "scenario/parse_scenario.h"
 
 namespace tuka_tool {
 namespace {
+
+// A day: no span measured or searched is longer.
+constexpr double kMaxSpanS = 86400.0;
 
 struct MeasureArguments {
   std::vector<std::string> recordings;
@@ -165,6 +170,12 @@ void CheckMeasureArguments(const MeasureArguments& a) {
     throw CLI::ValidationError("--center", "--center and --bandwidth go together");
   if (!a.scenario.empty() && a.as.empty())
     throw CLI::ValidationError("--scenario", "say which measurement it is with --as");
+  if (a.scenario.empty() && !a.as.empty())
+    throw CLI::ValidationError("--as",
+                               "says which measurement --scenario receives; give --scenario");
+  if (a.carrier && !a.svg.empty())
+    throw CLI::ValidationError(
+        "--svg", "draws the cross-ambiguity surface of two recordings; --carrier has none to draw");
   if (a.carrier ? a.recordings.empty() : a.recordings.size() != 2)
     throw CLI::ValidationError(
         "RECORDING", a.carrier ? "at least one recording" : "two recordings: FIRST SECOND");
@@ -193,38 +204,47 @@ Command AddMeasureCommand(CLI::App& tuka) {
   measure
       ->add_option("RECORDING", a->recordings,
                    "SigMF recordings (NAME, NAME.sigmf-meta or NAME.sigmf-data) or raw files")
-      ->required();
+      ->required()
+      ->check(NonEmptyName());
   measure->add_flag("--carrier", a->carrier, "Estimate each recording's carrier frequency instead");
   measure->add_option("--power", a->power, "With --carrier: the M of an M-PSK carrier (M-th power)")
       ->check(CLI::Range(1u, 16u));
   measure->add_option("--center", a->center_hz, "The carrier to cut out of a wide recording (Hz)")
-      ->type_name("HZ");
+      ->type_name("HZ")
+      ->check(NumberFrom(-kMaxFrequencyHz, kMaxFrequencyHz, "Hz"));
   measure->add_option("--bandwidth", a->bandwidth_hz, "The band kept around --center (Hz)")
       ->type_name("HZ")
-      ->check(CLI::PositiveNumber);
+      ->check(PositiveNumberUpTo(kMaxSampleRateHz, "Hz", 1.0));
   measure->add_option("--max-delay", a->max_delay_s, "Delay range searched, +- (s)")
       ->type_name("S")
-      ->check(CLI::PositiveNumber);
+      ->check(PositiveNumberUpTo(kMaxSpanS, "s"));
   measure->add_option("--max-doppler", a->max_doppler_hz, "Doppler range searched, +- (Hz)")
       ->type_name("HZ")
-      ->check(CLI::PositiveNumber);
+      ->check(PositiveNumberUpTo(kMaxSampleRateHz / 2, "Hz", 1e-3));
   measure->add_option("--start", a->start_s, "Span: from this many seconds into each recording")
-      ->type_name("S");
-  measure->add_option("--duration", a->duration_s, "Span: this many seconds")->type_name("S");
+      ->type_name("S")
+      ->check(NumberFrom(0.0, kMaxSpanS, "s"));
+  measure->add_option("--duration", a->duration_s, "Span: this many seconds")
+      ->type_name("S")
+      ->check(PositiveNumberUpTo(kMaxSpanS, "s"));
   measure->add_flag("--resample", a->resample, "Resample the second recording to the first's rate");
   measure->add_flag("--json", a->json, "Print JSON");
-  measure->add_option("--svg", a->svg, "Draw the surface around the peak")->type_name("FILE");
+  measure->add_option("--svg", a->svg, "Draw the surface around the peak")
+      ->type_name("FILE")
+      ->check(NonEmptyName());
   measure
       ->add_option("--scenario", a->scenario,
                    "Write the measured fields and their sigmas (noise) into this scenario")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->check(NonEmptyName());
   measure->add_option("--as", a->as, "Which measurement it is")
       ->check(CLI::IsMember({"target", "reference", "epochs"}));
   measure->add_option("--rate", a->rate_hz, "Raw files: sample rate (S/s)")
-      ->check(CLI::PositiveNumber);
+      ->check(PositiveNumberUpTo(kMaxSampleRateHz, "S/s", kMinSampleRateHz));
   measure->add_option("--type", a->type, "Raw files: cf32_le, ci16_le, ci8 or cu8")
       ->capture_default_str();
-  measure->add_option("--center-frequency", a->center_frequency_hz, "Raw files: tuning (Hz)");
+  measure->add_option("--center-frequency", a->center_frequency_hz, "Raw files: tuning (Hz)")
+      ->check(NumberFrom(-kMaxFrequencyHz, kMaxFrequencyHz, "Hz"));
   measure->add_option("--start-time", a->start_time, "Raw files: first sample's UTC instant");
   AddThreadsOption(*measure, a->threads);
   measure->callback([a] { CheckMeasureArguments(*a); });

@@ -136,8 +136,9 @@ Command AddMonteCarloCommand(CLI::App& tuka) {
   AddHtmlOption(*montecarlo, arguments->html);
   montecarlo->add_flag("--json", arguments->json, "Print the figures as JSON instead of a table");
   montecarlo
-      ->add_option_function<std::uint64_t>(
-          "--seed", [arguments](std::uint64_t seed) { arguments->seed = seed; },
+      ->add_option_function<std::string>(
+          "--seed",
+          [arguments](const std::string& text) { arguments->seed = ParseSeed("--seed", text); },
           "Seed of the noise generator, in place of the file's noise.seed")
       ->type_name("N");
   AddWindowOption(*montecarlo, arguments->window);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "cli/read_scenario_file.h"
 #include "cli/scenario_recordings.h"
 #include "io/atomic_file.h"
+#include "io/format_text.h"
 #include "io/output_target.h"
 #include "io/read_text_file.h"
 #include "io/standard_streams.h"
@@ -20,6 +22,11 @@
 
 namespace tuka_tool {
 namespace {
+
+// Carrier-to-noise densities a receiver can see: below, no carrier is found
+// in any recording the tool writes; above, the samples lose their noise.
+constexpr double kMinCn0DbHz = -20.0;
+constexpr double kMaxCn0DbHz = 150.0;
 
 struct SimulateArguments {
   std::string file;
@@ -39,8 +46,19 @@ void WriteRecordings(const Scenario& scenario, const SimulateArguments& argument
   if (arguments.iq.seed == 0) settings.seed = scenario.noise ? scenario.noise->seed : 1;
   const bool one_satellite = std::holds_alternative<OneSatelliteMeasurements>(truth.setup);
   settings.duration_s = arguments.iq_duration_s.value_or(one_satellite ? 1.0 : 0.05);
-  const std::vector<std::string> written = WriteSimulatedRecordings(
-      arguments.iq_dir, ScenarioRecordings(Simulate(truth), settings), arguments.threads);
+  const std::vector<SimulatedRecording> recordings = ScenarioRecordings(Simulate(truth), settings);
+  // Every file is held until all are written together, with one recording's
+  // samples being rendered.
+  double bytes = 0, largest = 0;
+  for (const SimulatedRecording& r : recordings) {
+    bytes += 8.0 * static_cast<double>(r.samples);
+    largest = std::max(largest, 8.0 * static_cast<double>(r.samples));
+  }
+  CheckMemoryBudget("--iq-duration",
+                    Format("%zu recordings of %.6g s", recordings.size(), settings.duration_s),
+                    bytes + largest);
+  const std::vector<std::string> written =
+      WriteSimulatedRecordings(arguments.iq_dir, recordings, arguments.threads);
   for (const std::string& path : written) std::cerr << "wrote " << path << "\n";
 }
 
@@ -89,23 +107,31 @@ Command AddSimulateCommand(CLI::App& tuka) {
   simulate
       ->add_option("--symbol-rate", arguments->iq.symbol_rate_hz,
                    "Recordings: QPSK symbol rate of both carriers (Bd)")
-      ->check(CLI::PositiveNumber)
+      ->check(PositiveNumberUpTo(1e9, "Bd", 1.0))
       ->capture_default_str();
   simulate
       ->add_option("--cn0", arguments->iq.cn0_db_hz,
                    "Recordings: the emitter's carrier-to-noise density (dB-Hz)")
+      ->check(NumberFrom(kMinCn0DbHz, kMaxCn0DbHz, "dB-Hz"))
       ->capture_default_str();
   simulate
       ->add_option("--cn0-ref", arguments->iq.reference_cn0_db_hz,
                    "Recordings: the reference station's (dB-Hz)")
+      ->check(NumberFrom(kMinCn0DbHz, kMaxCn0DbHz, "dB-Hz"))
       ->capture_default_str();
   simulate
       ->add_option("--iq-duration", arguments->iq_duration_s,
                    "Recordings: length (s; default 0.05, or 1 for one satellite)")
-      ->check(CLI::PositiveNumber);
+      ->check(PositiveNumberUpTo(86400.0, "s"));
   arguments->iq.seed = 0;
-  simulate->add_option("--iq-seed", arguments->iq.seed,
-                       "Recordings: noise and symbol seed (default: the file's noise.seed, or 1)");
+  simulate
+      ->add_option_function<std::string>(
+          "--iq-seed",
+          [arguments](const std::string& text) {
+            arguments->iq.seed = ParseSeed("--iq-seed", text);
+          },
+          "Recordings: noise and symbol seed (default: the file's noise.seed, or 1)")
+      ->type_name("N");
   AddThreadsOption(*simulate, arguments->threads);
   simulate->footer(
       "Example:\n"

@@ -15,6 +15,13 @@
 
 namespace tuka_tool {
 
+// What a recording's rate and tuning may be: beyond these a value is a
+// mistake (a rate of 1e30 S/s, a unit slip), and would overflow the sizes
+// derived from it.
+inline constexpr double kMinSampleRateHz = 1.0;
+inline constexpr double kMaxSampleRateHz = 1e11;  // 100 GS/s
+inline constexpr double kMaxFrequencyHz = 1e12;   // 1 THz, either side of 0
+
 // One SigMF capture: from sample_start on, the receiver was tuned to
 // frequency_hz and that sample was taken at datetime.
 struct RecordingCapture {
