@@ -45,11 +45,12 @@ int RunCampaignFixCommand(const std::string& file, const std::string& text, bool
   if (choices.height) campaign.height = *choices.height;
   const FusionOptions options{choices.outlierThreshold, choices.dropOutliers};
   const CampaignFusion fusion = FuseCampaign(campaign, options, file);
+  std::vector<OutputFile> files;
   if (!maps.geojson.empty() || !maps.kml.empty() || !maps.svg.empty()) {
-    WriteMapOutputs(BuildCampaignScene(campaign, TraceCampaignLines(campaign), fusion), maps);
+    files = MapFiles(BuildCampaignScene(campaign, TraceCampaignLines(campaign), fusion), maps);
   }
-  WriteStandardOutput(json ? CampaignJsonReport(campaign, fusion, options.outlierThreshold)
-                           : CampaignTable(campaign, fusion, options.outlierThreshold));
+  WriteRunOutputs(files, json ? CampaignJsonReport(campaign, fusion, options.outlierThreshold)
+                              : CampaignTable(campaign, fusion, options.outlierThreshold));
   return 0;
 }
 

@@ -6,11 +6,14 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "campaign/parse_campaign.h"
 #include "cli/command_options.h"
 #include "cli/commands.h"
 #include "cli/option_values.h"
+#include "cli/read_scenario_file.h"
 #include "io/atomic_file.h"
 #include "io/format_text.h"
 #include "io/input_error.h"
@@ -21,6 +24,7 @@
 #include "recordings/carrier_estimate.h"
 #include "recordings/difference_measurement.h"
 #include "recordings/measurement_report.h"
+#include "recordings/open_recording.h"
 #include "recordings/read_carrier.h"
 #include "recordings/recording.h"
 #include "recordings/resample.h"
@@ -63,19 +67,32 @@ IqSignal ReadSignal(const std::string& path, const MeasureArguments& a, double& 
   return ReadCarrier(path, request, tuned_hz);
 }
 
-// The scenario file with the measured fields and their sigmas put in, for
-// the run's WriteFilesTogether; the file must stay a scenario of its set-up.
-OutputFile MeasuredScenarioFile(const std::string& path, const std::string& as,
-                                const std::vector<std::pair<std::string, double>>& fields,
-                                const std::vector<std::pair<std::string, double>>& sigmas) {
-  const std::string original = ReadTextFile(path);
-  ParseScenario(original, path, ScenarioUse::Geometry);
-  nlohmann::ordered_json j = nlohmann::ordered_json::parse(original);
-  const bool one_satellite = j.contains("s0");
+// The scenario that --scenario names, `text` its content: a scenario, not a
+// campaign, of the set-up that --as says.
+Scenario ScenarioToFill(const std::string& path, const std::string& as, const std::string& text) {
+  if (IsCampaignText(text, path))
+    throw InputError(path +
+                     ": a campaign file: measure --scenario fills in a scenario (one pair or one "
+                     "satellite's three epochs); give a scenario file, or enter the measurements "
+                     "into the campaign's sets");
+  Scenario scenario = ParseScenario(text, path, ScenarioUse::Geometry);
+  const bool one_satellite = std::holds_alternative<OneSatelliteMeasurements>(scenario.setup);
   if (one_satellite != (as == "epochs"))
     throw InputError(path + ": --as " + as + ": the file is a " +
                      (one_satellite ? "one-satellite (s0, s1, s2) scenario: use --as epochs"
                                     : "two-satellite scenario: use --as target or reference"));
+  return scenario;
+}
+
+// The scenario file with the measured fields and their sigmas put in, for
+// the run's WriteRunOutputs; the file must stay a scenario of its set-up.
+OutputFile MeasuredScenarioFile(const std::string& path, const std::string& as,
+                                const std::vector<std::pair<std::string, double>>& fields,
+                                const std::vector<std::pair<std::string, double>>& sigmas) {
+  const std::string original = ReadTextFile(path);
+  const bool one_satellite =
+      std::holds_alternative<OneSatelliteMeasurements>(ScenarioToFill(path, as, original).setup);
+  nlohmann::ordered_json j = nlohmann::ordered_json::parse(original);
   for (const auto& [name, value] : fields) j[name] = value;
   // A new noise block needs its required fields: 0 until measured.
   if (!j.contains("noise")) j["noise"] = {{"seed", 0}};
@@ -104,6 +121,7 @@ int RunCarriers(const MeasureArguments& a) {
   bool below = false;
   for (const NamedCarrier& c : carriers) below = below || c.estimate.below_threshold;
   RefuseBelowThreshold(below, a);
+  std::vector<OutputFile> files;
   if (!a.scenario.empty()) {
     if (carriers.size() != 3)
       throw InputError(a.scenario + ": --as epochs needs three recordings (epochs 0, 1, 2)");
@@ -111,12 +129,12 @@ int RunCarriers(const MeasureArguments& a) {
                           &e2 = carriers[2].estimate;
     const double sigma =
         std::max(std::hypot(e0.sigma_hz, e1.sigma_hz), std::hypot(e0.sigma_hz, e2.sigma_hz));
-    WriteFilesTogether({MeasuredScenarioFile(a.scenario, a.as,
-                                             {{"fdoa01", -(e1.frequency_hz - e0.frequency_hz)},
-                                              {"fdoa02", -(e2.frequency_hz - e0.frequency_hz)}},
-                                             {{"fdoa", sigma}})});
+    files.push_back(MeasuredScenarioFile(a.scenario, a.as,
+                                         {{"fdoa01", -(e1.frequency_hz - e0.frequency_hz)},
+                                          {"fdoa02", -(e2.frequency_hz - e0.frequency_hz)}},
+                                         {{"fdoa", sigma}}));
   }
-  WriteStandardOutput(a.json ? CarrierReportJson(carriers) : CarrierReportText(carriers));
+  WriteRunOutputs(files, a.json ? CarrierReportJson(carriers) : CarrierReportText(carriers));
   return 0;
 }
 
@@ -159,8 +177,7 @@ int RunDifference(const MeasureArguments& a) {
                              {{target ? "tdoa" : "tdoaRef", m.bounds.sigma_delay_s},
                               {target ? "fdoa" : "fdoaRef", m.bounds.sigma_doppler_hz}}));
   }
-  WriteFilesTogether(files);
-  WriteStandardOutput(a.json ? DifferenceReportJson(m) : DifferenceReportText(m));
+  WriteRunOutputs(files, a.json ? DifferenceReportJson(m) : DifferenceReportText(m));
   return 0;
 }
 
@@ -185,11 +202,18 @@ void CheckMeasureArguments(const MeasureArguments& a) {
 }
 
 int RunMeasureCommand(const MeasureArguments& a) {
-  // The --svg map over a recording or over the scenario it fills in would
-  // destroy it.
-  std::vector<std::string> inputs = a.recordings;
-  inputs.push_back(a.scenario);
-  CheckOutputPaths(inputs, {a.svg});
+  // The --svg map, or the scenario filled in, over either file of a
+  // recording (or over an element file the scenario names) would destroy
+  // it; the map over the scenario too.
+  std::vector<std::string> inputs;
+  for (const std::string& recording : a.recordings)
+    for (const std::string& file : RecordingFiles(recording)) inputs.push_back(file);
+  CheckOutputPaths(inputs, {a.svg, a.scenario});
+  if (!a.scenario.empty()) {
+    CheckOutputPaths({a.scenario}, {a.svg});
+    const Scenario scenario = ScenarioToFill(a.scenario, a.as, ReadTextFile(a.scenario));
+    CheckOutputPaths(ScenarioInputFiles(scenario), {a.svg, a.scenario});
+  }
   return a.carrier ? RunCarriers(a) : RunDifference(a);
 }
 

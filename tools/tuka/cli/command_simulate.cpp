@@ -13,6 +13,7 @@
 #include "cli/scenario_recordings.h"
 #include "io/atomic_file.h"
 #include "io/format_text.h"
+#include "io/input_error.h"
 #include "io/output_target.h"
 #include "io/read_text_file.h"
 #include "io/standard_streams.h"
@@ -38,15 +39,16 @@ struct SimulateArguments {
 };
 
 // The recordings of the truth, without the file's noise: the noise is the
-// receivers' here.
-void WriteRecordings(const Scenario& scenario, const SimulateArguments& arguments) {
+// receivers' here. Checked for size before any is rendered.
+std::vector<SimulatedRecording> RecordingsOf(const Scenario& scenario,
+                                             const SimulateArguments& arguments) {
   Scenario truth = scenario;
   truth.noise.reset();
   IqSettings settings = arguments.iq;
   if (arguments.iq.seed == 0) settings.seed = scenario.noise ? scenario.noise->seed : 1;
   const bool one_satellite = std::holds_alternative<OneSatelliteMeasurements>(truth.setup);
   settings.duration_s = arguments.iq_duration_s.value_or(one_satellite ? 1.0 : 0.05);
-  const std::vector<SimulatedRecording> recordings = ScenarioRecordings(Simulate(truth), settings);
+  std::vector<SimulatedRecording> recordings = ScenarioRecordings(Simulate(truth), settings);
   // Every file is held until all are written together, with one recording's
   // samples being rendered.
   double bytes = 0, largest = 0;
@@ -57,28 +59,42 @@ void WriteRecordings(const Scenario& scenario, const SimulateArguments& argument
   CheckMemoryBudget("--iq-duration",
                     Format("%zu recordings of %.6g s", recordings.size(), settings.duration_s),
                     bytes + largest);
-  const std::vector<std::string> written =
-      WriteSimulatedRecordings(arguments.iq_dir, recordings, arguments.threads);
-  for (const std::string& path : written) std::cerr << "wrote " << path << "\n";
+  return recordings;
 }
 
 int RunSimulateCommand(const SimulateArguments& arguments) {
   CheckOutputPaths({arguments.file}, {arguments.output});
   const std::string input = ReadTextFile(arguments.file);
   if (IsCampaignText(input, arguments.file)) {
+    if (!arguments.iq_dir.empty())
+      throw InputError(arguments.file +
+                       ": --iq writes the recordings of a scenario; a campaign has none");
     return RunCampaignSimulateCommand(arguments.file, input, arguments.output);
   }
   const Scenario scenario = ScenarioFromText(input, arguments.file, ScenarioUse::Simulation);
-  if (!arguments.iq_dir.empty()) WriteRecordings(scenario, arguments);
+  std::vector<SimulatedRecording> recordings;
+  std::vector<std::string> outputs{arguments.output};
+  if (!arguments.iq_dir.empty()) {
+    recordings = RecordingsOf(scenario, arguments);
+    for (const std::string& path : SimulatedRecordingPaths(arguments.iq_dir, recordings))
+      outputs.push_back(path);
+  }
+  // The recordings, the scenario and the element files it names are all
+  // different files, before any sample is rendered.
+  std::vector<std::string> inputs = ScenarioInputFiles(scenario);
+  inputs.push_back(arguments.file);
+  CheckOutputPaths(inputs, outputs);
   Scenario simulated = Simulate(scenario);
   // Element files stay found from where the result is written.
   RebaseTleFiles(simulated, arguments.output);
   const std::string text = ScenarioJson(simulated);
-  if (arguments.output.empty()) {
-    WriteStandardOutput(text);
-  } else {
-    WriteFileAtomically(arguments.output, text);
-  }
+  std::vector<OutputFile> files;
+  if (!recordings.empty())
+    files = SimulatedRecordingFiles(arguments.iq_dir, recordings, arguments.threads);
+  if (!arguments.output.empty()) files.push_back({arguments.output, text});
+  WriteRunOutputs(files, arguments.output.empty() ? text : "");
+  for (const SimulatedRecording& r : recordings)
+    std::cerr << "wrote " << arguments.iq_dir << "/" << r.name << ".sigmf-meta\n";
   return 0;
 }
 
