@@ -2,6 +2,7 @@
 // carriers of one satellite's recordings at several epochs.
 #include <cmath>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "io/output_target.h"
 #include "io/read_text_file.h"
 #include "io/standard_streams.h"
+#include "io/terminal_text.h"
 #include "recordings/ambiguity_svg.h"
 #include "recordings/carrier_estimate.h"
 #include "recordings/difference_measurement.h"
@@ -142,6 +144,16 @@ int RunDifference(const MeasureArguments& a) {
   double tuned1 = 0, tuned2 = 0;
   const IqSignal first = ReadSignal(a.recordings[0], a, tuned1);
   IqSignal second = ReadSignal(a.recordings[1], a, tuned2);
+  // With one start time only, the difference of the starts is unknown and
+  // the delay is taken between the first samples: say so.
+  if (first.first_sample_time.has_value() != second.first_sample_time.has_value()) {
+    const bool first_has = first.first_sample_time.has_value();
+    std::cerr << "tuka: warning: " << TerminalText(a.recordings[first_has ? 0 : 1])
+              << " gives its start time (core:datetime) and "
+              << TerminalText(a.recordings[first_has ? 1 : 0])
+              << " none: the starts are taken as simultaneous, and the delay is measured between "
+                 "the first samples\n";
+  }
   if (a.resample && second.sample_rate_hz != first.sample_rate_hz) {
     try {
       second = Resample(second, first.sample_rate_hz, a.threads);
