@@ -12,6 +12,7 @@
 #include "io/input_error.h"
 #include "io/read_text_file.h"
 #include "io/standard_streams.h"
+#include "io/terminal_text.h"
 #include "orbits/satellite_ephemeris.h"
 #include "orbits/tle_file.h"
 
@@ -123,7 +124,7 @@ int RunEphemerisCommand(const EphemerisArguments& arguments,
     throw InputError(file + ": " + e.what());
   }
   if (warned > 0)
-    std::cerr << "tuka: warning: " << first_warning
+    std::cerr << "tuka: warning: " << TerminalText(first_warning)
               << (warned > 1 ? Format(" (and %zu later instants)", warned - 1) : "") << "\n";
   WriteStandardOutput(arguments.json ? JsonText(elements, rows) : CsvText(rows));
   return 0;

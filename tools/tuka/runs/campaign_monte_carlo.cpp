@@ -9,6 +9,7 @@
 #include "geodetic_conversion.h"
 #include "io/format_text.h"
 #include "io/input_error.h"
+#include "io/terminal_text.h"
 #include "model/geodesic_distance.h"
 #include "model/local_frame.h"
 #include "runs/parallel_indices.h"
@@ -70,7 +71,7 @@ std::string CampaignMonteCarloTable(const Campaign& campaign,
   }
   const double n = std::max<double>(solved, 1.0);
   const double share = inside / n;
-  std::string text = "campaign   " + campaign.name + "\n";
+  std::string text = "campaign   " + TerminalText(campaign.name) + "\n";
   text += Format("trials     %zu, fused fix in %zu, at the truth (not the mirror) in %zu\n",
                  trials.size(), solved, atTruth);
   text += Format("inside own 95%% ellipse   %.4f +- %.4f\n", share,
