@@ -9,6 +9,12 @@ function(check_tuka_run status err context)
   if(DEFINED STDERR AND NOT err MATCHES "${STDERR}")
     message(FATAL_ERROR "stderr does not match '${STDERR}'\n${context}")
   endif()
+  # Numbers in messages are written as a reader writes them, never in 300
+  # digits.
+  string(REPEAT "[0-9]" 21 long_number)
+  if(err MATCHES "${long_number}")
+    message(FATAL_ERROR "a number of more than 20 digits on stderr\n${context}")
+  endif()
   if(EXIT EQUAL 1)
     string(REGEX MATCHALL "\n" newlines "${err}")
     list(LENGTH newlines lines)
