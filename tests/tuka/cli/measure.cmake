@@ -58,7 +58,7 @@ tuka_run(measure_unknown_datatype EXIT 1 ARGS measure ${TUKA_BAD_IQ}/cf16 ${TUKA
 tuka_run(measure_missing_rate EXIT 1 ARGS measure ${TUKA_BAD_IQ}/no_rate ${TUKA_BAD_IQ}/no_rate
   STDERR "no_rate\\.sigmf-meta: core:sample_rate: missing")
 tuka_run(measure_missing_data EXIT 1 ARGS measure --carrier ${TUKA_BAD_IQ}/no_data
-  STDERR "no_data\\.sigmf-data: cannot open")
+  STDERR "no_data\\.sigmf-data: cannot read")
 tuka_run(measure_not_a_recording EXIT 1 ARGS measure ${TUKA_BAD_IQ}/none ${TUKA_BAD_IQ}/none
   STDERR "none: no [^\n]*none\\.sigmf-meta beside it; for a raw file give --rate and --type")
 tuka_run(measure_no_overlap EXIT 1

@@ -101,12 +101,34 @@ TEST(TleFile, ErrorsNameTheFileTheLineAndTheField) {
       {kIssLine1, with(kIssLine2, 9, " 191.6416", true), "f.tle:3: inclination (columns 9-16)"},
       {kIssLine1, with(kIssLine2, 27, "00067a3", true), "f.tle:3: eccentricity (columns 27-33)"},
       {kIssLine1, "", "f.tle:3: line 2 (column 1): expected a line starting \"2 \""},
+      // Counts: digits or blank, nothing else.
+      {kIssLine1, with(kIssLine2, 64, "abcde", true),
+       "f.tle:3: revolution number (columns 64-68): not a whole number: \"abcde\""},
+      {kIssLine1, with(kIssLine2, 64, "56.53", true), "f.tle:3: revolution number (columns 64-68)"},
+      {with(kIssLine1, 65, " 2x2", true), kIssLine2, "f.tle:2: element set number (columns 65-68)"},
+      {kIssLine1, with(kIssLine2, 53, "15.72.25391", true), "f.tle:3: mean motion (columns 53-63)"},
   };
   for (const Case& c : cases)
     EXPECT_THAT([&] { ParseElementSets("# header\n" + c.line1 + "\n" + c.line2 + "\n", "f.tle"); },
                 testing::ThrowsMessage<InputError>(testing::HasSubstr(c.message)))
         << c.message;
   EXPECT_THROW(ParseElementSets("\n# nothing\n", "f.tle"), InputError);
+}
+
+// Two sets of one satellite (a later epoch appended, say): refused, naming
+// both lines, whether the satellite is chosen by name, number or not at all.
+TEST(TleFile, TwoSetsOfOneSatelliteAreRefused) {
+  std::string later = kIssLine1;
+  later.replace(20, 3, "300");
+  const std::string text = "0 ISS (ZARYA)\n" + kIssLine1 + "\n" + kIssLine2 + "\n0 ISS (ZARYA)\n" +
+                           Checked(later) + "\n" + kIssLine2 + "\n";
+  const std::vector<ElementSet> sets = ParseElementSets(text, "twice.tle");
+  for (const char* selector : {"", "25544", "iss (zarya)"})
+    EXPECT_THAT(
+        [&] { SelectElementSet(sets, selector, "twice.tle"); },
+        testing::ThrowsMessage<InputError>(testing::HasSubstr(
+            "twice.tle:4: a second element set of ISS (ZARYA), 25544 (the first at line 1)")))
+        << selector;
 }
 
 TEST(TleFile, WriterGivesBackTheLines) {

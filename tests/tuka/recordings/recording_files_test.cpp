@@ -1,6 +1,7 @@
 // IQ recordings on disk: SigMF and raw files, their datatypes and spans, and
 // the bad files that must be refused with the file and field named.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdio>
@@ -28,6 +29,9 @@ fs::path Scratch(const std::string& name) {
   fs::create_directories(dir);
   return dir / name;
 }
+
+// A FIFO in place of a file: its open would wait for a writer.
+const std::string kFifo = "<fifo>";
 
 void WriteBytes(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
@@ -137,7 +141,16 @@ TEST(RecordingFiles, BadFilesAreRefusedNamingFileAndField) {
     const char* message;      // after the file's name
     RawRecordingOptions raw;  // for raw recordings
   } cases[] = {
-      {"no_data", good_meta, "missing", "no_data.sigmf-data: cannot open", {}},
+      {"no_data", good_meta, "missing", "no_data.sigmf-data: cannot read", {}},
+      // Files that would block the open or never end.
+      {"fifo_data", good_meta, kFifo, "fifo_data.sigmf-data: cannot read: not a regular file", {}},
+      {"fifo_meta", kFifo, "", "fifo_meta.sigmf-meta: cannot read: not a regular file", {}},
+      {"raw_fifo.iq",
+       "",
+       kFifo,
+       "raw_fifo.iq: cannot read: not a regular file",
+       {"ci8", 1000.0, std::nullopt, std::nullopt}},
+      {"empty_data", good_meta, "", "empty_data.sigmf-data: holds no samples", {}},
       {"truncated",
        good_meta,
        std::string(12, '\0'),
@@ -156,7 +169,47 @@ TEST(RecordingFiles, BadFilesAreRefusedNamingFileAndField) {
       {"zero_rate",
        R"({"global": {"core:datatype": "ci8", "core:sample_rate": 0}})",
        "",
-       "zero_rate.sigmf-meta: core:sample_rate: not a positive number",
+       "zero_rate.sigmf-meta: core:sample_rate: not a number of samples per second from 1 to",
+       {}},
+      {"huge_rate",
+       R"({"global": {"core:datatype": "ci8", "core:sample_rate": 1e30}})",
+       "",
+       "huge_rate.sigmf-meta: core:sample_rate: not a number of samples per second from 1 to 1e+11",
+       {}},
+      {"huge_frequency",
+       R"({"global": {"core:datatype": "ci8", "core:sample_rate": 1},
+           "captures": [{"core:sample_start": 0, "core:frequency": 1e300}]})",
+       "",
+       "huge_frequency.sigmf-meta: captures[0].core:frequency: not a number of hertz",
+       {}},
+      // Captures that start where there are no samples (8 here).
+      {"capture_past_data",
+       R"({"global": {"core:datatype": "ci8", "core:sample_rate": 1},
+           "captures": [{"core:sample_start": 0}, {"core:sample_start": 8}]})",
+       "",
+       "capture_past_data.sigmf-meta: captures[1].core:sample_start: 8 is past the data",
+       {}},
+      {"only_capture_past_data",
+       R"({"global": {"core:datatype": "ci8", "core:sample_rate": 1},
+           "captures": [{"core:sample_start": 1000000000, "core:frequency": 1e9}]})",
+       "",
+       "only_capture_past_data.sigmf-meta: captures[0].core:sample_start: 1000000000 is past",
+       {}},
+      // As strict as scenarios, with the line and column.
+      {"duplicate_key",
+       R"({"global": {"core:datatype": "ci8", "core:sample_rate": 1, "core:sample_rate": 2}})",
+       "",
+       "duplicate_key.sigmf-meta: field \"global.core:sample_rate\" given twice",
+       {}},
+      {"trailing_garbage",
+       good_meta + "\n}x",
+       "",
+       "trailing_garbage.sigmf-meta:3:1: malformed JSON",
+       {}},
+      {"trailing_nul",
+       good_meta + std::string(1, '\0'),
+       "",
+       "trailing_nul.sigmf-meta:2:69: a NUL byte",
        {}},
       {"bad_time",
        R"({"global": {"core:datatype": "ci8", "core:sample_rate": 1},
@@ -164,7 +217,7 @@ TEST(RecordingFiles, BadFilesAreRefusedNamingFileAndField) {
        "",
        "bad_time.sigmf-meta: captures[0].core:datetime: not an RFC 3339",
        {}},
-      {"not_json", "{\"global\": ", "", "not_json.sigmf-meta: metadata: not a JSON object", {}},
+      {"not_json", "{\"global\": ", "", "not_json.sigmf-meta:1:12: malformed JSON", {}},
       {"nan_sample",
        good_meta,
        Cf32LeBytes({{0.0f, 0.0f}, {nan, 0.0f}}),
@@ -194,9 +247,18 @@ TEST(RecordingFiles, BadFilesAreRefusedNamingFileAndField) {
   for (const Case& c : cases) {
     const fs::path base = Scratch(c.name);
     const bool raw = c.meta.empty();
-    if (!raw) WriteBytes(base.string() + ".sigmf-meta", c.meta);
+    const std::string meta_path = base.string() + ".sigmf-meta";
+    if (c.meta == kFifo) {
+      ASSERT_EQ(mkfifo(meta_path.c_str(), 0600), 0);
+    } else if (!raw) {
+      WriteBytes(meta_path, c.meta);
+    }
     const std::string data_path = raw ? base.string() : base.string() + ".sigmf-data";
-    if (c.data != "missing") WriteBytes(data_path, c.data.empty() ? std::string(16, '\0') : c.data);
+    const bool empty = std::string(c.name) == "empty_data";
+    if (c.data == kFifo)
+      ASSERT_EQ(mkfifo(data_path.c_str(), 0600), 0);
+    else if (c.data != "missing")
+      WriteBytes(data_path, c.data.empty() && !empty ? std::string(16, '\0') : c.data);
     try {
       const Recording r =
           raw ? OpenRawRecording(base.string(), c.raw) : OpenSigmfRecording(base.string());
@@ -219,6 +281,91 @@ TEST(RecordingFiles, SpansOutsideTheRecordingAreRefused) {
     EXPECT_THROW(ReadRecordingSpan(r, span), InputError) << span.start_s;
   }
   EXPECT_EQ(ReadRecordingSpan(r, {0.5, 0.5}).samples.size(), 50u);
+}
+
+// A data file cut short while the run holds it open: an error naming the
+// file, never a signal.
+TEST(RecordingFiles, AFileThatShrinksWhileOpenIsReported) {
+  const fs::path base = Scratch("shrinking");
+  WriteBytes(base, std::string(1 << 20, '\x10'));
+  const Recording r = OpenRawRecording(base.string(), {"ci8", 1000.0, std::nullopt, std::nullopt});
+  fs::resize_file(base, 1000);
+  try {
+    ReadRecordingSpan(r, {});
+    ADD_FAILURE();
+  } catch (const InputError& e) {
+    EXPECT_EQ(std::string(e.what()).find(base.string() + ": the file shrank while it was read"), 0u)
+        << e.what();
+  }
+}
+
+// Samples far from full scale (a writer's unit slip) are brought back by a
+// power of two, so nothing downstream overflows; the same samples at full
+// scale are left as they are.
+TEST(RecordingFiles, SamplesFarFromFullScaleAreScaledExactly) {
+  std::vector<std::complex<float>> unit;
+  for (int i = 0; i < 64; ++i) unit.emplace_back(std::cos(0.3f * i), std::sin(0.3f * i));
+  for (const float scale : {1.0f, 0x1p50f, 0x1p-50f, 1e15f}) {
+    std::vector<std::complex<float>> scaled;
+    for (const auto& x : unit) scaled.push_back(x * scale);
+    const fs::path base = Scratch("scaled");
+    WriteBytes(base, Cf32LeBytes(scaled));
+    const IqSignal span =
+        ReadRecordingSpan(OpenRawRecording(base.string(), {"cf32_le", 1000.0, {}, {}}), {});
+    const float ratio = std::abs(span.samples[0]) / std::abs(unit[0]);
+    EXPECT_GT(ratio, 0.5f / 1.01f) << scale;
+    EXPECT_LT(ratio, 2.0f * 1.01f) << scale;
+    // One factor for all: the samples keep their ratios exactly.
+    for (std::size_t i = 0; i < unit.size(); ++i)
+      EXPECT_EQ(span.samples[i], scaled[i] * (span.samples[0].real() / scaled[0].real())) << i;
+  }
+}
+
+// Archives: GNU and PAX long names read; a damaged header refused, naming
+// the archive and where.
+TEST(RecordingFiles, ArchiveHeadersAreCheckedAndLongNamesRead) {
+  SigmfDescription d;
+  d.sample_rate_hz = 100.0;
+  const std::string name(120, 'n');
+  const fs::path dir = Scratch("long_names");
+  fs::create_directories(dir / name);
+  WriteBytes(dir / name / (name + ".sigmf-meta"), SigmfMetaText(d));
+  WriteBytes(dir / name / (name + ".sigmf-data"), Cf32LeBytes({{1, 2}, {3, 4}}));
+  for (const char* format : {"gnu", "pax"}) {
+    const std::string archive = (dir / (std::string(format) + ".sigmf")).string();
+    ASSERT_EQ(std::system(("tar --format=" + std::string(format) + " -C " + dir.string() + " -cf " +
+                           archive + " " + name + "/" + name + ".sigmf-meta " + name + "/" + name +
+                           ".sigmf-data")
+                              .c_str()),
+              0);
+    EXPECT_EQ(OpenRecording(archive, std::nullopt).sample_count, 2u) << format;
+  }
+  const std::string good = (dir / "gnu.sigmf").string();
+  struct Damage {
+    const char* what;
+    std::size_t byte;  // in the first header
+    char value;
+    const char* message;
+  } damages[] = {
+      {"name", 3, 'x',
+       "not a tar archive: the header at byte 0 has a checksum that does not match"},
+      {"magic", 257, 'X', "not a tar archive: the header at byte 0 has no ustar magic"},
+      {"size", 124, '9', "not a tar archive: the header at byte 0 has a checksum"},
+  };
+  for (const Damage& damage : damages) {
+    const std::string archive = (dir / (std::string(damage.what) + ".sigmf")).string();
+    fs::copy_file(good, archive, fs::copy_options::overwrite_existing);
+    std::fstream file(archive, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>(damage.byte));
+    file.put(damage.value);
+    file.close();
+    try {
+      OpenRecording(archive, std::nullopt);
+      ADD_FAILURE() << damage.what;
+    } catch (const InputError& e) {
+      EXPECT_EQ(std::string(e.what()).find(archive + ": " + damage.message), 0u) << e.what();
+    }
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "campaign/fuse_campaign.h"
 #include "campaign/parse_campaign.h"
 #include "campaign/simulate_campaign.h"
+#include "cli/option_values.h"
 #include "cli/read_scenario_file.h"
 #include "io/atomic_file.h"
 #include "io/input_error.h"
@@ -23,12 +24,12 @@ void AddFusionOptions(CLI::App& command, FusionChoices& choices) {
                   "Emitter height above the ellipsoid (not the sea), m: the exports fix at 0, "
                   "the tool then moves the candidates to it (a campaign: overrides its height)")
       ->type_name("M")
-      ->check(CLI::Range(-1.0e4, 1.0e5));
+      ->check(NumberFrom(-1.0e4, 1.0e5, "m"));
   command
       .add_option("--outlier-threshold", choices.outlierThreshold,
                   "Campaign: flag measurements whose normalised residual exceeds this")
       ->type_name("T")
-      ->check(CLI::PositiveNumber)
+      ->check(PositiveNumberUpTo(1e3))
       ->capture_default_str();
   command.add_flag("--drop-outliers", choices.dropOutliers,
                    "Campaign: drop the worst flagged measurement and refit, until none is flagged; "
@@ -46,11 +47,12 @@ int RunCampaignFixCommand(const std::string& file, const std::string& text, bool
   if (choices.height) campaign.height = *choices.height;
   const FusionOptions options{choices.outlierThreshold, choices.dropOutliers};
   const CampaignFusion fusion = FuseCampaign(campaign, options, file);
+  std::vector<OutputFile> files;
   if (!maps.geojson.empty() || !maps.kml.empty() || !maps.svg.empty()) {
-    WriteMapOutputs(BuildCampaignScene(campaign, TraceCampaignLines(campaign), fusion), maps);
+    files = MapFiles(BuildCampaignScene(campaign, TraceCampaignLines(campaign), fusion), maps);
   }
-  WriteStandardOutput(json ? CampaignJsonReport(campaign, fusion, options.outlierThreshold)
-                           : CampaignTable(campaign, fusion, options.outlierThreshold));
+  WriteRunOutputs(files, json ? CampaignJsonReport(campaign, fusion, options.outlierThreshold)
+                              : CampaignTable(campaign, fusion, options.outlierThreshold));
   return 0;
 }
 

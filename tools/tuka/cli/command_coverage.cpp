@@ -2,14 +2,17 @@
 #include <string>
 #include <vector>
 
+#include "campaign/parse_campaign.h"
 #include "cli/command_options.h"
 #include "cli/commands.h"
 #include "cli/option_values.h"
 #include "cli/read_scenario_file.h"
 #include "fix/scenario_windows.h"
 #include "io/atomic_file.h"
+#include "io/input_error.h"
 #include "io/output_target.h"
 #include "io/progress_bar.h"
+#include "io/read_text_file.h"
 #include "io/standard_streams.h"
 #include "runs/coverage_grid.h"
 #include "runs/coverage_map.h"
@@ -32,7 +35,13 @@ struct CoverageArguments {
 int RunCoverageCommand(const CoverageArguments& options) {
   const std::string& file = options.file;
   CheckOutputPaths({file}, {options.svg, options.html});
-  const Scenario scenario = ReadScenarioFile(file, ScenarioUse::Geometry);
+  const std::string text = ReadTextFile(file);
+  if (IsCampaignText(text, file))
+    throw InputError(file +
+                     ": a campaign file: coverage studies the geometry of one scenario; run it on "
+                     "a scenario of one of the campaign's sets");
+  const Scenario scenario = ScenarioFromText(text, file, ScenarioUse::Geometry);
+  CheckOutputPaths(ScenarioInputFiles(scenario), {options.svg, options.html});
   CheckWindowChoice(file, scenario, WindowChoice{WindowMode::Auto, 0.0});
   std::vector<CoverageSite> sites;
   {
@@ -47,8 +56,7 @@ int RunCoverageCommand(const CoverageArguments& options) {
   if (!options.html.empty()) {
     maps.push_back({options.html, WebMapPage(CoverageWebMap(scenario, options.step, sites))});
   }
-  WriteFilesTogether(maps);
-  WriteStandardOutput(CoverageTable(scenario, options.step, sites));
+  WriteRunOutputs(maps, CoverageTable(scenario, options.step, sites));
   return 0;
 }
 

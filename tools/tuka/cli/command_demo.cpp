@@ -83,8 +83,7 @@ int RunDemoCommand(const std::string& directory, const WindowChoice& window, boo
               ", " + maps.svg + ", " + maps.html + "\n";
     if (recordings) report += RecordingsDemo(scenario, base, threads);
   }
-  WriteFilesTogether(files);
-  WriteStandardOutput(report);
+  WriteRunOutputs(files, report);
   return 0;
 }
 

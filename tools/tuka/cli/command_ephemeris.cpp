@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/option_values.h"
 #include "geodetic_conversion.h"
 #include "io/format_text.h"
 #include "io/input_error.h"
 #include "io/read_text_file.h"
 #include "io/standard_streams.h"
+#include "io/terminal_text.h"
 #include "orbits/satellite_ephemeris.h"
 #include "orbits/tle_file.h"
 
@@ -122,7 +124,7 @@ int RunEphemerisCommand(const EphemerisArguments& arguments,
     throw InputError(file + ": " + e.what());
   }
   if (warned > 0)
-    std::cerr << "tuka: warning: " << first_warning
+    std::cerr << "tuka: warning: " << TerminalText(first_warning)
               << (warned > 1 ? Format(" (and %zu later instants)", warned - 1) : "") << "\n";
   WriteStandardOutput(arguments.json ? JsonText(elements, rows) : CsvText(rows));
   return 0;
@@ -137,7 +139,8 @@ Command AddEphemerisCommand(CLI::App& tuka) {
       "ephemeris",
       "Earth-fixed states of a satellite from its two-line elements (SGP4/SDP4), as CSV or JSON");
   ephemeris->add_option("TLEFILE", arguments->file, "File of two- or three-line element sets")
-      ->required();
+      ->required()
+      ->check(NonEmptyName());
   ephemeris->add_option("--at", arguments->at, "Instant (ISO 8601, e.g. 2026-12-22T10:15:30Z)")
       ->required()
       ->check(InstantValidator());
@@ -145,16 +148,17 @@ Command AddEphemerisCommand(CLI::App& tuka) {
                         ->check(InstantValidator());
   ephemeris->add_option("--step", arguments->step_s, "Seconds between the instants")
       ->needs(to)
-      ->type_name("SECONDS");
+      ->type_name("SECONDS")
+      ->check(PositiveNumberUpTo(1e9, "s"));
   ephemeris->add_option("--satellite", arguments->satellite,
                         "Name or catalogue number (needed when the file holds several)");
   ephemeris->add_flag("--json", arguments->json, "Print JSON instead of CSV");
   ephemeris->add_option("--dut1", arguments->orientation.dut1_s, "UT1 - UTC, seconds")
-      ->check(CLI::Range(-1.0, 1.0));
+      ->check(NumberFrom(-1.0, 1.0, "s"));
   ephemeris->add_option("--xp", arguments->orientation.xp_arcsec, "Polar motion x, arcseconds")
-      ->check(CLI::Range(-2.0, 2.0));
+      ->check(NumberFrom(-2.0, 2.0, "arcseconds"));
   ephemeris->add_option("--yp", arguments->orientation.yp_arcsec, "Polar motion y, arcseconds")
-      ->check(CLI::Range(-2.0, 2.0));
+      ->check(NumberFrom(-2.0, 2.0, "arcseconds"));
   // The series is checked while the arguments are parsed, so that its
   // faults are usage errors too.
   ephemeris->callback([arguments, instants] { *instants = Instants(*arguments); });

@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "cli/read_scenario_file.h"
 #include "fix/run_fix.h"
+#include "io/atomic_file.h"
 #include "io/output_target.h"
 #include "io/read_text_file.h"
 #include "io/standard_streams.h"
@@ -33,6 +34,7 @@ int RunFixCommand(const FixArguments& all) {
     return RunCampaignFixCommand(file, text, arguments.json, maps, all.fusion);
   }
   const Scenario scenario = ScenarioFromText(text, file, ScenarioUse::Measured);
+  CheckOutputPaths(ScenarioInputFiles(scenario), MapOutputPaths(maps));
   // The window is laid once; the maps draw the lines the fix traced.
   FixOutcome fix = RunFixFor(scenario, arguments.window, file);
   // The exports fix on the ellipsoid; the candidates then move to the
@@ -43,10 +45,11 @@ int RunFixCommand(const FixArguments& all) {
     }
     CheckCandidates(scenario, *all.fusion.height, fix);
   }
+  std::vector<OutputFile> files;
   if (!maps.geojson.empty() || !maps.kml.empty() || !maps.svg.empty() || !maps.html.empty()) {
-    WriteMapFiles(BuildMapScene(scenario, fix.lines, &fix), scenario, maps);
+    files = MapAndPageFiles(BuildMapScene(scenario, fix.lines, &fix), scenario, maps);
   }
-  WriteStandardOutput((arguments.json ? FixJson(scenario, fix) : FixTable(scenario, fix)));
+  WriteRunOutputs(files, arguments.json ? FixJson(scenario, fix) : FixTable(scenario, fix));
   return 0;
 }
 

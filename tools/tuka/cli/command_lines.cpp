@@ -2,11 +2,15 @@
 #include <string>
 #include <vector>
 
+#include "campaign/parse_campaign.h"
 #include "cli/command_options.h"
 #include "cli/commands.h"
 #include "cli/read_scenario_file.h"
 #include "fix/trace_scenario_lines.h"
+#include "io/atomic_file.h"
+#include "io/input_error.h"
 #include "io/output_target.h"
+#include "io/read_text_file.h"
 #include "io/standard_streams.h"
 #include "reports/lines_report.h"
 #include "scenario/parse_scenario.h"
@@ -17,11 +21,18 @@ namespace {
 
 int RunLinesCommand(const MeasuredFileArguments& arguments) {
   CheckOutputPaths({arguments.file}, MapOutputPaths(arguments.maps));
-  const Scenario scenario = ReadScenarioFile(arguments.file, ScenarioUse::Measured);
+  const std::string text = ReadTextFile(arguments.file);
+  if (IsCampaignText(text, arguments.file))
+    throw InputError(arguments.file +
+                     ": a campaign file: lines traces the lines of one scenario; `tuka fix " +
+                     arguments.file + " --svg map.svg` draws a campaign's lines and fused fix");
+  const Scenario scenario = ScenarioFromText(text, arguments.file, ScenarioUse::Measured);
+  CheckOutputPaths(ScenarioInputFiles(scenario), MapOutputPaths(arguments.maps));
   const std::vector<TracedLine> lines =
       TraceScenarioLinesFor(scenario, arguments.window, arguments.file);
-  WriteMapFiles(BuildMapScene(scenario, lines, nullptr), scenario, arguments.maps);
-  WriteStandardOutput((arguments.json ? LinesJson(lines) : LinesTable(lines)));
+  WriteRunOutputs(
+      MapAndPageFiles(BuildMapScene(scenario, lines, nullptr), scenario, arguments.maps),
+      arguments.json ? LinesJson(lines) : LinesTable(lines));
   return 0;
 }
 

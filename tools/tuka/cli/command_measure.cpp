@@ -2,14 +2,18 @@
 // carriers of one satellite's recordings at several epochs.
 #include <cmath>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "campaign/parse_campaign.h"
 #include "cli/command_options.h"
 #include "cli/commands.h"
+#include "cli/option_values.h"
 #include "cli/read_scenario_file.h"
 #include "io/atomic_file.h"
 #include "io/format_text.h"
@@ -17,17 +21,23 @@
 #include "io/output_target.h"
 #include "io/read_text_file.h"
 #include "io/standard_streams.h"
+#include "io/terminal_text.h"
 #include "recordings/ambiguity_svg.h"
 #include "recordings/carrier_estimate.h"
 #include "recordings/difference_measurement.h"
 #include "recordings/measurement_report.h"
+#include "recordings/open_recording.h"
 #include "recordings/read_carrier.h"
+#include "recordings/recording.h"
 #include "recordings/resample.h"
 #include "scenario/parse_scenario.h"
 #include "scenario/state_instant.h"
 
 namespace tuka_tool {
 namespace {
+
+// A day: no span measured or searched is longer.
+constexpr double kMaxSpanS = 86400.0;
 
 struct MeasureArguments {
   std::vector<std::string> recordings;
@@ -129,21 +139,34 @@ void AddUsedCarrier(nlohmann::ordered_json& j, const UsedCarrier& used) {
   }
 }
 
+// The scenario that --scenario names, `text` its content: a scenario, not a
+// campaign, of the set-up that --as says.
+Scenario ScenarioToFill(const std::string& path, const std::string& as, const std::string& text) {
+  if (IsCampaignText(text, path))
+    throw InputError(path +
+                     ": a campaign file: measure --scenario fills in a scenario (one pair or one "
+                     "satellite's three epochs); give a scenario file, or enter the measurements "
+                     "into the campaign's sets");
+  Scenario scenario = ParseScenario(text, path, ScenarioUse::Geometry);
+  const bool one_satellite = std::holds_alternative<OneSatelliteMeasurements>(scenario.setup);
+  if (one_satellite != (as == "epochs"))
+    throw InputError(path + ": --as " + as + ": the file is a " +
+                     (one_satellite ? "one-satellite (s0, s1, s2) scenario: use --as epochs"
+                                    : "two-satellite scenario: use --as target or reference"));
+  return scenario;
+}
+
 // The scenario file with the measured fields and their sigmas put in, for
-// the run's WriteFilesTogether; the file must stay a scenario of its set-up.
+// the run's WriteRunOutputs; the file must stay a scenario of its set-up.
 // Its warnings (a downlink where an uplink belongs) are printed.
 OutputFile MeasuredScenarioFile(const std::string& path, const std::string& as,
                                 const std::vector<std::pair<std::string, double>>& fields,
                                 const std::vector<std::pair<std::string, double>>& sigmas,
                                 const std::optional<UsedCarrier>& used = std::nullopt) {
   const std::string original = ReadTextFile(path);
-  ParseScenario(original, path, ScenarioUse::Geometry);
+  const bool one_satellite =
+      std::holds_alternative<OneSatelliteMeasurements>(ScenarioToFill(path, as, original).setup);
   nlohmann::ordered_json j = nlohmann::ordered_json::parse(original);
-  const bool one_satellite = j.contains("s0");
-  if (one_satellite != (as == "epochs"))
-    throw InputError(path + ": --as " + as + ": the file is a " +
-                     (one_satellite ? "one-satellite (s0, s1, s2) scenario: use --as epochs"
-                                    : "two-satellite scenario: use --as target or reference"));
   for (const auto& [name, value] : fields) j[name] = value;
   // A new noise block needs its required fields: 0 until measured.
   if (!j.contains("noise")) j["noise"] = {{"seed", 0}};
@@ -176,6 +199,7 @@ int RunCarriers(const MeasureArguments& a) {
   bool below = false;
   for (const NamedCarrier& c : carriers) below = below || c.estimate.below_threshold;
   RefuseBelowThreshold(below, a);
+  std::vector<OutputFile> files;
   if (!a.scenario.empty()) {
     if (carriers.size() != 3)
       throw InputError(a.scenario + ": --as epochs needs three recordings (epochs 0, 1, 2)");
@@ -183,12 +207,12 @@ int RunCarriers(const MeasureArguments& a) {
                           &e2 = carriers[2].estimate;
     const double sigma =
         std::max(std::hypot(e0.sigma_hz, e1.sigma_hz), std::hypot(e0.sigma_hz, e2.sigma_hz));
-    WriteFilesTogether({MeasuredScenarioFile(a.scenario, a.as,
-                                             {{"fdoa01", -(e1.frequency_hz - e0.frequency_hz)},
-                                              {"fdoa02", -(e2.frequency_hz - e0.frequency_hz)}},
-                                             {{"fdoa", sigma}})});
+    files.push_back(MeasuredScenarioFile(a.scenario, a.as,
+                                         {{"fdoa01", -(e1.frequency_hz - e0.frequency_hz)},
+                                          {"fdoa02", -(e2.frequency_hz - e0.frequency_hz)}},
+                                         {{"fdoa", sigma}}));
   }
-  WriteStandardOutput(a.json ? CarrierReportJson(carriers) : CarrierReportText(carriers));
+  WriteRunOutputs(files, a.json ? CarrierReportJson(carriers) : CarrierReportText(carriers));
   return 0;
 }
 
@@ -197,6 +221,16 @@ int RunDifference(const MeasureArguments& a) {
   const IqSignal first = ReadSignal(a.recordings[0], a, tuned1);
   IqSignal second = ReadSignal(a.recordings[1], a, tuned2);
   CheckRecordingTimes(a, {first.first_sample_time, second.first_sample_time}, {0, 1});
+  // With one start time only, the difference of the starts is unknown and
+  // the delay is taken between the first samples: say so.
+  if (first.first_sample_time.has_value() != second.first_sample_time.has_value()) {
+    const bool first_has = first.first_sample_time.has_value();
+    std::cerr << "tuka: warning: " << TerminalText(a.recordings[first_has ? 0 : 1])
+              << " gives its start time (core:datetime) and "
+              << TerminalText(a.recordings[first_has ? 1 : 0])
+              << " none: the starts are taken as simultaneous, and the delay is measured between "
+                 "the first samples\n";
+  }
   if (a.resample && second.sample_rate_hz != first.sample_rate_hz) {
     try {
       second = Resample(second, first.sample_rate_hz, a.threads);
@@ -239,8 +273,7 @@ int RunDifference(const MeasureArguments& a) {
                                                    *a.center_hz, target ? "freqTarget" : "freqRef"})
                                              : std::nullopt));
   }
-  WriteFilesTogether(files);
-  WriteStandardOutput(a.json ? DifferenceReportJson(m) : DifferenceReportText(m));
+  WriteRunOutputs(files, a.json ? DifferenceReportJson(m) : DifferenceReportText(m));
   return 0;
 }
 
@@ -250,6 +283,12 @@ void CheckMeasureArguments(const MeasureArguments& a) {
     throw CLI::ValidationError("--center", "--center and --bandwidth go together");
   if (!a.scenario.empty() && a.as.empty())
     throw CLI::ValidationError("--scenario", "say which measurement it is with --as");
+  if (a.scenario.empty() && !a.as.empty())
+    throw CLI::ValidationError("--as",
+                               "says which measurement --scenario receives; give --scenario");
+  if (a.carrier && !a.svg.empty())
+    throw CLI::ValidationError(
+        "--svg", "draws the cross-ambiguity surface of two recordings; --carrier has none to draw");
   if (a.carrier ? a.recordings.empty() : a.recordings.size() != 2)
     throw CLI::ValidationError(
         "RECORDING", a.carrier ? "at least one recording" : "two recordings: FIRST SECOND");
@@ -259,11 +298,18 @@ void CheckMeasureArguments(const MeasureArguments& a) {
 }
 
 int RunMeasureCommand(const MeasureArguments& a) {
-  // The --svg map over a recording or over the scenario it fills in would
-  // destroy it.
-  std::vector<std::string> inputs = a.recordings;
-  inputs.push_back(a.scenario);
-  CheckOutputPaths(inputs, {a.svg});
+  // The --svg map, or the scenario filled in, over either file of a
+  // recording (or over an element file the scenario names) would destroy
+  // it; the map over the scenario too.
+  std::vector<std::string> inputs;
+  for (const std::string& recording : a.recordings)
+    for (const std::string& file : RecordingFiles(recording)) inputs.push_back(file);
+  CheckOutputPaths(inputs, {a.svg, a.scenario});
+  if (!a.scenario.empty()) {
+    CheckOutputPaths({a.scenario}, {a.svg});
+    const Scenario scenario = ScenarioToFill(a.scenario, a.as, ReadTextFile(a.scenario));
+    CheckOutputPaths(ScenarioInputFiles(scenario), {a.svg, a.scenario});
+  }
   return a.carrier ? RunCarriers(a) : RunDifference(a);
 }
 
@@ -278,38 +324,47 @@ Command AddMeasureCommand(CLI::App& tuka) {
   measure
       ->add_option("RECORDING", a->recordings,
                    "SigMF recordings (NAME, NAME.sigmf-meta or NAME.sigmf-data) or raw files")
-      ->required();
+      ->required()
+      ->check(NonEmptyName());
   measure->add_flag("--carrier", a->carrier, "Estimate each recording's carrier frequency instead");
   measure->add_option("--power", a->power, "With --carrier: the M of an M-PSK carrier (M-th power)")
       ->check(CLI::Range(1u, 16u));
   measure->add_option("--center", a->center_hz, "The carrier to cut out of a wide recording (Hz)")
-      ->type_name("HZ");
+      ->type_name("HZ")
+      ->check(NumberFrom(-kMaxFrequencyHz, kMaxFrequencyHz, "Hz"));
   measure->add_option("--bandwidth", a->bandwidth_hz, "The band kept around --center (Hz)")
       ->type_name("HZ")
-      ->check(CLI::PositiveNumber);
+      ->check(PositiveNumberUpTo(kMaxSampleRateHz, "Hz", 1.0));
   measure->add_option("--max-delay", a->max_delay_s, "Delay range searched, +- (s)")
       ->type_name("S")
-      ->check(CLI::PositiveNumber);
+      ->check(PositiveNumberUpTo(kMaxSpanS, "s"));
   measure->add_option("--max-doppler", a->max_doppler_hz, "Doppler range searched, +- (Hz)")
       ->type_name("HZ")
-      ->check(CLI::PositiveNumber);
+      ->check(PositiveNumberUpTo(kMaxSampleRateHz / 2, "Hz", 1e-3));
   measure->add_option("--start", a->start_s, "Span: from this many seconds into each recording")
-      ->type_name("S");
-  measure->add_option("--duration", a->duration_s, "Span: this many seconds")->type_name("S");
+      ->type_name("S")
+      ->check(NumberFrom(0.0, kMaxSpanS, "s"));
+  measure->add_option("--duration", a->duration_s, "Span: this many seconds")
+      ->type_name("S")
+      ->check(PositiveNumberUpTo(kMaxSpanS, "s"));
   measure->add_flag("--resample", a->resample, "Resample the second recording to the first's rate");
   measure->add_flag("--json", a->json, "Print JSON");
-  measure->add_option("--svg", a->svg, "Draw the surface around the peak")->type_name("FILE");
+  measure->add_option("--svg", a->svg, "Draw the surface around the peak")
+      ->type_name("FILE")
+      ->check(NonEmptyName());
   measure
       ->add_option("--scenario", a->scenario,
                    "Write the measured fields and their sigmas (noise) into this scenario")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->check(NonEmptyName());
   measure->add_option("--as", a->as, "Which measurement it is")
       ->check(CLI::IsMember({"target", "reference", "epochs"}));
   measure->add_option("--rate", a->rate_hz, "Raw files: sample rate (S/s)")
-      ->check(CLI::PositiveNumber);
+      ->check(PositiveNumberUpTo(kMaxSampleRateHz, "S/s", kMinSampleRateHz));
   measure->add_option("--type", a->type, "Raw files: cf32_le, ci16_le, ci8 or cu8")
       ->capture_default_str();
-  measure->add_option("--center-frequency", a->center_frequency_hz, "Raw files: tuning (Hz)");
+  measure->add_option("--center-frequency", a->center_frequency_hz, "Raw files: tuning (Hz)")
+      ->check(NumberFrom(-kMaxFrequencyHz, kMaxFrequencyHz, "Hz"));
   measure->add_option("--start-time", a->start_time, "Raw files: first sample's UTC instant");
   measure
       ->add_option("--time-tolerance", a->time_tolerance_s,

@@ -57,6 +57,7 @@ int RunMonteCarloCommand(const MonteCarloArguments& options) {
     return RunCampaignMonteCarloCommand(file, text, options.trials, options.threads);
   }
   Scenario scenario = ScenarioFromText(text, file, ScenarioUse::Simulation);
+  CheckOutputPaths(ScenarioInputFiles(scenario), {options.svg, options.html});
   if (!scenario.noise) {
     throw InputError(file + ": field \"noise\": missing (montecarlo needs the deviations)");
   }
@@ -102,9 +103,9 @@ int RunMonteCarloCommand(const MonteCarloArguments& options) {
     maps.push_back({options.html, WebMapPage(MonteCarloWebMap(exact, predicted, sample,
                                                               options.trials, summary.nearLimit))});
   }
-  WriteFilesTogether(maps);
-  WriteStandardOutput(options.json ? MonteCarloJson(scenario, options.window, predicted, summary)
-                                   : MonteCarloTable(scenario, options.window, predicted, summary));
+  WriteRunOutputs(maps, options.json
+                            ? MonteCarloJson(scenario, options.window, predicted, summary)
+                            : MonteCarloTable(scenario, options.window, predicted, summary));
   return 0;
 }
 
@@ -136,8 +137,9 @@ Command AddMonteCarloCommand(CLI::App& tuka) {
   AddHtmlOption(*montecarlo, arguments->html);
   montecarlo->add_flag("--json", arguments->json, "Print the figures as JSON instead of a table");
   montecarlo
-      ->add_option_function<std::uint64_t>(
-          "--seed", [arguments](std::uint64_t seed) { arguments->seed = seed; },
+      ->add_option_function<std::string>(
+          "--seed",
+          [arguments](const std::string& text) { arguments->seed = ParseSeed("--seed", text); },
           "Seed of the noise generator, in place of the file's noise.seed")
       ->type_name("N");
   AddWindowOption(*montecarlo, arguments->window);

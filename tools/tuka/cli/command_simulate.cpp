@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,8 @@
 #include "cli/read_scenario_file.h"
 #include "cli/scenario_recordings.h"
 #include "io/atomic_file.h"
+#include "io/format_text.h"
+#include "io/input_error.h"
 #include "io/output_target.h"
 #include "io/read_text_file.h"
 #include "io/standard_streams.h"
@@ -23,6 +26,11 @@
 namespace tuka_tool {
 namespace {
 
+// Carrier-to-noise densities a receiver can see: below, no carrier is found
+// in any recording the tool writes; above, the samples lose their noise.
+constexpr double kMinCn0DbHz = -20.0;
+constexpr double kMaxCn0DbHz = 150.0;
+
 struct SimulateArguments {
   std::string file;
   std::string output;  // empty: standard output
@@ -33,8 +41,9 @@ struct SimulateArguments {
 };
 
 // The recordings of the truth, without the file's noise: the noise is the
-// receivers' here.
-void WriteRecordings(const Scenario& scenario, const SimulateArguments& arguments) {
+// receivers' here. Checked for size before any is rendered.
+std::vector<SimulatedRecording> RecordingsOf(const Scenario& scenario,
+                                             const SimulateArguments& arguments) {
   Scenario truth = scenario;
   truth.noise.reset();
   IqSettings settings = arguments.iq;
@@ -52,28 +61,53 @@ void WriteRecordings(const Scenario& scenario, const SimulateArguments& argument
                    FormatUtcInstant(PLACEHOLDER_INSTANT, 0) +
                    ", that measure --scenario cannot check against the scenario"});
   }
-  const std::vector<std::string> written = WriteSimulatedRecordings(
-      arguments.iq_dir, ScenarioRecordings(Simulate(truth), settings), arguments.threads);
-  for (const std::string& path : written) std::cerr << "wrote " << path << "\n";
+  std::vector<SimulatedRecording> recordings = ScenarioRecordings(Simulate(truth), settings);
+  // Every file is held until all are written together, with one recording's
+  // samples being rendered.
+  double bytes = 0, largest = 0;
+  for (const SimulatedRecording& r : recordings) {
+    bytes += 8.0 * static_cast<double>(r.samples);
+    largest = std::max(largest, 8.0 * static_cast<double>(r.samples));
+  }
+  CheckMemoryBudget("--iq-duration",
+                    Format("%zu recordings of %.6g s", recordings.size(), settings.duration_s),
+                    bytes + largest);
+  return recordings;
 }
 
 int RunSimulateCommand(const SimulateArguments& arguments) {
   CheckOutputPaths({arguments.file}, {arguments.output});
   const std::string input = ReadTextFile(arguments.file);
   if (IsCampaignText(input, arguments.file)) {
+    if (!arguments.iq_dir.empty())
+      throw InputError(arguments.file +
+                       ": --iq writes the recordings of a scenario; a campaign has none");
     return RunCampaignSimulateCommand(arguments.file, input, arguments.output);
   }
   const Scenario scenario = ScenarioFromText(input, arguments.file, ScenarioUse::Simulation);
-  if (!arguments.iq_dir.empty()) WriteRecordings(scenario, arguments);
+  std::vector<SimulatedRecording> recordings;
+  std::vector<std::string> outputs{arguments.output};
+  if (!arguments.iq_dir.empty()) {
+    recordings = RecordingsOf(scenario, arguments);
+    for (const std::string& path : SimulatedRecordingPaths(arguments.iq_dir, recordings))
+      outputs.push_back(path);
+  }
+  // The recordings, the scenario and the element files it names are all
+  // different files, before any sample is rendered.
+  std::vector<std::string> inputs = ScenarioInputFiles(scenario);
+  inputs.push_back(arguments.file);
+  CheckOutputPaths(inputs, outputs);
   Scenario simulated = Simulate(scenario);
   // Element files stay found from where the result is written.
   RebaseTleFiles(simulated, arguments.output);
   const std::string text = ScenarioJson(simulated);
-  if (arguments.output.empty()) {
-    WriteStandardOutput(text);
-  } else {
-    WriteFileAtomically(arguments.output, text);
-  }
+  std::vector<OutputFile> files;
+  if (!recordings.empty())
+    files = SimulatedRecordingFiles(arguments.iq_dir, recordings, arguments.threads);
+  if (!arguments.output.empty()) files.push_back({arguments.output, text});
+  WriteRunOutputs(files, arguments.output.empty() ? text : "");
+  for (const SimulatedRecording& r : recordings)
+    std::cerr << "wrote " << arguments.iq_dir << "/" << r.name << ".sigmf-meta\n";
   return 0;
 }
 
@@ -102,23 +136,31 @@ Command AddSimulateCommand(CLI::App& tuka) {
   simulate
       ->add_option("--symbol-rate", arguments->iq.symbol_rate_hz,
                    "Recordings: QPSK symbol rate of both carriers (Bd)")
-      ->check(CLI::PositiveNumber)
+      ->check(PositiveNumberUpTo(1e9, "Bd", 1.0))
       ->capture_default_str();
   simulate
       ->add_option("--cn0", arguments->iq.cn0_db_hz,
                    "Recordings: the emitter's carrier-to-noise density (dB-Hz)")
+      ->check(NumberFrom(kMinCn0DbHz, kMaxCn0DbHz, "dB-Hz"))
       ->capture_default_str();
   simulate
       ->add_option("--cn0-ref", arguments->iq.reference_cn0_db_hz,
                    "Recordings: the reference station's (dB-Hz)")
+      ->check(NumberFrom(kMinCn0DbHz, kMaxCn0DbHz, "dB-Hz"))
       ->capture_default_str();
   simulate
       ->add_option("--iq-duration", arguments->iq_duration_s,
                    "Recordings: length (s; default 0.05, or 1 for one satellite)")
-      ->check(CLI::PositiveNumber);
+      ->check(PositiveNumberUpTo(86400.0, "s"));
   arguments->iq.seed = 0;
-  simulate->add_option("--iq-seed", arguments->iq.seed,
-                       "Recordings: noise and symbol seed (default: the file's noise.seed, or 1)");
+  simulate
+      ->add_option_function<std::string>(
+          "--iq-seed",
+          [arguments](const std::string& text) {
+            arguments->iq.seed = ParseSeed("--iq-seed", text);
+          },
+          "Recordings: noise and symbol seed (default: the file's noise.seed, or 1)")
+      ->type_name("N");
   AddThreadsOption(*simulate, arguments->threads);
   simulate->footer(
       "Example:\n"

@@ -79,6 +79,12 @@ int main(int argc, char** argv) {
       return status;
     }
     return 2;  // require_subcommand(1) leaves no way here
+  } catch (const CLI::ParseError& e) {
+    // A usage error found once the options are weighed together (a size
+    // that would not fit in memory, say): still the option's fault.
+    std::cout.flush();
+    std::cerr << tuka_tool::TerminalText(e.what()) << "\nRun with --help for more information.\n";
+    return 2;
   } catch (const std::exception& e) {
     std::cout.flush();
     std::cerr << "tuka: " << tuka_tool::TerminalText(e.what()) << "\n";

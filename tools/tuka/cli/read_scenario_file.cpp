@@ -4,6 +4,7 @@
 
 #include "fix/degenerate_setup.h"
 #include "io/read_text_file.h"
+#include "io/terminal_text.h"
 
 namespace tuka_tool {
 
@@ -18,8 +19,16 @@ Scenario ScenarioFromText(const std::string& text, const std::string& path, Scen
   return scenario;
 }
 
+std::vector<std::string> ScenarioInputFiles(const Scenario& scenario) {
+  std::vector<std::string> files;
+  for (const auto& [field, elements] : scenario.satelliteElements)
+    if (!elements.tleFileOpened.empty()) files.push_back(elements.tleFileOpened);
+  return files;
+}
+
 void PrintWarnings(const std::vector<std::string>& warnings) {
-  for (const std::string& warning : warnings) std::cerr << "tuka: warning: " << warning << "\n";
+  for (const std::string& warning : warnings)
+    std::cerr << "tuka: warning: " << TerminalText(warning) << "\n";
 }
 
 }  // namespace tuka_tool

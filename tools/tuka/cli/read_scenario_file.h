@@ -15,7 +15,12 @@ Scenario ReadScenarioFile(const std::string& path, ScenarioUse use);
 // campaign from a scenario).
 Scenario ScenarioFromText(const std::string& text, const std::string& path, ScenarioUse use);
 
-// "tuka: warning: ..." on standard error for each warning.
+// The files a scenario was read from besides itself (its element files):
+// inputs of the run, which no output may replace.
+std::vector<std::string> ScenarioInputFiles(const Scenario& scenario);
+
+// "tuka: warning: ..." on standard error for each warning, its text shown,
+// not obeyed, by the terminal.
 void PrintWarnings(const std::vector<std::string>& warnings);
 
 }  // namespace tuka_tool

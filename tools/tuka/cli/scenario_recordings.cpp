@@ -4,11 +4,31 @@
 #include <cmath>
 #include <variant>
 
+#include "cli/option_values.h"
+#include "io/format_text.h"
 #include "scenario/state_instant.h"
 
 namespace tuka_tool {
 
 namespace {
+
+// Fewer samples than this measure nothing.
+constexpr double kMinSamples = 64;
+
+// The samples of one recording of `duration_s` at `rate_hz`, checked before
+// anything is allocated: enough to measure, few enough to hold.
+std::size_t RecordingSamples(const IqSettings& s, double rate_hz) {
+  const double wanted = std::round(s.duration_s * rate_hz);
+  const std::string what = Format(
+      "%.6g s at %.6g S/s (the rate the carriers and --symbol-rate need)", s.duration_s, rate_hz);
+  if (!(wanted >= kMinSamples))
+    throw CLI::ValidationError("--iq-duration", what + Format(" is %.0f samples, fewer than the "
+                                                              "%.0f a measurement needs",
+                                                              wanted, kMinSamples));
+  CheckMemoryBudget("--iq-duration", what + Format(", %.3g samples per recording,", wanted),
+                    wanted * 8.0);
+  return static_cast<std::size_t>(wanted);
+}
 
 SyntheticCarrier Qpsk(double symbol_rate_hz, double cn0_db_hz, std::uint64_t seed) {
   SyntheticCarrier c;
@@ -34,7 +54,7 @@ std::vector<SimulatedRecording> TwoSatellites(const TwoSatelliteMeasurements& m,
     r.center_hz = centre + (k == 0 ? 0.0 : 2500.0);
     r.start_s = k == 0 ? 0.0 : 173e-6;
     r.start = AddSeconds(start, r.start_s);
-    r.samples = static_cast<std::size_t>(std::llround(s.duration_s * rate));
+    r.samples = RecordingSamples(s, rate);
     r.noise_seed = s.seed * 16 + static_cast<std::uint64_t>(k);
     r.description = std::string("downlink through ") + r.name + " (tuka simulate --iq)";
     // Paths: through sat1 the reference of both differences, through sat2
@@ -64,7 +84,7 @@ std::vector<SimulatedRecording> OneSatellite(const Scenario& scenario, const IqS
     r.start_s = 3600.0 * k;
     const std::optional<UtcInstant> instant = StateInstant(scenario, k);
     r.start = instant ? *instant : AddSeconds(PLACEHOLDER_INSTANT, r.start_s);
-    r.samples = static_cast<std::size_t>(std::llround(s.duration_s * r.sample_rate_hz));
+    r.samples = RecordingSamples(s, r.sample_rate_hz);
     r.noise_seed = s.seed * 16 + static_cast<std::uint64_t>(k);
     r.description =
         "the satellite's downlink at epoch " + std::to_string(k) + " (tuka simulate --iq)";

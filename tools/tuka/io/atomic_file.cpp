@@ -12,6 +12,7 @@
 
 #include "io/input_error.h"
 #include "io/output_target.h"
+#include "io/standard_streams.h"
 #include "io/temporary_files.h"
 
 namespace tuka_tool {
@@ -174,7 +175,11 @@ void PutAllInPlace(std::vector<Staged>& staged) {
 
 }  // namespace
 
-void WriteFilesTogether(const std::vector<OutputFile>& files) {
+namespace {
+
+// WriteFilesTogether, and then standard output with the streams when
+// `standard_output` is given.
+void WriteTogether(const std::vector<OutputFile>& files, const std::string* standard_output) {
   std::vector<std::string> paths;
   for (const OutputFile& file : files) {
     if (file.path.empty()) throw InputError("an output file name is empty");
@@ -197,11 +202,20 @@ void WriteFilesTogether(const std::vector<OutputFile>& files) {
     for (const std::size_t i : streams) {
       WriteStream(ResolveOutputTarget(files[i].path), files[i].content);
     }
+    if (standard_output) WriteStandardOutput(*standard_output);
     PutAllInPlace(staged);
   } catch (...) {
     RemoveTemporaries(staged);
     throw;
   }
+}
+
+}  // namespace
+
+void WriteFilesTogether(const std::vector<OutputFile>& files) { WriteTogether(files, nullptr); }
+
+void WriteRunOutputs(const std::vector<OutputFile>& files, const std::string& standard_output) {
+  WriteTogether(files, &standard_output);
 }
 
 void WriteFileAtomically(const std::string& path, const std::string& content) {

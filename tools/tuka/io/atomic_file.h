@@ -28,6 +28,12 @@ struct OutputFile {
 // leaves no temporary file (see temporary_files.h).
 void WriteFilesTogether(const std::vector<OutputFile>& files);
 
+// A run's outputs: WriteFilesTogether, with `standard_output` (the table or
+// JSON the run prints) one of its streams, written once every temporary
+// file is complete and before any is renamed into place. When standard
+// output cannot take it (a full disk, `> /dev/full`), no file changes.
+void WriteRunOutputs(const std::vector<OutputFile>& files, const std::string& standard_output);
+
 // WriteFilesTogether for one file.
 void WriteFileAtomically(const std::string& path, const std::string& content);
 

@@ -149,8 +149,9 @@ void CheckOutputPaths(const std::vector<std::string>& inputs,
       // A character device such as /dev/null takes any number of outputs.
       const bool device = targets[i].kind == TargetKind::Stream && S_ISCHR(targets[i].mode);
       if (!device && SameTarget(targets[i], targets[j])) {
-        throw InputError(targets[i].path + ": named for two outputs (also as " + targets[j].path +
-                         ")");
+        const std::string also =
+            targets[j].path == targets[i].path ? "" : " (also as " + targets[j].path + ")";
+        throw InputError(targets[i].path + ": named for two outputs" + also);
       }
     }
   }

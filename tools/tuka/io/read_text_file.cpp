@@ -1,34 +1,40 @@
 #include "io/read_text_file.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "io/input_error.h"
+#include "io/open_input.h"
 
 namespace tuka_tool {
 
 std::string ReadTextFile(const std::string& path) {
-  const auto fail = [&path](int error) {
-    return InputError(path + ": cannot read: " + std::strerror(error));
+  struct stat status {};
+  const int fd = OpenRegularInput(path, status);
+  const auto fail = [&path, fd](const std::string& reason) {
+    ::close(fd);
+    return InputError(path + ": " + reason);
   };
-  errno = 0;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-  if (!file) throw fail(errno);
+  const auto too_large = [&fail] {
+    return fail("larger than " + std::to_string(MAX_INPUT_BYTES >> 20) +
+                " MiB, too large for a scenario file");
+  };
+  if (static_cast<std::uint64_t>(status.st_size) > MAX_INPUT_BYTES) throw too_large();
   std::string text;
   char buffer[65536];
   for (;;) {
-    const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
-    text.append(buffer, n);
-    if (text.size() > MAX_INPUT_BYTES) {
-      throw InputError(path + ": larger than " + std::to_string(MAX_INPUT_BYTES >> 20) +
-                       " MiB, too large for a scenario file");
-    }
-    if (n < sizeof buffer) break;
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw fail(std::string("cannot read: ") + std::strerror(errno));
+    if (n == 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+    // The file may grow while it is read.
+    if (text.size() > MAX_INPUT_BYTES) throw too_large();
   }
-  // A directory opens on some systems and fails on the first read.
-  if (std::ferror(file.get())) throw fail(errno != 0 ? errno : EIO);
+  ::close(fd);
   return text;
 }
 

@@ -66,16 +66,30 @@ std::optional<double> DecodeDecimalField(const std::string& field) {
   if (first == std::string::npos) return std::nullopt;
   const std::string text = field.substr(first, last - first + 1);
   bool has_digit = false;
+  int points = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (IsDigit(c)) {
       has_digit = true;
-    } else if (!(c == '.' || ((c == '-' || c == '+') && i == 0))) {
+    } else if (c == '.') {
+      ++points;
+    } else if (!((c == '-' || c == '+') && i == 0)) {
       return std::nullopt;
     }
   }
-  if (!has_digit) return std::nullopt;
+  if (!has_digit || points > 1) return std::nullopt;
   return std::strtod(text.c_str(), nullptr);
+}
+
+std::optional<long> DecodeCountField(const std::string& field) {
+  const size_t first = field.find_first_not_of(' ');
+  if (first == std::string::npos) return 0;
+  long value = 0;
+  for (size_t i = first; i < field.size(); ++i) {
+    if (!IsDigit(field[i])) return std::nullopt;
+    value = value * 10 + (field[i] - '0');
+  }
+  return value;
 }
 
 std::optional<double> DecodeExponentField(const std::string& field) {

@@ -22,6 +22,11 @@ std::optional<std::string> EncodeCatalogueNumber(long number);
 // when it is blank or not entirely a number.
 std::optional<double> DecodeDecimalField(const std::string& field);
 
+// A count right-aligned in its columns (element set number, revolution
+// number): digits after any spaces, 0 when blank; nothing otherwise
+// ("abcde", "12.5", "1 2").
+std::optional<long> DecodeCountField(const std::string& field);
+
 // Implied-decimal mantissa and exponent (" 12345-3" = 0.12345e-3,
 // "-11606-4" = -0.11606e-4); nothing when malformed.
 std::optional<double> DecodeExponentField(const std::string& field);

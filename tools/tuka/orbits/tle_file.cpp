@@ -53,6 +53,11 @@ struct LineReader {
           "checksum", 69, 69,
           "is " + std::string(1, line.text[68]) + ", the line sums to " + std::to_string(checksum));
   }
+  long Count(const std::string& field, int first, int last) const {
+    const std::optional<long> value = DecodeCountField(Columns(first, last));
+    if (!value) Fail(field, first, last, "not a whole number: \"" + Columns(first, last) + "\"");
+    return *value;
+  }
   long Catalogue() const {
     const std::optional<long> number = DecodeCatalogueNumber(Columns(3, 7));
     if (!number) Fail("catalogue number", 3, 7, "not five digits or alpha-5");
@@ -104,9 +109,7 @@ void ReadFirstLine(const LineReader& reader, ElementSet& set) {
   set.mean_motion_dot_rev_day2 = reader.Decimal("first derivative of mean motion", 34, 43);
   set.mean_motion_ddot_rev_day3 = reader.Exponent("second derivative of mean motion", 45, 52);
   set.bstar_per_earth_radius = reader.Exponent("drag term B*", 54, 61);
-  const std::string element_number = reader.Columns(65, 68);
-  const std::optional<double> number = DecodeDecimalField(element_number);
-  set.element_number = number ? static_cast<int>(*number) : 0;
+  set.element_number = static_cast<int>(reader.Count("element set number", 65, 68));
 }
 
 void ReadSecondLine(const LineReader& reader, ElementSet& set) {
@@ -121,8 +124,7 @@ void ReadSecondLine(const LineReader& reader, ElementSet& set) {
   set.argument_of_perigee_deg = reader.InRange("argument of perigee", 35, 42, 0.0, 360.0);
   set.mean_anomaly_deg = reader.InRange("mean anomaly", 44, 51, 0.0, 360.0);
   set.mean_motion_rev_day = reader.Decimal("mean motion", 53, 63);
-  const std::optional<double> revolutions = DecodeDecimalField(reader.Columns(64, 68));
-  set.revolution_number = revolutions ? static_cast<long>(*revolutions) : 0;
+  set.revolution_number = reader.Count("revolution number", 64, 68);
 }
 
 std::vector<SourceLine> MeaningfulLines(const std::string& text) {
@@ -188,8 +190,25 @@ std::vector<ElementSet> ParseElementSets(const std::string& text, const std::str
 const ElementSet& SelectElementSet(const std::vector<ElementSet>& sets, const std::string& selector,
                                    const std::string& source) {
   const std::string wanted = Trimmed(selector);
+  // Two sets of one satellite (two epochs, say) would leave the choice to
+  // the order of the file.
+  const auto unique = [&](const ElementSet& chosen) -> const ElementSet& {
+    for (const ElementSet& set : sets)
+      if (&set != &chosen && set.catalogue_number == chosen.catalogue_number)
+        throw InputError(source + ":" + std::to_string(set.first_line) +
+                         ": a second element set of " +
+                         (chosen.name.empty() ? "catalogue number" : chosen.name + ",") + " " +
+                         std::to_string(chosen.catalogue_number) + " (the first at line " +
+                         std::to_string(chosen.first_line) +
+                         "): keep the one for the time wanted, in a file of its own");
+    return chosen;
+  };
   if (wanted.empty()) {
     if (sets.size() == 1) return sets.front();
+    bool one_satellite = true;
+    for (const ElementSet& set : sets)
+      one_satellite = one_satellite && set.catalogue_number == sets.front().catalogue_number;
+    if (one_satellite) return unique(sets.front());
     throw InputError(source + ": holds " + std::to_string(sets.size()) +
                      " satellites: choose one by name or catalogue number");
   }
@@ -200,7 +219,7 @@ const ElementSet& SelectElementSet(const std::vector<ElementSet>& sets, const st
     number = DecodeCatalogueNumber(wanted);
   for (const ElementSet& set : sets)
     if ((number && set.catalogue_number == *number) || Lowered(set.name) == Lowered(wanted))
-      return set;
+      return unique(set);
   throw InputError(source + ": no satellite \"" + wanted + "\" in the file");
 }
 

@@ -16,14 +16,19 @@ namespace tuka_tool {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// Below this share of the power, what is left beside the tone is rounding,
+// not noise: even 8-bit samples of a clean tone keep about 1e-5.
+constexpr double kLeastNoiseShare = 1e-10;
 
 }  // namespace
 
 CarrierEstimate EstimateCarrier(const IqSignal& signal, unsigned power, const std::string& name,
                                 unsigned threads) {
   const std::size_t n = signal.samples.size();
-  if (power == 0 || n < 16)
-    throw std::invalid_argument("carrier estimate: power 0 or too few samples");
+  if (power == 0) throw std::invalid_argument("carrier estimate: power 0");
+  if (n < 16)
+    throw InputError(name + ": the span holds " + std::to_string(n) +
+                     " samples; a carrier estimate needs at least 16 (a longer --duration)");
   const double rate = signal.sample_rate_hz;
   std::vector<std::complex<double>> y(n);
   double total = 0.0;
@@ -56,6 +61,15 @@ CarrierEstimate EstimateCarrier(const IqSignal& signal, unsigned power, const st
   sums = SumWithLinearPhase(y.data(), n, -0.5 * n, scale, tone_hz, threads);
   const double a2 = std::norm(sums.s0) / (static_cast<double>(n) * n);  // tone power
   const double noise = total / n - a2;
+  // Silence, or samples without noise (a constant, a computed tone): no
+  // receiver records these, and their SNR would read as infinite and the
+  // sigma as 0.
+  if (!(total > 0))
+    throw InputError(name + ": no signal: every sample of the span is zero: no measurement");
+  if (!(noise > kLeastNoiseShare * total / n))
+    throw InputError(name +
+                     ": no signal: the samples hold no noise (a constant or a computed tone, "
+                     "not a receiver's recording): no accuracy can be given, no measurement");
   const double nn = static_cast<double>(n);
   CarrierEstimate e;
   e.power = power;

@@ -21,9 +21,9 @@ struct CarrierEstimate {
   unsigned power = 1;
 };
 
-// Estimates; throws std::invalid_argument when power is 0 or the signal has
-// fewer than 16 samples, and InputError (naming `name`) when no peak stands
-// above the noise.
+// Estimates; throws std::invalid_argument when power is 0, and InputError
+// (naming `name`) for fewer than 16 samples, silence or samples without
+// noise ("no signal"), and when no peak stands above the noise.
 CarrierEstimate EstimateCarrier(const IqSignal& signal, unsigned power, const std::string& name,
                                 unsigned threads);
 

@@ -18,15 +18,27 @@ bool EndsWith(const std::string& text, const std::string& tail) {
          text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+bool IsSigmfPair(const std::string& path) {
+  return EndsWith(path, ".sigmf-meta") || EndsWith(path, ".sigmf-data") ||
+         Exists(path + ".sigmf-meta");
+}
+
 }  // namespace
+
+std::vector<std::string> RecordingFiles(const std::string& path) {
+  if (EndsWith(path, ".sigmf") || !IsSigmfPair(path)) return {path};
+  std::string base = path;
+  for (const char* tail : {".sigmf-meta", ".sigmf-data"})
+    if (EndsWith(path, tail)) base = path.substr(0, path.size() - 11);
+  return {base + ".sigmf-meta", base + ".sigmf-data"};
+}
 
 Recording OpenRecording(const std::string& path, const std::optional<RawRecordingOptions>& raw) {
   if (EndsWith(path, ".sigmf")) {
     if (raw) throw InputError(path + ": a SigMF archive: --rate and --type are for raw files");
     return OpenSigmfArchive(path);
   }
-  const bool named_sigmf = EndsWith(path, ".sigmf-meta") || EndsWith(path, ".sigmf-data");
-  if (named_sigmf || Exists(path + ".sigmf-meta")) {
+  if (IsSigmfPair(path)) {
     if (raw) throw InputError(path + ": a SigMF recording: --rate and --type are for raw files");
     return OpenSigmfRecording(path);
   }

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "recordings/recording.h"
 
@@ -14,5 +15,10 @@ namespace tuka_tool {
 // Throws InputError naming the file: no metadata and no --rate, and every
 // error of OpenSigmfRecording / OpenRawRecording.
 Recording OpenRecording(const std::string& path, const std::optional<RawRecordingOptions>& raw);
+
+// The files OpenRecording reads for `path`, by the same rules: the archive,
+// both files of a SigMF pair (NAME.sigmf-meta and NAME.sigmf-data, whichever
+// was named), or the raw file. Inputs that no output of a run may replace.
+std::vector<std::string> RecordingFiles(const std::string& path);
 
 }  // namespace tuka_tool

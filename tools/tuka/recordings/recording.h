@@ -1,8 +1,9 @@
 // An IQ recording on disk: SigMF (NAME.sigmf-meta beside NAME.sigmf-data) or
-// a raw file described on the command line. The samples stay in the mapped
-// file until a span of them is read.
+// a raw file described on the command line. The samples stay in the file
+// until a span of them is read.
 #pragma once
 
+#include <complex>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -10,10 +11,17 @@
 #include <vector>
 
 #include "io/utc_instant.h"
-#include "recordings/mapped_file.h"
+#include "recordings/data_file.h"
 #include "recordings/sample_format.h"
 
 namespace tuka_tool {
+
+// What a recording's rate and tuning may be: beyond these a value is a
+// mistake (a rate of 1e30 S/s, a unit slip), and would overflow the sizes
+// derived from it.
+inline constexpr double kMinSampleRateHz = 1.0;
+inline constexpr double kMaxSampleRateHz = 1e11;  // 100 GS/s
+inline constexpr double kMaxFrequencyHz = 1e12;   // 1 THz, either side of 0
 
 // One SigMF capture: from sample_start on, the receiver was tuned to
 // frequency_hz and that sample was taken at datetime.
@@ -21,6 +29,7 @@ struct RecordingCapture {
   std::uint64_t sample_start = 0;
   std::optional<double> frequency_hz;
   std::optional<UtcInstant> datetime;
+  bool implied = false;  // not in the metadata: the samples before its first capture
 };
 
 struct Recording {
@@ -30,8 +39,8 @@ struct Recording {
   double sample_rate_hz = 0.0;
   std::vector<RecordingCapture> captures;  // sorted by sample_start, the first at 0
   std::uint64_t sample_count = 0;
-  std::shared_ptr<const MappedFile> data;
-  std::size_t data_offset = 0;  // bytes into `data` where the samples start (archives)
+  std::shared_ptr<const DataFile> data;
+  std::uint64_t data_offset = 0;  // bytes into `data` where the samples start (archives)
 };
 
 // What the command line says of a raw file.
@@ -54,10 +63,21 @@ Recording OpenRawRecording(const std::string& path, const RawRecordingOptions& o
 
 // Opens the first recording of a SigMF archive (NAME.sigmf: a tar file
 // holding NAME.sigmf-meta and NAME.sigmf-data); the samples stay in the
-// mapped archive. The same checks, naming the archive and its member.
+// archive. The same checks, naming the archive and its member.
 Recording OpenSigmfArchive(const std::string& path);
 
-// The data file's samples checked against the format: shared by both kinds.
-void MapRecordingData(Recording& recording);
+// The data file's samples checked against the format, and every capture
+// against the samples: shared by both kinds.
+void OpenRecordingData(Recording& recording);
+
+// Decodes samples `first` to `first + count` into `out` (see DecodeSamples),
+// reading the file a block at a time; returns the index (from `first`) of
+// the first sample that is not finite, or `count`. When the mean power of
+// the span lies beyond 2^-40 to 2^40 of full scale, every sample is scaled
+// by one power of two (exact: no digit changes) to bring it to about 1, so
+// that the products and sums of later stages neither overflow nor vanish.
+// Throws InputError naming the data file when it shrank since it was opened.
+std::size_t ReadSamples(const Recording& recording, std::uint64_t first, std::size_t count,
+                        std::complex<float>* out);
 
 }  // namespace tuka_tool

@@ -56,10 +56,8 @@ IqSignal ReadRecordingSpan(const Recording& recording, const SpanRequest& span) 
     signal.first_sample_time =
         AddSeconds(*capture.datetime, static_cast<double>(first - capture.sample_start) / rate);
   signal.samples.resize(end - first);
-  const std::size_t bytes = SampleBytes(recording.format);
-  const std::size_t good = DecodeSamples(
-      recording.format, recording.data->Data() + recording.data_offset + first * bytes,
-      signal.samples.size(), signal.samples.data());
+  const std::size_t good =
+      ReadSamples(recording, first, signal.samples.size(), signal.samples.data());
   if (good != signal.samples.size())
     throw InputError(recording.data_path + ": sample " + std::to_string(first + good) +
                      " is not a finite number (NaN or infinite)");

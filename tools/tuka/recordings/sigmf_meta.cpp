@@ -3,6 +3,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "io/check_json_text.h"
+#include "io/format_text.h"
 #include "io/input_error.h"
 
 namespace tuka_tool {
@@ -24,8 +26,9 @@ RecordingCapture ParseCapture(const std::string& path, const json& item, std::si
     Fail(path, where + ".core:sample_start", "missing or not a whole number");
   capture.sample_start = start->get<std::uint64_t>();
   if (const auto f = item.find("core:frequency"); f != item.end()) {
-    if (!f->is_number() || !std::isfinite(f->get<double>()))
-      Fail(path, where + ".core:frequency", "not a finite number of hertz");
+    if (!f->is_number() || !(std::abs(f->get<double>()) <= kMaxFrequencyHz))
+      Fail(path, where + ".core:frequency",
+           Format("not a number of hertz from %g to %g", -kMaxFrequencyHz, kMaxFrequencyHz));
     capture.frequency_hz = f->get<double>();
   }
   if (const auto t = item.find("core:datetime"); t != item.end()) {
@@ -42,6 +45,9 @@ RecordingCapture ParseCapture(const std::string& path, const json& item, std::si
 }  // namespace
 
 Recording ParseSigmfMeta(const std::string& meta_path, const std::string& text) {
+  // As strict as a scenario: a field given twice, a NUL, trailing bytes or
+  // malformed JSON are named with their line and column.
+  CheckJsonText(text, meta_path);
   const json meta = json::parse(text, nullptr, false);
   if (meta.is_discarded() || !meta.is_object()) Fail(meta_path, "metadata", "not a JSON object");
   const auto global = meta.find("global");
@@ -57,8 +63,11 @@ Recording ParseSigmfMeta(const std::string& meta_path, const std::string& text) 
   recording.format = *format;
   const auto rate = global->find("core:sample_rate");
   if (rate == global->end()) Fail(meta_path, "core:sample_rate", "missing");
-  if (!rate->is_number() || !(rate->get<double>() > 0) || !std::isfinite(rate->get<double>()))
-    Fail(meta_path, "core:sample_rate", "not a positive number of samples per second");
+  if (!rate->is_number() || !(rate->get<double>() >= kMinSampleRateHz) ||
+      !(rate->get<double>() <= kMaxSampleRateHz))
+    Fail(meta_path, "core:sample_rate",
+         Format("not a number of samples per second from %g to %g", kMinSampleRateHz,
+                kMaxSampleRateHz));
   recording.sample_rate_hz = rate->get<double>();
   if (const auto channels = global->find("core:num_channels");
       channels != global->end() && *channels != 1)
@@ -72,8 +81,11 @@ Recording ParseSigmfMeta(const std::string& meta_path, const std::string& text) 
              "not after the previous capture's");
     }
   }
-  if (recording.captures.empty() || recording.captures.front().sample_start != 0)
-    recording.captures.insert(recording.captures.begin(), RecordingCapture{});
+  if (recording.captures.empty() || recording.captures.front().sample_start != 0) {
+    RecordingCapture before;
+    before.implied = true;
+    recording.captures.insert(recording.captures.begin(), before);
+  }
   return recording;
 }
 

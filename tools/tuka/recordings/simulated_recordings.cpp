@@ -1,16 +1,23 @@
 #include "recordings/simulated_recordings.h"
 
-#include "io/atomic_file.h"
 #include "recordings/sigmf_writer.h"
 
 namespace tuka_tool {
 
-std::vector<std::string> WriteSimulatedRecordings(const std::string& dir,
-                                                  const std::vector<SimulatedRecording>& recordings,
-                                                  unsigned threads) {
-  // All of them or none: a pair that stopped half way would not measure.
+std::vector<std::string> SimulatedRecordingPaths(
+    const std::string& dir, const std::vector<SimulatedRecording>& recordings) {
+  std::vector<std::string> paths;
+  for (const SimulatedRecording& r : recordings) {
+    paths.push_back(dir + "/" + r.name + ".sigmf-data");
+    paths.push_back(dir + "/" + r.name + ".sigmf-meta");
+  }
+  return paths;
+}
+
+std::vector<OutputFile> SimulatedRecordingFiles(const std::string& dir,
+                                                const std::vector<SimulatedRecording>& recordings,
+                                                unsigned threads) {
   std::vector<OutputFile> files;
-  std::vector<std::string> written;
   for (const SimulatedRecording& r : recordings) {
     std::vector<std::complex<float>> samples(r.samples);
     for (const CarrierThroughPath& c : r.carriers)
@@ -24,9 +31,18 @@ std::vector<std::string> WriteSimulatedRecordings(const std::string& dir,
     const std::string base = dir + "/" + r.name;
     files.push_back({base + ".sigmf-data", Cf32LeBytes(samples)});
     files.push_back({base + ".sigmf-meta", SigmfMetaText(d)});
-    written.push_back(base + ".sigmf-meta");
   }
-  WriteFilesTogether(files);
+  return files;
+}
+
+std::vector<std::string> WriteSimulatedRecordings(const std::string& dir,
+                                                  const std::vector<SimulatedRecording>& recordings,
+                                                  unsigned threads) {
+  // All of them or none: a pair that stopped half way would not measure.
+  WriteFilesTogether(SimulatedRecordingFiles(dir, recordings, threads));
+  std::vector<std::string> written;
+  for (const SimulatedRecording& r : recordings)
+    written.push_back(dir + "/" + r.name + ".sigmf-meta");
   return written;
 }
 

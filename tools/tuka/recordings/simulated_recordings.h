@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "io/atomic_file.h"
 #include "io/utc_instant.h"
 #include "recordings/synthetic_signal.h"
 
@@ -28,6 +29,16 @@ struct SimulatedRecording {
   std::uint64_t noise_seed = 1;
   std::string description;
 };
+
+// The files of the recordings in `dir`, data then metadata of each, as
+// SimulatedRecordingFiles names them: for checking before any work.
+std::vector<std::string> SimulatedRecordingPaths(const std::string& dir,
+                                                 const std::vector<SimulatedRecording>& recordings);
+
+// Renders every recording: the files, for a run's WriteRunOutputs.
+std::vector<OutputFile> SimulatedRecordingFiles(const std::string& dir,
+                                                const std::vector<SimulatedRecording>& recordings,
+                                                unsigned threads);
 
 // Renders every recording, then writes them all together (all or none).
 // Returns the metadata paths. Throws InputError naming a file that cannot be

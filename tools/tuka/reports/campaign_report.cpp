@@ -7,6 +7,7 @@
 #include "error/error_ellipse.h"
 #include "error/error_ellipse_json.h"
 #include "io/format_text.h"
+#include "io/terminal_text.h"
 #include "measurement_models.h"
 #include "model/geodesic_distance.h"
 
@@ -38,7 +39,8 @@ std::string Place(const char* name, const GeoPoint& p, const Campaign& c) {
 std::string Summary(const Campaign& c, const CampaignFusion& f) {
   int epochSets = 0;
   for (const MeasurementSet& s : c.sets) epochSets += s.kind == SetKind::Epochs;
-  std::string text = "campaign   " + (c.name.empty() ? std::string("(unnamed)") : c.name) + "\n";
+  std::string text =
+      "campaign   " + (c.name.empty() ? std::string("(unnamed)") : TerminalText(c.name)) + "\n";
   text += Format("sets       %zu (%zu of two satellites, %d of one satellite), %zu measurements\n",
                  c.sets.size(), c.sets.size() - epochSets, epochSets, f.problem.rows.size());
   text += Format("height     %.1f m above the ellipsoid\n", c.height);
@@ -79,7 +81,7 @@ std::string Residuals(const Campaign& c, const CampaignFusion& f, double thresho
   for (std::size_t i = 0; i < f.problem.rows.size(); ++i) {
     const FusionRow& row = f.problem.rows[i];
     const double n = f.fix.normalised[i];
-    text += Format("  %-30s %11.4f %-2s %11s%s\n", RowLabel(c, row).c_str(),
+    text += Format("  %-30s %11.4f %-2s %11s%s\n", TerminalText(RowLabel(c, row)).c_str(),
                    Shown(row, f.fix.residuals[i]), Unit(row),
                    std::isfinite(n) ? Format("%.2f", n).c_str() : "-",
                    IsOutlier(f.fix, i, threshold) ? "  outlier" : "");
@@ -101,7 +103,8 @@ std::string CampaignTable(const Campaign& c, const CampaignFusion& f, double thr
   if (c.truth) text += Place("truth", *c.truth, c);
   const FusionProblem all = BuildFusionProblem(c);
   for (int row : f.dropped) {
-    text += "dropped    " + RowLabel(c, all.rows[row]) + " (an outlier; refitted without)\n";
+    text += "dropped    " + TerminalText(RowLabel(c, all.rows[row])) +
+            " (an outlier; refitted without)\n";
   }
   text +=
       Format("outliers   %zu beyond |normalised residual| %.2f\n", f.outliers.size(), threshold);

@@ -9,6 +9,7 @@
 #include "geodetic_conversion.h"
 #include "io/format_text.h"
 #include "io/input_error.h"
+#include "io/terminal_text.h"
 #include "model/geodesic_distance.h"
 #include "model/local_frame.h"
 #include "runs/parallel_indices.h"
@@ -83,7 +84,7 @@ CampaignTrialSummary RunCampaignTrials(const Campaign& campaign, std::uint64_t t
 std::string CampaignMonteCarloTable(const Campaign& campaign, const CampaignTrialSummary& s) {
   const double n = std::max<double>(static_cast<double>(s.solved), 1.0);
   const double share = static_cast<double>(s.inside95) / n;
-  std::string text = "campaign   " + campaign.name + "\n";
+  std::string text = "campaign   " + TerminalText(campaign.name) + "\n";
   text +=
       Format("trials     %llu, fused fix in %llu, at the truth (not the mirror) in %llu\n",
              static_cast<unsigned long long>(s.trials), static_cast<unsigned long long>(s.solved),
