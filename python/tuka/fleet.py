@@ -147,17 +147,15 @@ def study(scenarios, trials=1000, window="auto", seed=None, client=None, on_erro
                 workers)
 
 
-def pairs(target, catalogue, region, stations, client=None, **options):
-    """`tuka.pairs` with its candidates spread over the cluster: the same ranking."""
-    return tuka.pairs(target, catalogue, region, stations, map=_PairsMap(client), **options)
+class _Pairs:
+    def __call__(self, request):
+        return tuka.pairs(**request)
 
 
-class _PairsMap:
-    def __init__(self, client):
-        self.client = client
-
-    def __call__(self, function, items):
-        return _map(function, items, self.client, retries=1)
+def pairs(requests, client=None, on_error="raise", retries=1, workers=None):
+    """`tuka.pairs(**request)` of each request (a dict of its keywords: one
+    target, catalogue, region and stations each) on the cluster, in order."""
+    return _map(_Recorded(_Pairs(), on_error), requests, client, retries, workers)
 
 
 TABLE_COLUMNS = ["input", "kind", "lon", "lat", "height", "toTruthKm", "a95Km", "b95Km",
