@@ -22,6 +22,7 @@
 #include "error/predicted_error.h"
 #include "fix/run_fix.h"
 #include "fix/scenario_windows.h"
+#include "fix/trace_scenario_lines.h"
 #include "fix/window_choice.h"
 #include "io/atomic_file.h"
 #include "io/format_text.h"
@@ -33,6 +34,7 @@
 #include "model/simulate.h"
 #include "reports/campaign_report.h"
 #include "reports/fix_report.h"
+#include "reports/lines_report.h"
 #include "runs/monte_carlo.h"
 #include "runs/monte_carlo_report.h"
 #include "runs/monte_carlo_summary.h"
@@ -107,6 +109,17 @@ FixDocument Fix(const std::string& text, const std::string& source, const std::s
     return FixCampaign(text, source, height, threshold, drop, geojson);
   }
   return FixScenario(text, source, choice, height, geojson);
+}
+
+// What `tuka lines FILE --json` prints.
+std::pair<std::string, Warnings> Lines(const std::string& text, const std::string& source,
+                                       const std::string& window) {
+  const WindowChoice choice = Window(window);
+  py::gil_scoped_release released;
+  const Scenario scenario =
+      tuka_tool::ParseScenario(text, source, tuka_tool::ScenarioUse::Measured);
+  return {tuka_tool::LinesJson(tuka_tool::TraceScenarioLinesFor(scenario, choice, source)),
+          scenario.warnings};
 }
 
 // The file read back as the tool writes it, with its warnings; `use` is
@@ -203,6 +216,7 @@ void AddDocuments(py::module_& module) {
       .def_readonly("warnings", &FixDocument::warnings);
   module.def("fix", &Fix, arg("text"), arg("source"), arg("window"), arg("height"),
              arg("outlier_threshold"), arg("drop_outliers"), arg("geojson"));
+  module.def("lines", &Lines, arg("text"), arg("source"), arg("window"));
   module.def("normalise", &Normalise, arg("text"), arg("source"), arg("use"));
   module.def("simulate", &SimulateDocument, arg("text"), arg("source"), arg("output"));
   module.def("montecarlo", &MonteCarlo, arg("text"), arg("source"), arg("trials"), arg("threads"),

@@ -26,7 +26,7 @@ __all__ = [
     "InputError", "TukaWarning", "LineBatch", "FixBatch", "NO_FIX",
     "two_star_scx", "two_star_pcx", "single_star_pcx", "two_star_dtfo_dw",
     "single_star_dfo_dw", "read_scenario", "write_scenario", "simulate", "fix",
-    "geojson", "fixes_geojson", "montecarlo", "ephemeris", "satellite_states",
+    "geojson", "fixes_geojson", "lines", "montecarlo", "ephemeris", "satellite_states",
     "measure", "measure_carriers", "with_measurement", "pairs",
 ]
 
@@ -179,6 +179,15 @@ def fix(path_or_dict, window="auto", height=None, outlier_threshold=3.0, drop_ou
     out = _fix_document(path_or_dict, window, height, outlier_threshold, drop_outliers, source,
                         False)
     return _json.loads(out.json)
+
+
+def lines(path_or_dict, window="auto", source="scenario"):
+    """What ``tuka lines FILE --json`` prints, as a dict: the scenario's two
+    lines of position, every sample, in the window the fix would scan."""
+    text, name = _document(path_or_dict, source)
+    out, warnings = _tuka.lines(text, name, str(window))
+    _warn(warnings)
+    return _json.loads(out)
 
 
 def geojson(path_or_dict, window="auto", height=None, outlier_threshold=3.0,

@@ -37,6 +37,14 @@ def test_campaign_fusion_options_are_the_tools():
         "fix", path, "--json", "--outlier-threshold", "2.5", "--drop-outliers")
 
 
+@pytest.mark.parametrize("name, window", [("two_satellites_measured.json", "auto"),
+                                          ("one_satellite_measured.json", "specified")])
+def test_lines_are_what_the_tool_prints(name, window):
+    path = EXAMPLES / "scenarios" / name
+    assert tuka.lines(path, window=window) == tool_json("lines", path, "--json", "--window",
+                                                        window)
+
+
 def test_a_dict_fixes_as_its_file():
     path = EXAMPLES / "scenarios/two_satellites_measured.json"
     document = json.loads(path.read_text())
