@@ -58,6 +58,9 @@ def test_fixes_on_the_cluster_are_the_serial_ones(client, batch):
     assert all(r["toTruthKm"] < r["a95Km"] for r in rows[:6])
     with pytest.raises(tuka.InputError):
         tuka.fleet.fix(batch, client=client)
+    # A scheduler's address, as for a real cluster; and a LocalCluster of the call's own.
+    assert tuka.fleet.fix(batch[:3], client=client.scheduler.address) == serial[:3]
+    assert tuka.fleet.fix(batch[:3], workers=2) == serial[:3]
 
 
 def test_table_and_geojson_files(batch, tmp_path):
