@@ -26,7 +26,7 @@ __all__ = [
     "InputError", "TukaWarning", "LineBatch", "FixBatch", "NO_FIX",
     "two_star_scx", "two_star_pcx", "single_star_pcx", "two_star_dtfo_dw",
     "single_star_dfo_dw", "read_scenario", "write_scenario", "simulate", "fix",
-    "geojson", "fixes_geojson", "lines", "montecarlo", "ephemeris", "satellite_states",
+    "geojson", "fixes_geojson", "lines", "coverage", "montecarlo", "ephemeris", "satellite_states",
     "measure", "measure_carriers", "with_measurement", "pairs",
 ]
 
@@ -188,6 +188,16 @@ def lines(path_or_dict, window="auto", source="scenario"):
     out, warnings = _tuka.lines(text, name, str(window))
     _warn(warnings)
     return _json.loads(out)
+
+
+def coverage(path_or_dict, step=3.0, threads=1, source="scenario"):
+    """The emitters that ``tuka coverage FILE --step STEP`` tabulates, as a list
+    of dicts: "lon", "lat" (degrees), "specified" and "auto" ("recovered",
+    "ambiguous" or "notRecovered": how the fix fares in each window) and
+    "cep95Km" (the predicted CEP95 where the file gives noise and the auto
+    window recovers the emitter; else None)."""
+    text, name = _document(path_or_dict, source)
+    return _tuka.coverage(text, name, float(step), int(threads))
 
 
 def geojson(path_or_dict, window="auto", height=None, outlier_threshold=3.0,

@@ -102,3 +102,8 @@ def test_measure_and_fix_jobs_and_a_study(client, tmp_path):
     assert serial[0] == tuka.montecarlo(scenarios[0], trials=200, seed=3)
     rows = tuka.fleet.table(scenarios, serial)
     assert rows[0]["kind"] == "montecarlo twoSatellites" and rows[0]["inside95"] > 0.85
+
+    covered = tuka.fleet.coverage(scenarios, step=15, client="serial")
+    assert tuka.fleet.coverage(scenarios, step=15, client=client) == covered
+    assert covered[0]["sites"] == tuka.coverage(scenarios[0], step=15)
+    assert tuka.fleet.table(scenarios, covered)[1]["autoRecovered"] == covered[1]["autoRecovered"]
