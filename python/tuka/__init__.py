@@ -63,7 +63,7 @@ def _set_ups(records, scalars):
             raise ValueError(f"{name}: expected a number or shape (N,), got {a.shape}")
         scalar_arrays.append(a.reshape(-1))
     sizes = {a.shape[0] for a in arrays} | {a.shape[0] for a in scalar_arrays}
-    n = max(sizes)
+    n = 0 if 0 in sizes else max(sizes)
     if sizes - {1, n}:
         raise ValueError(f"set-ups: the arguments give {sorted(sizes)} rows; "
                          "each must give N or 1")
