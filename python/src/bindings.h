@@ -17,4 +17,7 @@ void AddEphemeris(pybind11::module_& module);
 // Time and frequency differences (and carriers) measured on recordings.
 void AddMeasure(pybind11::module_& module);
 
+// The second satellites of a catalogue ranked for a fix over a region.
+void AddPairs(pybind11::module_& module);
+
 }  // namespace tuka_python

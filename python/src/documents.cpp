@@ -5,6 +5,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -22,6 +23,7 @@
 #include "error/predicted_error.h"
 #include "fix/run_fix.h"
 #include "fix/scenario_windows.h"
+#include "fix/trace_scenario_lines.h"
 #include "fix/window_choice.h"
 #include "io/atomic_file.h"
 #include "io/format_text.h"
@@ -33,6 +35,8 @@
 #include "model/simulate.h"
 #include "reports/campaign_report.h"
 #include "reports/fix_report.h"
+#include "reports/lines_report.h"
+#include "runs/coverage_grid.h"
 #include "runs/monte_carlo.h"
 #include "runs/monte_carlo_report.h"
 #include "runs/monte_carlo_summary.h"
@@ -107,6 +111,58 @@ FixDocument Fix(const std::string& text, const std::string& source, const std::s
     return FixCampaign(text, source, height, threshold, drop, geojson);
   }
   return FixScenario(text, source, choice, height, geojson);
+}
+
+// What `tuka lines FILE --json` prints.
+std::pair<std::string, Warnings> Lines(const std::string& text, const std::string& source,
+                                       const std::string& window) {
+  const WindowChoice choice = Window(window);
+  py::gil_scoped_release released;
+  const Scenario scenario =
+      tuka_tool::ParseScenario(text, source, tuka_tool::ScenarioUse::Measured);
+  return {tuka_tool::LinesJson(tuka_tool::TraceScenarioLinesFor(scenario, choice, source)),
+          scenario.warnings};
+}
+
+const char* RecoveryName(tuka_tool::Recovery r) {
+  switch (r) {
+    case tuka_tool::Recovery::Recovered:
+      return "recovered";
+    case tuka_tool::Recovery::Ambiguous:
+      return "ambiguous";
+    case tuka_tool::Recovery::NotRecovered:
+      break;
+  }
+  return "notRecovered";
+}
+
+// The sites `tuka coverage FILE --step STEP` tabulates, each emitter with how
+// the specified and the auto window fare and its predicted CEP95 (km; None
+// where not predicted).
+py::list Coverage(const std::string& text, const std::string& source, double step_deg,
+                  unsigned threads) {
+  if (!(step_deg >= 0.25 && step_deg <= 30.0)) {
+    throw std::invalid_argument("step: 0.25 to 30 degrees");
+  }
+  std::vector<tuka_tool::CoverageSite> sites;
+  {
+    py::gil_scoped_release released;
+    const Scenario scenario =
+        tuka_tool::ParseScenario(text, source, tuka_tool::ScenarioUse::Geometry);
+    tuka_tool::CheckWindowChoice(source, scenario, WindowChoice{tuka_tool::WindowMode::Auto, 0.0});
+    sites = tuka_tool::RunCoverage(scenario, step_deg, threads == 0 ? 1 : threads);
+  }
+  py::list out;
+  for (const tuka_tool::CoverageSite& site : sites) {
+    py::dict d;
+    d["lon"] = site.emitter.lon;
+    d["lat"] = site.emitter.lat;
+    d["specified"] = RecoveryName(site.specified);
+    d["auto"] = RecoveryName(site.automatic);
+    d["cep95Km"] = std::isnan(site.cep95) ? py::object(py::none()) : py::float_(site.cep95 / 1e3);
+    out.append(d);
+  }
+  return out;
 }
 
 // The file read back as the tool writes it, with its warnings; `use` is
@@ -203,6 +259,8 @@ void AddDocuments(py::module_& module) {
       .def_readonly("warnings", &FixDocument::warnings);
   module.def("fix", &Fix, arg("text"), arg("source"), arg("window"), arg("height"),
              arg("outlier_threshold"), arg("drop_outliers"), arg("geojson"));
+  module.def("coverage", &Coverage, arg("text"), arg("source"), arg("step"), arg("threads"));
+  module.def("lines", &Lines, arg("text"), arg("source"), arg("window"));
   module.def("normalise", &Normalise, arg("text"), arg("source"), arg("use"));
   module.def("simulate", &SimulateDocument, arg("text"), arg("source"), arg("output"));
   module.def("montecarlo", &MonteCarlo, arg("text"), arg("source"), arg("trials"), arg("threads"),

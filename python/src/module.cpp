@@ -18,4 +18,5 @@ PYBIND11_MODULE(_tuka, module) {
   tuka_python::AddDocuments(module);
   tuka_python::AddEphemeris(module);
   tuka_python::AddMeasure(module);
+  tuka_python::AddPairs(module);
 }

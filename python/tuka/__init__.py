@@ -26,8 +26,8 @@ __all__ = [
     "InputError", "TukaWarning", "LineBatch", "FixBatch", "NO_FIX",
     "two_star_scx", "two_star_pcx", "single_star_pcx", "two_star_dtfo_dw",
     "single_star_dfo_dw", "read_scenario", "write_scenario", "simulate", "fix",
-    "geojson", "fixes_geojson", "montecarlo", "ephemeris", "satellite_states",
-    "measure", "measure_carriers", "with_measurement",
+    "geojson", "fixes_geojson", "lines", "coverage", "montecarlo", "ephemeris", "satellite_states",
+    "measure", "measure_carriers", "with_measurement", "pairs",
 ]
 
 
@@ -63,7 +63,7 @@ def _set_ups(records, scalars):
             raise ValueError(f"{name}: expected a number or shape (N,), got {a.shape}")
         scalar_arrays.append(a.reshape(-1))
     sizes = {a.shape[0] for a in arrays} | {a.shape[0] for a in scalar_arrays}
-    n = max(sizes)
+    n = 0 if 0 in sizes else max(sizes)
     if sizes - {1, n}:
         raise ValueError(f"set-ups: the arguments give {sorted(sizes)} rows; "
                          "each must give N or 1")
@@ -179,6 +179,25 @@ def fix(path_or_dict, window="auto", height=None, outlier_threshold=3.0, drop_ou
     out = _fix_document(path_or_dict, window, height, outlier_threshold, drop_outliers, source,
                         False)
     return _json.loads(out.json)
+
+
+def lines(path_or_dict, window="auto", source="scenario"):
+    """What ``tuka lines FILE --json`` prints, as a dict: the scenario's two
+    lines of position, every sample, in the window the fix would scan."""
+    text, name = _document(path_or_dict, source)
+    out, warnings = _tuka.lines(text, name, str(window))
+    _warn(warnings)
+    return _json.loads(out)
+
+
+def coverage(path_or_dict, step=3.0, threads=1, source="scenario"):
+    """The emitters that ``tuka coverage FILE --step STEP`` tabulates, as a list
+    of dicts: "lon", "lat" (degrees), "specified" and "auto" ("recovered",
+    "ambiguous" or "notRecovered": how the fix fares in each window) and
+    "cep95Km" (the predicted CEP95 where the file gives noise and the auto
+    window recovers the emitter; else None)."""
+    text, name = _document(path_or_dict, source)
+    return _tuka.coverage(text, name, float(step), int(threads))
 
 
 def geojson(path_or_dict, window="auto", height=None, outlier_threshold=3.0,
@@ -376,3 +395,33 @@ def with_measurement(scenario, measurement, as_):
         noise.setdefault(required, 0.0)
     noise.update(sigmas)
     return out
+
+
+# Which second satellite?
+
+def pairs(target, catalogue, region, stations, at, freq_target, tdoa_sigma, fdoa_sigma,
+          freq_ref=None, tdoa_ref_sigma=0.0, fdoa_ref_sigma=0.0, position_sigma=0.0,
+          velocity_sigma=0.0, step=1.0, dut1=0.0, xp=0.0, yp=0.0):
+    """What ``tuka pairs CATALOGUE --json`` prints, as a dict: every other
+    satellite of the element-set file `catalogue`, as the second of a fix with
+    `target` (name or catalogue number), ranked by the median predicted CEP95
+    over `region` (lat_min, lat_max, lon_min, lon_max in degrees, every `step`
+    degrees) at instant `at`, with the reference `stations` ((lon, lat) or
+    (lon, lat, height) each) that see both satellites; pairs no station can
+    calibrate come last. Carriers in Hz, sigmas in s, Hz, m and m/s."""
+    region = [float(v) for v in region]
+    if len(region) != 4:
+        raise ValueError("region: (lat_min, lat_max, lon_min, lon_max)")
+    points = []
+    for s in stations:
+        s = [float(v) for v in s]
+        if len(s) not in (2, 3):
+            raise ValueError("stations: (lon, lat) or (lon, lat, height) each")
+        points.append(s + [0.0] * (3 - len(s)))
+    noise = [float(v) for v in (tdoa_sigma, fdoa_sigma, tdoa_ref_sigma, fdoa_ref_sigma,
+                                position_sigma, velocity_sigma)]
+    out = _tuka.pairs(_os.fsdecode(catalogue), str(target), _instant_texts(at)[0], region, points,
+                      float(step), float(freq_target),
+                      float(freq_target if freq_ref is None else freq_ref), noise, float(dut1),
+                      float(xp), float(yp))
+    return _json.loads(out)

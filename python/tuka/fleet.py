@@ -19,7 +19,7 @@ import os
 
 import tuka
 
-__all__ = ["fix", "measure_and_fix", "run_job", "study", "pairs", "table", "write_table",
+__all__ = ["fix", "measure_and_fix", "run_job", "study", "coverage", "pairs", "table", "write_table",
            "geojson"]
 
 
@@ -147,22 +147,48 @@ def study(scenarios, trials=1000, window="auto", seed=None, client=None, on_erro
                 workers)
 
 
-def pairs(target, catalogue, region, stations, client=None, **options):
-    """`tuka.pairs` with its candidates spread over the cluster: the same ranking."""
-    return tuka.pairs(target, catalogue, region, stations, map=_PairsMap(client), **options)
+class _Pairs:
+    def __call__(self, request):
+        return tuka.pairs(**request)
 
 
-class _PairsMap:
-    def __init__(self, client):
-        self.client = client
+class _Coverage:
+    def __init__(self, step):
+        self.step = step
 
-    def __call__(self, function, items):
-        return _map(function, items, self.client, retries=1)
+    def __call__(self, scenario):
+        return tuka.coverage(scenario, step=self.step)
+
+
+def coverage(scenarios, step=3.0, client=None, on_error="record", retries=1, workers=None):
+    """`tuka.coverage` of each scenario (a satellite pair, its station and
+    carriers) on the cluster, in order, with the shares of emitters each
+    window recovers: {"emitters", "specifiedRecovered", "autoRecovered",
+    "autoAmbiguous", "sites"}."""
+    return [r if "failure" in r else _coverage_summary(r) for r in _map(
+        _Recorded(_Coverage(step), on_error), scenarios, client, retries, workers)]
+
+
+def _coverage_summary(sites):
+    n = len(sites)
+    share = (lambda count: count / n) if n else (lambda count: None)
+    return {"emitters": n,
+            "specifiedRecovered": share(sum(s["specified"] != "notRecovered" for s in sites)),
+            "autoRecovered": share(sum(s["auto"] != "notRecovered" for s in sites)),
+            "autoAmbiguous": share(sum(s["auto"] == "ambiguous" for s in sites)),
+            "sites": sites}
+
+
+def pairs(requests, client=None, on_error="raise", retries=1, workers=None):
+    """`tuka.pairs(**request)` of each request (a dict of its keywords: one
+    target, catalogue, region and stations each) on the cluster, in order."""
+    return _map(_Recorded(_Pairs(), on_error), requests, client, retries, workers)
 
 
 TABLE_COLUMNS = ["input", "kind", "lon", "lat", "height", "toTruthKm", "a95Km", "b95Km",
                  "orientationDeg", "cep95Km", "fix2Lon", "fix2Lat", "chiSquare", "pValue",
-                 "tdoa", "fdoa", "empiricalCep95Km", "inside95", "fixedNearTruth", "failure"]
+                 "tdoa", "fdoa", "empiricalCep95Km", "inside95", "fixedNearTruth", "emitters",
+                 "specifiedRecovered", "autoRecovered", "failure"]
 
 
 def _row(name, result):
@@ -185,6 +211,12 @@ def _row(name, result):
         row["kind"] = "campaign"
         best, figures = result["fix"], result.get("error") or {}
         row["chiSquare"], row["pValue"] = result.get("chiSquare"), result.get("pValue")
+    elif "sites" in result:
+        row["kind"] = "coverage"
+        row["emitters"] = result["emitters"]
+        row["specifiedRecovered"] = result["specifiedRecovered"]
+        row["autoRecovered"] = result["autoRecovered"]
+        return row
     elif "empirical" in result:
         row["kind"] = "montecarlo " + result["setup"]
         figures = result["predicted"]

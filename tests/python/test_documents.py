@@ -37,6 +37,29 @@ def test_campaign_fusion_options_are_the_tools():
         "fix", path, "--json", "--outlier-threshold", "2.5", "--drop-outliers")
 
 
+@pytest.mark.parametrize("name, window", [("two_satellites_measured.json", "auto"),
+                                          ("one_satellite_measured.json", "specified")])
+def test_lines_are_what_the_tool_prints(name, window):
+    path = EXAMPLES / "scenarios" / name
+    assert tuka.lines(path, window=window) == tool_json("lines", path, "--json", "--window",
+                                                        window)
+
+
+def test_coverage_sites_make_the_tools_table():
+    path = EXAMPLES / "scenarios/two_satellites_measured.json"
+    sites = tuka.coverage(path, step=10, threads=2)
+    status, out, _ = run_tool("coverage", path, "--step", "10")
+    assert status == 0
+    total = next(line for line in out.splitlines() if line.split()[:1] == ["all"]).split()
+    n = len(sites)
+    share = lambda window, kinds: f"{100 * sum(s[window] in kinds for s in sites) / n:.1f}"
+    assert total == ["all", str(n), share("specified", ("recovered", "ambiguous")), "%",
+                     share("specified", ("ambiguous",)), "%", share("auto", ("recovered", "ambiguous")),
+                     "%", share("auto", ("ambiguous",)), "%"]
+    # With noise, a predicted CEP95 wherever the auto window recovers the emitter.
+    assert all((s["cep95Km"] is not None) == (s["auto"] != "notRecovered") for s in sites)
+
+
 def test_a_dict_fixes_as_its_file():
     path = EXAMPLES / "scenarios/two_satellites_measured.json"
     document = json.loads(path.read_text())

@@ -234,8 +234,8 @@ def test_rows_broadcast_and_any_layout_is_taken():
     empty = {k: v[:0] for k, v in s.items()}
     fixes0, boxes0 = tuka.two_star_dtfo_dw(**empty)
     assert fixes0.shape == (0, 2, 3) and boxes0.shape == (0, 4)
-    lines0, _ = tuka.two_star_scx(empty["sat1"], empty["sat2"], empty["ref_station"],
-                                  empty["tdoa_target"], empty["tdoa_ref"])
+    lines0, _ = tuka.two_star_scx(empty["sat1"], empty["sat2"], one["ref_station"],
+                                  empty["tdoa_target"], 0.0)
     assert lines0 == []
 
 

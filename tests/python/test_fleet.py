@@ -58,6 +58,9 @@ def test_fixes_on_the_cluster_are_the_serial_ones(client, batch):
     assert all(r["toTruthKm"] < r["a95Km"] for r in rows[:6])
     with pytest.raises(tuka.InputError):
         tuka.fleet.fix(batch, client=client)
+    # A scheduler's address, as for a real cluster; and a LocalCluster of the call's own.
+    assert tuka.fleet.fix(batch[:3], client=client.scheduler.address) == serial[:3]
+    assert tuka.fleet.fix(batch[:3], workers=2) == serial[:3]
 
 
 def test_table_and_geojson_files(batch, tmp_path):
@@ -99,3 +102,8 @@ def test_measure_and_fix_jobs_and_a_study(client, tmp_path):
     assert serial[0] == tuka.montecarlo(scenarios[0], trials=200, seed=3)
     rows = tuka.fleet.table(scenarios, serial)
     assert rows[0]["kind"] == "montecarlo twoSatellites" and rows[0]["inside95"] > 0.85
+
+    covered = tuka.fleet.coverage(scenarios, step=15, client="serial")
+    assert tuka.fleet.coverage(scenarios, step=15, client=client) == covered
+    assert covered[0]["sites"] == tuka.coverage(scenarios[0], step=15)
+    assert tuka.fleet.table(scenarios, covered)[1]["autoRecovered"] == covered[1]["autoRecovered"]

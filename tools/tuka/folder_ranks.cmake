@@ -11,6 +11,7 @@ set(TUKA_FOLDER_RANKS
   fix=4
   error=5
   campaign=6
+  pairs=6
   maps=7
   webmap=8
   reports=9

@@ -39,6 +39,11 @@ Command AddEphemerisCommand(CLI::App& tuka);
 // tuka measure FIRST SECOND | --carrier RECORDING... [options]
 Command AddMeasureCommand(CLI::App& tuka);
 
+// tuka pairs CATALOGUE --target SEL --at T --region LATMIN,LATMAX,LONMIN,LONMAX
+//            --station LON,LAT[,H]... --freq-target HZ --tdoa-sigma S --fdoa-sigma HZ
+//            [--json] [options]
+Command AddPairsCommand(CLI::App& tuka);
+
 // tuka demo [--out DIR] [--window W] [--recordings]
 Command AddDemoCommand(CLI::App& tuka);
 

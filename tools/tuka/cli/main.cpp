@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
       tuka_tool::AddFixCommand(app),      tuka_tool::AddLinesCommand(app),
       tuka_tool::AddSimulateCommand(app), tuka_tool::AddMonteCarloCommand(app),
       tuka_tool::AddCoverageCommand(app), tuka_tool::AddEphemerisCommand(app),
-      tuka_tool::AddMeasureCommand(app),  tuka_tool::AddDemoCommand(app)};
+      tuka_tool::AddMeasureCommand(app),  tuka_tool::AddPairsCommand(app),
+      tuka_tool::AddDemoCommand(app)};
 
   if (argc > 1 && argv[1][0] != '-' && !IsSubcommand(app, argv[1])) {
     return UnknownCommand(app, argv[1]);
