@@ -7,6 +7,7 @@
 #include "error/error_ellipse_json.h"
 #include "fix/mistake_hints.h"
 #include "fix/no_fix_reason.h"
+#include "fix/reference_calibration.h"
 #include "io/format_text.h"
 #include "io/terminal_text.h"
 #include "maps/map_scene.h"
@@ -56,6 +57,28 @@ Json RejectedJson(const FixOutcome& fix) {
     rejected.push_back(entry);
   }
   return rejected;
+}
+
+Json CalibrationJson(const Scenario& scenario) {
+  const std::optional<ReferenceCalibration> c = ScenarioCalibration(scenario);
+  if (!c) return nullptr;
+  return Json{{"tdoaS", c->tdoa_s},
+              {"fdoaHz", c->fdoa_hz},
+              {"modelledTdoaS", c->modelledTdoa_s},
+              {"modelledFdoaHz", c->modelledFdoa_hz},
+              {"flag", c->flag.empty() ? Json(nullptr) : Json(c->flag)}};
+}
+
+// The station's calibration: measured minus modelled at the station.
+std::string CalibrationRows(const Scenario& scenario) {
+  const std::optional<ReferenceCalibration> c = ScenarioCalibration(scenario);
+  if (!c) return {};
+  std::string text = Format(
+      "reference  calibration tdoa %+.3f us, fdoa %+.4f Hz (measured minus modelled at the "
+      "station)\n",
+      c->tdoa_s * 1e6, c->fdoa_hz);
+  if (!c->flag.empty()) text += "flag       " + c->flag + "\n";
+  return text;
 }
 
 const CandidateCheck* CheckOf(const FixOutcome& fix, const char* name) {
@@ -135,6 +158,7 @@ std::string FixCandidates(const Scenario& scenario, const FixOutcome& fix) {
     text += "try        " + reason->tryThis + "\n";
   }
   text += CheckRows(scenario, fix);
+  text += CalibrationRows(scenario);
   if (scenario.noise) text += ErrorEllipseRows(scenario, fix);
   return text;
 }
@@ -168,6 +192,7 @@ std::string FixJson(const Scenario& scenario, const FixOutcome& fix) {
              {"lonMax", box.lonMax}}},
            {"candidates", candidates},
            {"rejected", RejectedJson(fix)},
+           {"referenceCalibration", CalibrationJson(scenario)},
            {"distances", "geodesic on the library's ellipsoid"},
            {"noFix", NoFixJson(scenario, fix)},
            {"truth", scenario.truth ? PositionJson(*scenario.truth) : Json(nullptr)}};
