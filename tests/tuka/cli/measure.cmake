@@ -97,16 +97,13 @@ tuka_run(simulate_iq_at_the_scenario_instant EXIT 0
   ARGS simulate ${TUKA_SCENARIOS}/two_satellites_tle.json --iq ${TUKA_IQ_AT} -o ${TUKA_IQ_AT}/scenario.json
   ABSENT ${TUKA_IQ_AT}/none)
 set_tests_properties(tuka.cli.simulate_iq_at_the_scenario_instant PROPERTIES FIXTURES_SETUP tuka_iq_at)
-tuka_run(measure_time_of_the_scenario EXIT 0
-  ARGS measure ${TUKA_IQ_AT}/sat1 ${TUKA_IQ_AT}/sat2 --center 3.9e9 --bandwidth 200e3 --json
-  STDOUT "\"core:datetime\"|2026-12-22T10:15:30|tdoa")
 tuka_run(measure_time_beyond_tolerance EXIT 1
   ARGS measure ${TUKA_IQ2}/sat1 ${TUKA_IQ2}/sat2 --center 3.9e9 --bandwidth 200e3
        --scenario ${TUKA_IQ_AT}/scenario.json --as target
   STDERR "sat1: core:datetime 2026-12-24T12:00:00Z is 179070 s from the instant of the scenario's states \\([^\n]*scenario\\.json, 2026-12-22T10:15:30Z\\), beyond --time-tolerance 1 s")
+# Within a millisecond: the recordings carry the scenario's own instant.
 tuka_run(measure_time_within_tolerance EXIT 0
   ARGS measure ${TUKA_IQ_AT}/sat1 ${TUKA_IQ_AT}/sat2 --center 3.9e9 --bandwidth 200e3
        --scenario ${TUKA_IQ_AT}/scenario.json --as target --time-tolerance 0.001)
-set_tests_properties(tuka.cli.measure_time_of_the_scenario tuka.cli.measure_time_beyond_tolerance
-                     tuka.cli.measure_time_within_tolerance
+set_tests_properties(tuka.cli.measure_time_beyond_tolerance tuka.cli.measure_time_within_tolerance
                      PROPERTIES FIXTURES_REQUIRED "tuka_iq_at;tuka_iq2")

@@ -48,6 +48,16 @@ TEST(ReferenceCalibration, FlagsWhatNoLinkProduces) {
       {"the station's frequency difference 30 kHz off", 14.25e9, 0.0, 0.0, 3e4,
        "more than oscillators explain"},
   };
+  const Scenario exact = Pair(14.25e9);
+  Scenario flippedSigns = exact;
+  Two(flippedSigns).fdoaRef = -Two(flippedSigns).fdoaRef;
+  Scenario swapped = exact;
+  Two(swapped).tdoaRef = -Two(swapped).tdoaRef;
+  Two(swapped).fdoaRef = -Two(swapped).fdoaRef;
+  for (const Scenario& s : {flippedSigns, swapped}) {
+    EXPECT_NE(ScenarioCalibration(s)->flag.find("sign opposite to the model's"), std::string::npos)
+        << ScenarioCalibration(s)->flag;
+  }
   for (const Case& c : cases) {
     Scenario s = Pair(c.up_hz);
     Two(s).freqTarget -= c.downShift_hz;

@@ -34,6 +34,27 @@ ReferenceCalibration CalibrationOf(const SatState& sat1, const SatState& sat2,
   c.tdoa_s = tdoaRef_s ? *tdoaRef_s - c.modelledTdoa_s : std::nan("");
   c.fdoa_hz = fdoaRef_hz ? *fdoaRef_hz - c.modelledFdoa_hz : std::nan("");
   const double oscillators = MAX_OSCILLATOR_OFFSET * freqRef_hz;
+  // A measurement of the opposite sign of the model: its offset is minus
+  // twice the model, within the noise and a tenth of it.
+  const auto flipped = [](double offset, double modelled, double sigma) {
+    const double tolerance = std::fmax(3.0 * sigma, 0.1 * std::fabs(modelled));
+    return std::fabs(modelled) > 3.0 * sigma && std::fabs(offset + 2.0 * modelled) <= tolerance;
+  };
+  if (fdoaRef_hz && flipped(c.fdoa_hz, c.modelledFdoa_hz, sigmaFdoaRef_hz)) {
+    c.flag = Format(
+        "the station's frequency difference, %.6g Hz, has the sign opposite to the "
+        "model's (%.6g Hz): the frequency differences' signs flipped "
+        "(docs/conventions.md), or the two satellites' recordings swapped",
+        *fdoaRef_hz, c.modelledFdoa_hz);
+    return c;
+  }
+  if (tdoaRef_s && flipped(c.tdoa_s, c.modelledTdoa_s, 0.0)) {
+    c.flag = Format(
+        "the station's time difference, %.6g s, has the sign opposite to the model's "
+        "(%.6g s): the two satellites' recordings swapped",
+        *tdoaRef_s, c.modelledTdoa_s);
+    return c;
+  }
   if (tdoaRef_s && !(std::fabs(c.tdoa_s) <= MAX_LINK_DELAY_S)) {
     c.flag = Format(
         "the station's time difference is %.6g s off the model, more than link delays "

@@ -35,7 +35,10 @@ struct ReferenceCalibration {
   std::string flag;  // why no link produces it; empty when one could
 };
 
-// The station's calibration of a pair. Flagged: a time offset beyond
+// The station's calibration of a pair. Flagged: a measurement of the sign
+// opposite to the model's (an offset of minus twice the model, within three
+// sigmas or a tenth of it: the frequency differences' signs flipped, or the
+// satellites' recordings swapped); a time offset beyond
 // MAX_LINK_DELAY_S; a frequency offset beyond MAX_OSCILLATOR_OFFSET of
 // freqRef; a frequency offset that a downlink carrier entered for the
 // uplink explains: the modelled difference at freqRef + t less the one at

@@ -29,13 +29,17 @@ Json PositionJson(const GeoPoint& p) {
 Json NoFixJson(const Scenario& scenario, const FixOutcome& fix) {
   const std::optional<NoFixReason> reason = ExplainNoFix(scenario, fix);
   if (!reason) return nullptr;
+  return Json{{"why", reason->why}, {"try", reason->tryThis}};
+}
+
+Json HintsJson(const Scenario& scenario, const FixOutcome& fix) {
   Json hints = Json::array();
   for (const MistakeHint& hint : MistakeHints(scenario, fix)) {
     Json entry{{"mistake", hint.mistake}, {"change", hint.change}, {"candidate", hint.name}};
     entry["position"] = PositionJson(hint.position);
     hints.push_back(entry);
   }
-  return Json{{"why", reason->why}, {"try", reason->tryThis}, {"hints", hints}};
+  return hints;
 }
 
 Json CrossingJson(const CandidateCheck& check) {
@@ -195,6 +199,7 @@ std::string FixJson(const Scenario& scenario, const FixOutcome& fix) {
            {"referenceCalibration", CalibrationJson(scenario)},
            {"distances", "geodesic on the library's ellipsoid"},
            {"noFix", NoFixJson(scenario, fix)},
+           {"hints", HintsJson(scenario, fix)},
            {"truth", scenario.truth ? PositionJson(*scenario.truth) : Json(nullptr)}};
   return out.dump(2) + "\n";
 }
