@@ -10,6 +10,7 @@
 
 #include "DLL_TUKA.h"
 #include "orbits/state_error.h"
+#include "scenario/frequency_plan.h"
 
 namespace tuka_tool {
 
@@ -74,6 +75,7 @@ struct MeasurementSet {
   PairSet pair;     // kind Pair
   EpochSet epochs;  // kind Epochs
   SetDeviations deviations;
+  FrequencyPlan frequencyPlan;  // kind Pair: "frequencyPlan", as in scenario files; empty: none
 };
 
 struct Campaign {

@@ -104,7 +104,7 @@ std::vector<SetCalibration> SetCalibrations(const Campaign& c) {
     out.push_back({set.name, CalibrationOf(p.sat1, p.sat2, p.refStation, p.freqRef,
                                            t ? std::optional<double>(p.tdoa->ref) : std::nullopt,
                                            f ? std::optional<double>(p.fdoa->ref) : std::nullopt,
-                                           f ? p.fdoa->sigmaRef : 0.0, FrequencyPlan{})});
+                                           f ? p.fdoa->sigmaRef : 0.0, set.frequencyPlan)});
   }
   return out;
 }
