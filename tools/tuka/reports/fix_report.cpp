@@ -105,7 +105,7 @@ std::string CheckRows(const Scenario& scenario, const FixOutcome& fix) {
   for (const CandidateCheck& check : RejectedCandidates(fix)) {
     const GeoPoint& p = check.position;
     text += Format("rejected   %s at lon %.6f lat %.6f height %.0f m: ", check.name.c_str(), p.lon,
-                   p.lat, p.height) +
+                   p.lat, std::fabs(p.height) < 0.5 ? 0.0 : p.height) +
             check.reason + "\n";
   }
   for (const MistakeHint& hint : MistakeHints(scenario, fix)) {
