@@ -97,16 +97,39 @@ tuka_run(simulate_iq_at_the_scenario_instant EXIT 0
   ARGS simulate ${TUKA_SCENARIOS}/two_satellites_tle.json --iq ${TUKA_IQ_AT} -o ${TUKA_IQ_AT}/scenario.json
   ABSENT ${TUKA_IQ_AT}/none)
 set_tests_properties(tuka.cli.simulate_iq_at_the_scenario_instant PROPERTIES FIXTURES_SETUP tuka_iq_at)
-tuka_run(measure_time_of_the_scenario EXIT 0
-  ARGS measure ${TUKA_IQ_AT}/sat1 ${TUKA_IQ_AT}/sat2 --center 3.9e9 --bandwidth 200e3 --json
-  STDOUT "\"core:datetime\"|2026-12-22T10:15:30|tdoa")
 tuka_run(measure_time_beyond_tolerance EXIT 1
   ARGS measure ${TUKA_IQ2}/sat1 ${TUKA_IQ2}/sat2 --center 3.9e9 --bandwidth 200e3
        --scenario ${TUKA_IQ_AT}/scenario.json --as target
   STDERR "sat1: core:datetime 2026-12-24T12:00:00Z is 179070 s from the instant of the scenario's states \\([^\n]*scenario\\.json, 2026-12-22T10:15:30Z\\), beyond --time-tolerance 1 s")
+# Within a millisecond: the recordings carry the scenario's own instant.
 tuka_run(measure_time_within_tolerance EXIT 0
   ARGS measure ${TUKA_IQ_AT}/sat1 ${TUKA_IQ_AT}/sat2 --center 3.9e9 --bandwidth 200e3
        --scenario ${TUKA_IQ_AT}/scenario.json --as target --time-tolerance 0.001)
-set_tests_properties(tuka.cli.measure_time_of_the_scenario tuka.cli.measure_time_beyond_tolerance
-                     tuka.cli.measure_time_within_tolerance
+set_tests_properties(tuka.cli.measure_time_beyond_tolerance tuka.cli.measure_time_within_tolerance
                      PROPERTIES FIXTURES_REQUIRED "tuka_iq_at;tuka_iq2")
+
+# The frequency plan: the recordings of 2.8 GHz transponders hold the
+# carriers at 11.45 GHz, which --center gives; freqTarget stays the uplink.
+# Entered as freqTarget, the downlink read off the recordings is warned of.
+set(TUKA_IQ_KU ${TUKA_WORK}/iq_ku)
+file(MAKE_DIRECTORY ${TUKA_IQ_KU})
+tuka_run(simulate_iq_translated EXIT 0
+  ARGS simulate ${CMAKE_CURRENT_SOURCE_DIR}/scenarios/ku_plan.json --iq ${TUKA_IQ_KU}
+       -o ${TUKA_IQ_KU}/scenario.json)
+tuka_run(simulate_downlink_entered EXIT 0
+  ARGS simulate ${CMAKE_CURRENT_SOURCE_DIR}/scenarios/ku_downlink_entered.json
+       -o ${TUKA_IQ_KU}/downlink_entered.json)
+set_tests_properties(tuka.cli.simulate_iq_translated tuka.cli.simulate_downlink_entered
+                     PROPERTIES FIXTURES_SETUP tuka_iq_ku)
+tuka_run(measure_translated_downlink EXIT 0
+  ARGS measure ${TUKA_IQ_KU}/sat1 ${TUKA_IQ_KU}/sat2 --center 11.45e9 --bandwidth 200e3
+       --scenario ${TUKA_IQ_KU}/scenario.json --as target
+  STDOUT "tdoa")
+tuka_run(measure_warns_of_downlink_entered EXIT 0
+  ARGS measure ${TUKA_IQ_KU}/sat1 ${TUKA_IQ_KU}/sat2 --center 11.45e9 --bandwidth 200e3
+       --scenario ${TUKA_IQ_KU}/downlink_entered.json --as target
+  STDERR "warning: [^\n]*downlink_entered\\.json: freqTarget 11\\.450000 GHz is --center, the carrier in the recordings, and lies in a downlink band")
+set_tests_properties(tuka.cli.measure_translated_downlink tuka.cli.measure_warns_of_downlink_entered
+                     PROPERTIES FIXTURES_REQUIRED tuka_iq_ku)
+set_tests_properties(tuka.cli.measure_warns_of_downlink_entered PROPERTIES DEPENDS
+                     tuka.cli.measure_translated_downlink)

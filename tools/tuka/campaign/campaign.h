@@ -10,6 +10,7 @@
 
 #include "DLL_TUKA.h"
 #include "orbits/state_error.h"
+#include "scenario/frequency_plan.h"
 
 namespace tuka_tool {
 
@@ -92,6 +93,7 @@ struct MeasurementSet {
   PairSet pair;     // kind Pair
   EpochSet epochs;  // kind Epochs
   SetDeviations deviations;
+  FrequencyPlan frequencyPlan;  // kind Pair: "frequencyPlan", as in scenario files; empty: none
 };
 
 // The emitter heights a campaign may give, m above the ellipsoid: the bounds

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "scenario/frequency_plan_json.h"
+
 namespace tuka_tool {
 namespace {
 
@@ -45,6 +47,7 @@ Json SetJson(const MeasurementSet& set) {
     out["freqRef"] = p.freqRef;
     if (p.tdoa) out["tdoa"] = DifferenceJson(*p.tdoa);
     if (p.fdoa) out["fdoa"] = DifferenceJson(*p.fdoa);
+    if (!set.frequencyPlan.empty()) out["frequencyPlan"] = FrequencyPlanJson(set.frequencyPlan);
   } else {
     out["freq"] = set.epochs.freq;
     Json epochs = Json::array();

@@ -8,6 +8,7 @@
 
 #include "io/input_error.h"
 #include "io/utc_instant.h"
+#include "scenario/frequency_plan_json.h"
 #include "scenario/json_fields.h"
 #include "scenario/satellite_elements.h"
 
@@ -94,8 +95,9 @@ SetDeviations Deviations(const ObjectView& view) {
 
 void ReadPair(const ObjectView& view, CampaignUse use, MeasurementSet& set,
               std::vector<std::string>& warnings) {
-  RejectUnknownFields(view, {"name", "instant", "sat1", "sat2", "refStation", "freqTarget",
-                             "freqRef", "tdoa", "fdoa", "ephemeris", "stationSigma"});
+  RejectUnknownFields(
+      view, {"name", "instant", "sat1", "sat2", "refStation", "freqTarget", "freqRef", "tdoa",
+             "fdoa", "ephemeris", "stationSigma", "frequencyPlan"});
   PairSet& p = set.pair;
   p.sat1 = SetSatellite(view, "sat1", set.instant, warnings);
   p.sat2 = SetSatellite(view, "sat2", set.instant, warnings);
@@ -105,6 +107,8 @@ void ReadPair(const ObjectView& view, CampaignUse use, MeasurementSet& set,
   if (Has(view, "tdoa")) p.tdoa = Difference(view, "tdoa", use);
   if (Has(view, "fdoa")) p.fdoa = Difference(view, "fdoa", use);
   if (!p.tdoa && !p.fdoa) FieldError(view, "tdoa", "missing (a set needs \"tdoa\" or \"fdoa\")");
+  set.frequencyPlan = ReadFrequencyPlan(
+      view, true, {{"freqTarget", p.freqTarget}, {"freqRef", p.freqRef}}, warnings);
 }
 
 // An epoch's elements need their own "at": the epochs of a set are apart.

@@ -15,6 +15,7 @@
 #include "cli/commands.h"
 #include "cli/option_values.h"
 #include "cli/read_scenario_file.h"
+#include "fix/mistake_hints.h"
 #include "io/atomic_file.h"
 #include "io/format_text.h"
 #include "io/input_error.h"
@@ -95,6 +96,45 @@ void CheckRecordingTimes(const MeasureArguments& a,
     warnings.push_back(a.scenario +
                        ": the satellites' states carry no instant (\"at\"): the "
                        "recordings' times were not checked against them");
+  }
+  PrintWarnings(warnings);
+}
+
+// --center is the carrier as the recordings hold it, a downlink: a warning
+// when it does not follow from the file's uplink carrier (freqTarget or
+// freqRef) and its satellites' translations, or, with no plan, when it is
+// the uplink carrier itself and that lies in a downlink band.
+void WarnOfCenter(const MeasureArguments& a) {
+  if (a.scenario.empty() || !a.center_hz || a.as == "epochs") return;
+  const Scenario s = ParseScenario(ReadTextFile(a.scenario), a.scenario, ScenarioUse::Geometry);
+  const auto* m = std::get_if<TwoSatelliteMeasurements>(&s.setup);
+  if (m == nullptr) return;
+  const std::string field = a.as == "target" ? "freqTarget" : "freqRef";
+  const double uplink = a.as == "target" ? m->freqTarget : m->freqRef;
+  std::vector<std::string> warnings;
+  bool planned = false;
+  for (const char* satellite : {"sat1", "sat2"}) {
+    const auto plan = s.frequencyPlan.find(satellite);
+    if (plan == s.frequencyPlan.end()) continue;
+    const std::optional<double> translation = PlannedTranslation(plan->second);
+    if (!translation) continue;
+    planned = true;
+    const double expected = uplink - *translation;
+    if (std::fabs(*a.center_hz - expected) > PLAN_TOLERANCE_HZ) {
+      warnings.push_back(
+          Format("--center %.6f GHz is not %s less the translation of frequencyPlan.%s "
+                 "(%.6f GHz): --center is the carrier as the recordings hold it, a downlink; %s "
+                 "is the uplink carrier",
+                 *a.center_hz / 1e9, field.c_str(), satellite, expected / 1e9, field.c_str()));
+    }
+  }
+  if (!planned && std::fabs(*a.center_hz - uplink) <= PLAN_TOLERANCE_HZ &&
+      !UsualTranslations(uplink).empty()) {
+    warnings.push_back(a.scenario + Format(": %s %.6f GHz is --center, the carrier in the "
+                                           "recordings, and lies in a downlink band: %s is the "
+                                           "uplink carrier; give it, or a frequencyPlan with the "
+                                           "translation (docs/conventions.md)",
+                                           field.c_str(), uplink / 1e9, field.c_str()));
   }
   PrintWarnings(warnings);
 }
@@ -231,6 +271,7 @@ int RunDifference(const MeasureArguments& a) {
               << " none: the starts are taken as simultaneous, and the delay is measured between "
                  "the first samples\n";
   }
+  WarnOfCenter(a);
   if (a.resample && second.sample_rate_hz != first.sample_rate_hz) {
     try {
       second = Resample(second, first.sample_rate_hz, a.threads);

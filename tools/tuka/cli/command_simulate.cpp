@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "campaign/parse_campaign.h"
 #include "cli/campaign_commands.h"
@@ -98,6 +99,13 @@ int RunSimulateCommand(const SimulateArguments& arguments) {
   inputs.push_back(arguments.file);
   CheckOutputPaths(inputs, outputs);
   Scenario simulated = Simulate(scenario);
+  // The recordings say which carrier they hold: untranslated without a plan.
+  if (!arguments.iq_dir.empty() && simulated.frequencyPlan.empty()) {
+    const std::vector<std::string> names = HasStation(simulated.setup)
+                                               ? std::vector<std::string>{"sat1", "sat2"}
+                                               : std::vector<std::string>{"satellite"};
+    for (const std::string& name : names) simulated.frequencyPlan[name].translation_hz = 0.0;
+  }
   // Element files stay found from where the result is written.
   RebaseTleFiles(simulated, arguments.output);
   const std::string text = ScenarioJson(simulated);

@@ -38,8 +38,17 @@ SyntheticCarrier Qpsk(double symbol_rate_hz, double cn0_db_hz, std::uint64_t see
   return c;
 }
 
-std::vector<SimulatedRecording> TwoSatellites(const TwoSatelliteMeasurements& m,
-                                              const IqSettings& s, const UtcInstant& start) {
+// Hz the satellite `name` takes off its uplink: the plan's translation, or
+// none.
+double Translation(const Scenario& scenario, const char* name) {
+  const auto plan = scenario.frequencyPlan.find(name);
+  if (plan == scenario.frequencyPlan.end()) return 0.0;
+  return PlannedTranslation(plan->second).value_or(0.0);
+}
+
+std::vector<SimulatedRecording> TwoSatellites(const Scenario& scenario, const IqSettings& s,
+                                              const UtcInstant& start) {
+  const auto& m = std::get<TwoSatelliteMeasurements>(scenario.setup);
   const double occupied = 1.35 * s.symbol_rate_hz;
   const double span = std::abs(m.freqTarget - m.freqRef) + 2 * occupied;
   const double rate = std::ceil(1.25 * span / 1e3) * 1e3;
@@ -51,7 +60,8 @@ std::vector<SimulatedRecording> TwoSatellites(const TwoSatelliteMeasurements& m,
     SimulatedRecording& r = out[k];
     r.name = k == 0 ? "sat1" : "sat2";
     r.sample_rate_hz = rate;
-    r.center_hz = centre + (k == 0 ? 0.0 : 2500.0);
+    const double translation = Translation(scenario, k == 0 ? "sat1" : "sat2");
+    r.center_hz = centre - translation + (k == 0 ? 0.0 : 2500.0);
     r.start_s = k == 0 ? 0.0 : 173e-6;
     r.start = AddSeconds(start, r.start_s);
     r.samples = RecordingSamples(s, rate);
@@ -59,10 +69,12 @@ std::vector<SimulatedRecording> TwoSatellites(const TwoSatelliteMeasurements& m,
     r.description = std::string("downlink through ") + r.name + " (tuka simulate --iq)";
     // Paths: through sat1 the reference of both differences, through sat2
     // later by tdoa and higher by -fdoa.
+    r.carriers.push_back({target,
+                          {m.freqTarget - translation, k ? m.tdoaTarget : 0.0,
+                           k ? -m.fdoaTarget : 0.0, k ? 2.1 : 0.4}});
     r.carriers.push_back(
-        {target, {m.freqTarget, k ? m.tdoaTarget : 0.0, k ? -m.fdoaTarget : 0.0, k ? 2.1 : 0.4}});
-    r.carriers.push_back(
-        {reference, {m.freqRef, k ? m.tdoaRef : 0.0, k ? -m.fdoaRef : 0.0, k ? 1.3 : 2.9}});
+        {reference,
+         {m.freqRef - translation, k ? m.tdoaRef : 0.0, k ? -m.fdoaRef : 0.0, k ? 1.3 : 2.9}});
   }
   return out;
 }
@@ -80,7 +92,8 @@ std::vector<SimulatedRecording> OneSatellite(const Scenario& scenario, const IqS
     // Wide enough for the largest Doppler difference, with room to spare.
     r.sample_rate_hz =
         std::ceil(2.5 * std::max({std::abs(m.fdoa01), std::abs(m.fdoa02), 4e3}) / 1e3) * 1e3;
-    r.center_hz = m.freq;
+    const double translation = Translation(scenario, "satellite");
+    r.center_hz = m.freq - translation;
     r.start_s = 3600.0 * k;
     const std::optional<UtcInstant> instant = StateInstant(scenario, k);
     r.start = instant ? *instant : AddSeconds(PLACEHOLDER_INSTANT, r.start_s);
@@ -88,7 +101,7 @@ std::vector<SimulatedRecording> OneSatellite(const Scenario& scenario, const IqS
     r.noise_seed = s.seed * 16 + static_cast<std::uint64_t>(k);
     r.description =
         "the satellite's downlink at epoch " + std::to_string(k) + " (tuka simulate --iq)";
-    r.carriers.push_back({tone, {m.freq + offsets[k], 0.0, 0.0, 0.5 + k}});
+    r.carriers.push_back({tone, {m.freq - translation + offsets[k], 0.0, 0.0, 0.5 + k}});
   }
   return out;
 }
@@ -97,8 +110,9 @@ std::vector<SimulatedRecording> OneSatellite(const Scenario& scenario, const IqS
 
 std::vector<SimulatedRecording> ScenarioRecordings(const Scenario& measured,
                                                    const IqSettings& settings) {
-  if (const auto* two = std::get_if<TwoSatelliteMeasurements>(&measured.setup))
-    return TwoSatellites(*two, settings, StateInstant(measured, 0).value_or(PLACEHOLDER_INSTANT));
+  if (std::holds_alternative<TwoSatelliteMeasurements>(measured.setup))
+    return TwoSatellites(measured, settings,
+                         StateInstant(measured, 0).value_or(PLACEHOLDER_INSTANT));
   return OneSatellite(measured, settings);
 }
 

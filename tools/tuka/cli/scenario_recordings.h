@@ -31,7 +31,8 @@ struct IqSettings {
 // epoch0..2, a tone at freq - fdoa0k each, sampled at 2.5 times the
 // largest |fdoa0k| (at least 10 kS/s). Each recording starts at its
 // states' instant (StateInstant), or at PLACEHOLDER_INSTANT when they have
-// none.
+// none. Each satellite's recording is translated down by the translation
+// of its frequency plan ("frequencyPlan"), none when it gives none.
 std::vector<SimulatedRecording> ScenarioRecordings(const Scenario& measured,
                                                    const IqSettings& settings);
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <utility>
 
+#include "fix/reference_calibration.h"
 #include "io/format_text.h"
 
 namespace tuka_tool {
@@ -103,13 +104,19 @@ std::vector<double> UsualTranslations(double carrier_hz) {
 
 std::vector<MistakeHint> MistakeHints(const Scenario& scenario, const FixOutcome& fix) {
   std::vector<MistakeHint> hints;
-  if (IsCandidate(fix.result.fix1) || IsCandidate(fix.result.fix2)) return hints;
+  const std::optional<ReferenceCalibration> calibration = ScenarioCalibration(scenario);
+  const bool flagged = calibration && !calibration->flag.empty();
+  if ((IsCandidate(fix.result.fix1) || IsCandidate(fix.result.fix2)) && !flagged) return hints;
   if (!scenario.hasTargetMeasurements) return hints;
   const std::vector<Correction> corrections =
       std::visit([&](const auto& m) { return Corrections(scenario, m); }, scenario.setup);
   for (const Correction& correction : corrections) {
     Scenario corrected = scenario;
     correction.apply(corrected);
+    // A correction that leaves the station's calibration flagged does not
+    // explain the data.
+    const std::optional<ReferenceCalibration> after = ScenarioCalibration(corrected);
+    if (after && !after->flag.empty()) continue;
     const FixOutcome again = RunFixFor(corrected, fix.window);
     const GeoPoint* found[] = {&again.result.fix1, &again.result.fix2};
     for (int i = 0; i < 2; ++i) {

@@ -26,8 +26,10 @@ struct MistakeHint {
 // 11.2-11.7 and 10.95-11.45 GHz down).
 std::vector<double> UsualTranslations(double carrier_hz);
 
-// Nothing when `fix` has a candidate. Otherwise, for each mistake whose
-// correction gives a candidate that passes in the window `fix` scanned:
+// Nothing when `fix` has a candidate and the station's calibration is not
+// flagged (fix/reference_calibration.h). Otherwise, for each mistake whose
+// correction gives a candidate that passes in the window `fix` scanned and
+// leaves no flag on the station's calibration:
 //   two satellites: the frequency differences' signs flipped; the two
 //     satellites' recordings swapped (every difference negated) or the
 //     emitter's and the station's (target and reference exchanged), which

@@ -83,6 +83,16 @@ std::optional<NoFixReason> ExplainNoFix(const Scenario& scenario, const FixOutco
     for (const CandidateCheck& check : rejected) {
       why += (&check == &rejected.front() ? " " : "; ") + check.name + " " + check.reason;
     }
+    bool grazing = true;
+    for (const CandidateCheck& check : rejected) {
+      grazing = grazing && check.reason.rfind("the lines graze", 0) == 0;
+    }
+    if (grazing) {
+      return NoFixReason{why,
+                         "the two lines run almost together there, so no fix can place the "
+                         "emitter along them: measure through another pair of satellites, or "
+                         "fuse several sets in a campaign"};
+    }
     return NoFixReason{
         why, WiderWindow(fix.window) + "; `tuka lines FILE --svg lines.svg` draws the two lines"};
   }

@@ -22,6 +22,8 @@ struct NoFixReason {
 //     outside the scanned window;
 //   - a line does not pass through the scanned window;
 //   - a line runs only where a satellite is below the horizon;
+//   - every candidate the fix gave failed its checks (the first failure of
+//     each, from fix.checks);
 //   - the two lines do not cross in the scanned window.
 // What to try: a wider window where the window was not auto; otherwise the
 // measurements' signs and the satellites' states.

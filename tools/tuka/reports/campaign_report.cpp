@@ -6,6 +6,7 @@
 
 #include "error/error_ellipse.h"
 #include "error/error_ellipse_json.h"
+#include "fix/reference_calibration.h"
 #include "io/format_text.h"
 #include "io/terminal_text.h"
 #include "measurement_models.h"
@@ -89,6 +90,51 @@ std::string Residuals(const Campaign& c, const CampaignFusion& f, double thresho
   return text;
 }
 
+// The station's calibration of each pair set (measured minus modelled).
+struct SetCalibration {
+  std::string set;
+  ReferenceCalibration calibration;
+};
+
+std::vector<SetCalibration> SetCalibrations(const Campaign& c) {
+  std::vector<SetCalibration> out;
+  for (const MeasurementSet& set : c.sets) {
+    if (set.kind != SetKind::Pair) continue;
+    const PairSet& p = set.pair;
+    const bool t = p.tdoa && p.tdoa->measured, f = p.fdoa && p.fdoa->measured;
+    if (!t && !f) continue;
+    out.push_back({set.name, CalibrationOf(p.sat1, p.sat2, p.refStation, p.freqRef,
+                                           t ? std::optional<double>(p.tdoa->ref) : std::nullopt,
+                                           f ? std::optional<double>(p.fdoa->ref) : std::nullopt,
+                                           f ? p.fdoa->sigmaRef : 0.0, set.frequencyPlan)});
+  }
+  return out;
+}
+
+std::string CalibrationRows(const Campaign& c) {
+  std::string text;
+  for (const SetCalibration& s : SetCalibrations(c)) {
+    const ReferenceCalibration& r = s.calibration;
+    text += Format("reference  %s: calibration tdoa %s us, fdoa %s Hz\n", s.set.c_str(),
+                   std::isfinite(r.tdoa_s) ? Format("%+.3f", r.tdoa_s * 1e6).c_str() : "-",
+                   std::isfinite(r.fdoa_hz) ? Format("%+.4f", r.fdoa_hz).c_str() : "-");
+    if (!r.flag.empty()) text += "flag       " + s.set + ": " + r.flag + "\n";
+  }
+  return text;
+}
+
+Json CalibrationsJson(const Campaign& c) {
+  Json out = Json::array();
+  for (const SetCalibration& s : SetCalibrations(c)) {
+    const ReferenceCalibration& r = s.calibration;
+    out.push_back({{"set", s.set},
+                   {"tdoaS", std::isfinite(r.tdoa_s) ? Json(r.tdoa_s) : Json(nullptr)},
+                   {"fdoaHz", std::isfinite(r.fdoa_hz) ? Json(r.fdoa_hz) : Json(nullptr)},
+                   {"flag", r.flag.empty() ? Json(nullptr) : Json(r.flag)}});
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string CampaignTable(const Campaign& c, const CampaignFusion& f, double threshold) {
@@ -108,7 +154,7 @@ std::string CampaignTable(const Campaign& c, const CampaignFusion& f, double thr
   }
   text +=
       Format("outliers   %zu beyond |normalised residual| %.2f\n", f.outliers.size(), threshold);
-  return text + Residuals(c, f, threshold);
+  return text + CalibrationRows(c) + Residuals(c, f, threshold);
 }
 
 std::string CampaignJsonReport(const Campaign& c, const CampaignFusion& f, double threshold) {
@@ -158,6 +204,7 @@ std::string CampaignJsonReport(const Campaign& c, const CampaignFusion& f, doubl
            {"outlierThreshold", threshold},
            {"dropped", dropped},
            {"residuals", residuals},
+           {"referenceCalibrations", CalibrationsJson(c)},
            {"truth", c.truth ? place(*c.truth) : Json(nullptr)}};
   return out.dump(2) + "\n";
 }

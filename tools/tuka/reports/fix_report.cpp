@@ -7,6 +7,7 @@
 #include "error/error_ellipse_json.h"
 #include "fix/mistake_hints.h"
 #include "fix/no_fix_reason.h"
+#include "fix/reference_calibration.h"
 #include "io/format_text.h"
 #include "io/terminal_text.h"
 #include "maps/map_scene.h"
@@ -28,13 +29,17 @@ Json PositionJson(const GeoPoint& p) {
 Json NoFixJson(const Scenario& scenario, const FixOutcome& fix) {
   const std::optional<NoFixReason> reason = ExplainNoFix(scenario, fix);
   if (!reason) return nullptr;
+  return Json{{"why", reason->why}, {"try", reason->tryThis}};
+}
+
+Json HintsJson(const Scenario& scenario, const FixOutcome& fix) {
   Json hints = Json::array();
   for (const MistakeHint& hint : MistakeHints(scenario, fix)) {
     Json entry{{"mistake", hint.mistake}, {"change", hint.change}, {"candidate", hint.name}};
     entry["position"] = PositionJson(hint.position);
     hints.push_back(entry);
   }
-  return Json{{"why", reason->why}, {"try", reason->tryThis}, {"hints", hints}};
+  return hints;
 }
 
 Json CrossingJson(const CandidateCheck& check) {
@@ -58,6 +63,28 @@ Json RejectedJson(const FixOutcome& fix) {
   return rejected;
 }
 
+Json CalibrationJson(const Scenario& scenario) {
+  const std::optional<ReferenceCalibration> c = ScenarioCalibration(scenario);
+  if (!c) return nullptr;
+  return Json{{"tdoaS", c->tdoa_s},
+              {"fdoaHz", c->fdoa_hz},
+              {"modelledTdoaS", c->modelledTdoa_s},
+              {"modelledFdoaHz", c->modelledFdoa_hz},
+              {"flag", c->flag.empty() ? Json(nullptr) : Json(c->flag)}};
+}
+
+// The station's calibration: measured minus modelled at the station.
+std::string CalibrationRows(const Scenario& scenario) {
+  const std::optional<ReferenceCalibration> c = ScenarioCalibration(scenario);
+  if (!c) return {};
+  std::string text = Format(
+      "reference  calibration tdoa %+.3f us, fdoa %+.4f Hz (measured minus modelled at the "
+      "station)\n",
+      c->tdoa_s * 1e6, c->fdoa_hz);
+  if (!c->flag.empty()) text += "flag       " + c->flag + "\n";
+  return text;
+}
+
 const CandidateCheck* CheckOf(const FixOutcome& fix, const char* name) {
   for (const CandidateCheck& check : fix.checks) {
     if (check.name == name) return &check;
@@ -78,7 +105,7 @@ std::string CheckRows(const Scenario& scenario, const FixOutcome& fix) {
   for (const CandidateCheck& check : RejectedCandidates(fix)) {
     const GeoPoint& p = check.position;
     text += Format("rejected   %s at lon %.6f lat %.6f height %.0f m: ", check.name.c_str(), p.lon,
-                   p.lat, p.height) +
+                   p.lat, std::fabs(p.height) < 0.5 ? 0.0 : p.height) +
             check.reason + "\n";
   }
   for (const MistakeHint& hint : MistakeHints(scenario, fix)) {
@@ -135,6 +162,7 @@ std::string FixCandidates(const Scenario& scenario, const FixOutcome& fix) {
     text += "try        " + reason->tryThis + "\n";
   }
   text += CheckRows(scenario, fix);
+  text += CalibrationRows(scenario);
   if (scenario.noise) text += ErrorEllipseRows(scenario, fix);
   return text;
 }
@@ -168,8 +196,10 @@ std::string FixJson(const Scenario& scenario, const FixOutcome& fix) {
              {"lonMax", box.lonMax}}},
            {"candidates", candidates},
            {"rejected", RejectedJson(fix)},
+           {"referenceCalibration", CalibrationJson(scenario)},
            {"distances", "geodesic on the library's ellipsoid"},
            {"noFix", NoFixJson(scenario, fix)},
+           {"hints", HintsJson(scenario, fix)},
            {"truth", scenario.truth ? PositionJson(*scenario.truth) : Json(nullptr)}};
   return out.dump(2) + "\n";
 }

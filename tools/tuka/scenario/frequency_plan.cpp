@@ -18,6 +18,12 @@ std::optional<double> PlannedDownlink(const TransponderPlan& plan) {
   return std::nullopt;
 }
 
+std::optional<double> PlannedTranslation(const TransponderPlan& plan) {
+  if (plan.translation_hz) return plan.translation_hz;
+  if (plan.uplink_hz && plan.downlink_hz) return *plan.uplink_hz - *plan.downlink_hz;
+  return std::nullopt;
+}
+
 std::vector<std::string> PlanWarnings(
     const std::string& prefix, const TransponderPlan& plan,
     const std::vector<std::pair<std::string, double>>& uplinkCarriers) {

@@ -38,6 +38,9 @@ std::optional<double> PlannedUplink(const TransponderPlan& plan);
 // The downlink centre: the downlink, else uplink - translation.
 std::optional<double> PlannedDownlink(const TransponderPlan& plan);
 
+// The translation the plan gives or implies (uplink - downlink), if any.
+std::optional<double> PlannedTranslation(const TransponderPlan& plan);
+
 // One line for each inconsistency, naming the fields (`prefix` is the
 // plan's path, "frequencyPlan.sat1"): uplink - translation != downlink
 // beyond PLAN_TOLERANCE_HZ; and for each uplink carrier (name, Hz) given,

@@ -6,6 +6,7 @@
 
 #include "io/input_error.h"
 #include "io/read_text_file.h"
+#include "scenario/frequency_plan_json.h"
 #include "scenario/json_fields.h"
 #include "scenario/satellite_elements.h"
 
@@ -169,40 +170,15 @@ void ReadElementsSettings(const ObjectView& root, bool two, Scenario& scenario) 
   scenario.at = at.get<std::string>();
 }
 
-// "frequencyPlan": {"sat1": {"uplink", "downlink", "translation"}, ...}
-// (Hz), its inconsistencies with itself and with the uplink carriers given
-// as warnings.
 void ReadFrequencyPlan(const ObjectView& root, Scenario& scenario) {
-  if (!Has(root, "frequencyPlan")) return;
-  const ObjectView view = Object(root, "frequencyPlan");
-  const bool two = HasStation(scenario.setup);
   std::vector<std::pair<std::string, double>> carriers;
   if (const auto* m = std::get_if<TwoSatelliteMeasurements>(&scenario.setup)) {
     carriers = {{"freqTarget", m->freqTarget}, {"freqRef", m->freqRef}};
   } else {
     carriers = {{"freq", std::get<OneSatelliteMeasurements>(scenario.setup).freq}};
   }
-  const std::vector<const char*> satellites =
-      two ? std::vector<const char*>{"sat1", "sat2"} : std::vector<const char*>{"satellite"};
-  if (two) {
-    RejectUnknownFields(view, {"sat1", "sat2"});
-  } else {
-    RejectUnknownFields(view, {"satellite"});
-  }
-  for (const char* satellite : satellites) {
-    if (!Has(view, satellite)) continue;
-    const ObjectView entry = Object(view, satellite);
-    RejectUnknownFields(entry, {"uplink", "downlink", "translation"});
-    TransponderPlan plan;
-    if (Has(entry, "uplink")) plan.uplink_hz = Carrier(entry, "uplink");
-    if (Has(entry, "downlink")) plan.downlink_hz = Carrier(entry, "downlink");
-    if (Has(entry, "translation")) plan.translation_hz = Number(entry, "translation");
-    for (const std::string& w :
-         PlanWarnings("frequencyPlan." + std::string(satellite), plan, carriers)) {
-      scenario.warnings.push_back(root.source + ": " + w);
-    }
-    scenario.frequencyPlan[satellite] = plan;
-  }
+  scenario.frequencyPlan =
+      ReadFrequencyPlan(root, HasStation(scenario.setup), carriers, scenario.warnings);
 }
 
 }  // namespace

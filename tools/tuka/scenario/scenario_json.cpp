@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "scenario/frequency_plan_json.h"
+
 namespace tuka_tool {
 namespace {
 
@@ -72,17 +74,8 @@ std::string ScenarioJson(const Scenario& scenario) {
         Json{{"dut1", eop.dut1_s}, {"xp", eop.xp_arcsec}, {"yp", eop.yp_arcsec}};
   }
   std::visit([&](const auto& m) { AddMeasurements(m, scenario, out); }, scenario.setup);
-  if (!scenario.frequencyPlan.empty()) {
-    Json plan = Json::object();
-    for (const auto& [satellite, p] : scenario.frequencyPlan) {
-      Json entry = Json::object();
-      if (p.uplink_hz) entry["uplink"] = *p.uplink_hz;
-      if (p.downlink_hz) entry["downlink"] = *p.downlink_hz;
-      if (p.translation_hz) entry["translation"] = *p.translation_hz;
-      plan[satellite] = entry;
-    }
-    out["frequencyPlan"] = plan;
-  }
+  if (!scenario.frequencyPlan.empty())
+    out["frequencyPlan"] = FrequencyPlanJson(scenario.frequencyPlan);
   if (scenario.truth) out["truth"] = PositionJson(*scenario.truth);
   if (scenario.noise) {
     Json noise = Json::object();
