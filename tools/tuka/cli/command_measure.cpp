@@ -163,6 +163,10 @@ int RunDifference(const MeasureArguments& a) {
                               first.sample_rate_hz));
     }
   }
+  // A Doppler beyond half the sample rate aliases: no search can tell it.
+  if (a.max_doppler_hz && *a.max_doppler_hz > first.sample_rate_hz / 2)
+    throw InputError(Format("%s: --max-doppler: %.6g Hz is beyond half the sample rate (%.6g Hz)",
+                            a.recordings[0].c_str(), *a.max_doppler_hz, first.sample_rate_hz / 2));
   DifferenceRequest request{a.recordings[0], a.recordings[1], a.max_delay_s, a.max_doppler_hz,
                             a.threads};
   DifferenceMeasurement m = MeasureDifference(first, second, request);
