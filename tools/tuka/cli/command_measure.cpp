@@ -136,7 +136,11 @@ int RunCarriers(const MeasureArguments& a) {
                                           {"fdoa02", -(e2.frequency_hz - e0.frequency_hz)}},
                                          {{"fdoa", sigma}}));
   }
-  WriteRunOutputs(files, a.json ? CarrierReportJson(carriers) : CarrierReportText(carriers));
+  // File names, too, are shown, not obeyed, by the terminal (a glob may
+  // bring in any name).
+  std::vector<NamedCarrier> shown = carriers;
+  for (NamedCarrier& c : shown) c.recording = TerminalText(c.recording);
+  WriteRunOutputs(files, a.json ? CarrierReportJson(carriers) : CarrierReportText(shown));
   return 0;
 }
 
