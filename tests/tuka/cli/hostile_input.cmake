@@ -103,6 +103,8 @@ tuka_shell_table(no_success
   "metadata_duplicate_key%%printf '{\"global\": {\"core:datatype\": \"ci8\", \"core:datatype\": \"cu8\", \"core:sample_rate\": 1e4}}' > @/r.sigmf-meta && head -c 2000 /dev/urandom > @/r.sigmf-data && \"$TUKA\" measure --carrier @/r%%1%%r\\.sigmf-meta: field \"global\\.core:datatype\" given twice"
   "metadata_garbage%%printf '{\"global\": {\"core:datatype\": \"ci8\", \"core:sample_rate\": 1e4}}\\nxyz' > @/r.sigmf-meta && head -c 2000 /dev/urandom > @/r.sigmf-data && \"$TUKA\" measure --carrier @/r%%1%%r\\.sigmf-meta:2:1: malformed JSON"
   "one_sided_datetime%%${IQ} && sed -i '/core:datetime/d\ns/\"core:frequency\": \\([0-9.]*\\),/\"core:frequency\": \\1/' @/sat2.sigmf-meta && ${MEASURE}%%0%%^tuka: warning: [^\n]*sat1 gives its start time \\(core:datetime\\) and [^\n]*sat2 none: the starts are taken as simultaneous"
+  "one_sided_tuning%%${IQ} && sed -i '/core:frequency/d' @/sat2.sigmf-meta && \"$TUKA\" measure @/sat1 @/sat2 --max-delay 1e-3 --max-doppler 3000%%0%%^tuka: warning: [^\n]*sat1 gives its tuning \\(core:frequency\\) and [^\n]*sat2 none"
+  "no_tuning_to_cut%%${IQ} && sed -i '/core:frequency/d' @/sat2.sigmf-meta && ${MEASURE}%%1%%sat2: --center: the recording gives no tuning"
   "coverage_campaign%%\"$TUKA\" coverage '${CAMPAIGN}'%%1%%geo_drift_measured\\.json: a campaign file: coverage studies the geometry of one scenario"
   "lines_campaign%%\"$TUKA\" lines '${CAMPAIGN}'%%1%%geo_drift_measured\\.json: a campaign file: lines traces the lines of one scenario"
   "measure_scenario_campaign%%\"$TUKA\" measure --carrier a b c --scenario '${CAMPAIGN}' --as epochs%%1%%geo_drift_measured\\.json: a campaign file: measure --scenario fills in a scenario")

@@ -148,6 +148,15 @@ int RunDifference(const MeasureArguments& a) {
   double tuned1 = 0, tuned2 = 0;
   const IqSignal first = ReadSignal(a.recordings[0], a, tuned1);
   IqSignal second = ReadSignal(a.recordings[1], a, tuned2);
+  // With one tuning only, the tunings' difference cannot be taken out.
+  if (first.center_frequency_known != second.center_frequency_known) {
+    const bool first_has = first.center_frequency_known;
+    std::cerr << "tuka: warning: " << TerminalText(a.recordings[first_has ? 0 : 1])
+              << " gives its tuning (core:frequency) and "
+              << TerminalText(a.recordings[first_has ? 1 : 0])
+              << " none: the tunings are taken as equal, and any difference between them is in "
+                 "the fdoa\n";
+  }
   // With one start time only, the difference of the starts is unknown and
   // the delay is taken between the first samples: say so.
   if (first.first_sample_time.has_value() != second.first_sample_time.has_value()) {

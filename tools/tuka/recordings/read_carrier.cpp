@@ -22,6 +22,11 @@ IqSignal ReadCarrier(const std::string& path, const CarrierRequest& request, dou
   tuned_hz = signal.center_frequency_hz;
   if (!request.channel) return signal;
   const ChannelRequest& channel = *request.channel;
+  if (!signal.center_frequency_known)
+    throw InputError(path +
+                     ": --center: the recording gives no tuning, so no band can be cut from it: "
+                     "give it (core:frequency in the capture; --center-frequency for a raw file, "
+                     "0 at baseband)");
   // A band so narrow that the span keeps almost none of its samples needs a
   // filter longer than the span (and a run without end): refused first.
   const double kept =
