@@ -17,9 +17,7 @@ function(tuka_shell_table prefix)
     list(GET case 2 status)
     list(GET case 3 message)
     set(dir ${TUKA_HOSTILE}/${prefix}_${id})
-    file(REMOVE_RECURSE ${dir})
-    file(MAKE_DIRECTORY ${dir})
-    string(REPLACE "@" "${dir}" line "${line}")
+    string(REPLACE "@" "${dir}" line "rm -rf @ && mkdir -p @ || exit 98\n${line}")
     tuka_shell(${prefix}_${id} EXIT ${status} STDERR "${message}" LINE "${line}")
     # A FIFO opened the old way blocks for ever: end such a run early.
     set_tests_properties(tuka.cli.${prefix}_${id} PROPERTIES TIMEOUT 120)
@@ -104,6 +102,9 @@ tuka_shell_table(no_success
   "sample_rate_huge%%printf '{\"global\": {\"core:datatype\": \"ci8\", \"core:sample_rate\": 1e30}}' > @/r.sigmf-meta && head -c 2000 /dev/urandom > @/r.sigmf-data && \"$TUKA\" measure @/r @/r --center 1e3 --bandwidth 1e3%%1%%r\\.sigmf-meta: core:sample_rate: not a number of samples per second from 1 to 1e\\+11"
   "metadata_duplicate_key%%printf '{\"global\": {\"core:datatype\": \"ci8\", \"core:datatype\": \"cu8\", \"core:sample_rate\": 1e4}}' > @/r.sigmf-meta && head -c 2000 /dev/urandom > @/r.sigmf-data && \"$TUKA\" measure --carrier @/r%%1%%r\\.sigmf-meta: field \"global\\.core:datatype\" given twice"
   "metadata_garbage%%printf '{\"global\": {\"core:datatype\": \"ci8\", \"core:sample_rate\": 1e4}}\\nxyz' > @/r.sigmf-meta && head -c 2000 /dev/urandom > @/r.sigmf-data && \"$TUKA\" measure --carrier @/r%%1%%r\\.sigmf-meta:2:1: malformed JSON"
+  "one_sided_datetime%%${IQ} && sed -i '/core:datetime/d\ns/\"core:frequency\": \\([0-9.]*\\),/\"core:frequency\": \\1/' @/sat2.sigmf-meta && ${MEASURE}%%0%%^tuka: warning: [^\n]*sat1 gives its start time \\(core:datetime\\) and [^\n]*sat2 none: the starts are taken as simultaneous"
+  "one_sided_tuning%%${IQ} && sed -i '/core:frequency/d' @/sat2.sigmf-meta && \"$TUKA\" measure @/sat1 @/sat2 --max-delay 1e-3 --max-doppler 3000%%0%%^tuka: warning: [^\n]*sat1 gives its tuning \\(core:frequency\\) and [^\n]*sat2 none"
+  "no_tuning_to_cut%%${IQ} && sed -i '/core:frequency/d' @/sat2.sigmf-meta && ${MEASURE}%%1%%sat2: --center: the recording gives no tuning"
   "coverage_campaign%%\"$TUKA\" coverage '${CAMPAIGN}'%%1%%geo_drift_measured\\.json: a campaign file: coverage studies the geometry of one scenario"
   "lines_campaign%%\"$TUKA\" lines '${CAMPAIGN}'%%1%%geo_drift_measured\\.json: a campaign file: lines traces the lines of one scenario"
   "measure_scenario_campaign%%\"$TUKA\" measure --carrier a b c --scenario '${CAMPAIGN}' --as epochs%%1%%geo_drift_measured\\.json: a campaign file: measure --scenario fills in a scenario")

@@ -252,7 +252,11 @@ int RunCarriers(const MeasureArguments& a) {
                                           {"fdoa02", -(e2.frequency_hz - e0.frequency_hz)}},
                                          {{"fdoa", sigma}}));
   }
-  WriteRunOutputs(files, a.json ? CarrierReportJson(carriers) : CarrierReportText(carriers));
+  // File names, too, are shown, not obeyed, by the terminal (a glob may
+  // bring in any name).
+  std::vector<NamedCarrier> shown = carriers;
+  for (NamedCarrier& c : shown) c.recording = TerminalText(c.recording);
+  WriteRunOutputs(files, a.json ? CarrierReportJson(carriers) : CarrierReportText(shown));
   return 0;
 }
 
@@ -261,6 +265,15 @@ int RunDifference(const MeasureArguments& a) {
   const IqSignal first = ReadSignal(a.recordings[0], a, tuned1);
   IqSignal second = ReadSignal(a.recordings[1], a, tuned2);
   CheckRecordingTimes(a, {first.first_sample_time, second.first_sample_time}, {0, 1});
+  // With one tuning only, the tunings' difference cannot be taken out.
+  if (first.center_frequency_known != second.center_frequency_known) {
+    const bool first_has = first.center_frequency_known;
+    std::cerr << "tuka: warning: " << TerminalText(a.recordings[first_has ? 0 : 1])
+              << " gives its tuning (core:frequency) and "
+              << TerminalText(a.recordings[first_has ? 1 : 0])
+              << " none: the tunings are taken as equal, and any difference between them is in "
+                 "the fdoa\n";
+  }
   // With one start time only, the difference of the starts is unknown and
   // the delay is taken between the first samples: say so.
   if (first.first_sample_time.has_value() != second.first_sample_time.has_value()) {
@@ -281,6 +294,10 @@ int RunDifference(const MeasureArguments& a) {
                               first.sample_rate_hz));
     }
   }
+  // A Doppler beyond half the sample rate aliases: no search can tell it.
+  if (a.max_doppler_hz && *a.max_doppler_hz > first.sample_rate_hz / 2)
+    throw InputError(Format("%s: --max-doppler: %.6g Hz is beyond half the sample rate (%.6g Hz)",
+                            a.recordings[0].c_str(), *a.max_doppler_hz, first.sample_rate_hz / 2));
   DifferenceRequest request{a.recordings[0], a.recordings[1], a.max_delay_s, a.max_doppler_hz,
                             a.threads};
   DifferenceMeasurement m = MeasureDifference(first, second, request);

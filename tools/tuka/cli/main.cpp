@@ -4,6 +4,8 @@
 #include <CLI/CLI.hpp>
 #include <exception>
 #include <iostream>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "cli/commands.h"
@@ -86,6 +88,19 @@ int main(int argc, char** argv) {
     std::cout.flush();
     std::cerr << tuka_tool::TerminalText(e.what()) << "\nRun with --help for more information.\n";
     return 2;
+  } catch (const std::bad_alloc&) {
+    // A last resort: sizes the options imply are checked first where the
+    // tool can tell them; a search or span the machine cannot hold ends here.
+    std::cout.flush();
+    std::cerr << "tuka: out of memory: the run asked for more memory than the machine gives; try "
+                 "a smaller search (--max-delay, --max-doppler) or a shorter span (--duration)\n";
+    return 1;
+  } catch (const std::length_error&) {
+    std::cout.flush();
+    std::cerr << "tuka: out of memory: the run asked for a size beyond what the machine can hold; "
+                 "try a smaller search (--max-delay, --max-doppler) or a shorter span "
+                 "(--duration)\n";
+    return 1;
   } catch (const std::exception& e) {
     std::cout.flush();
     std::cerr << "tuka: " << tuka_tool::TerminalText(e.what()) << "\n";

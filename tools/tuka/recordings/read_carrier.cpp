@@ -1,5 +1,7 @@
 #include "recordings/read_carrier.h"
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "io/format_text.h"
@@ -8,12 +10,35 @@
 
 namespace tuka_tool {
 
+namespace {
+
+constexpr double kMinChannelSamples = 64;
+
+}  // namespace
+
 IqSignal ReadCarrier(const std::string& path, const CarrierRequest& request, double& tuned_hz) {
   const Recording recording = OpenRecording(path, request.raw);
   IqSignal signal = ReadRecordingSpan(recording, request.span);
   tuned_hz = signal.center_frequency_hz;
   if (!request.channel) return signal;
   const ChannelRequest& channel = *request.channel;
+  if (!signal.center_frequency_known)
+    throw InputError(path +
+                     ": --center: the recording gives no tuning, so no band can be cut from it: "
+                     "give it (core:frequency in the capture; --center-frequency for a raw file, "
+                     "0 at baseband)");
+  // A band so narrow that the span keeps almost none of its samples needs a
+  // filter longer than the span (and a run without end): refused first.
+  const double kept =
+      static_cast<double>(signal.samples.size()) /
+      std::max(1.0, std::floor(signal.sample_rate_hz / (1.25 * channel.bandwidth_hz)));
+  if (!(kept >= kMinChannelSamples))
+    throw InputError(Format(
+        "%s: --bandwidth: %.6g Hz keeps %.0f samples of the %.6g s span, "
+        "fewer than the %.0f a measurement needs: a wider band or a longer "
+        "span",
+        path.c_str(), channel.bandwidth_hz, std::floor(kept),
+        static_cast<double>(signal.samples.size()) / signal.sample_rate_hz, kMinChannelSamples));
   try {
     return ExtractChannel(signal, channel, request.threads);
   } catch (const std::invalid_argument&) {
