@@ -42,7 +42,7 @@ int RunCampaignFixCommand(const std::string& file, const std::string& text, bool
   Campaign campaign = ParseCampaign(text, file, CampaignUse::Measured);
   PrintWarnings(campaign.warnings);
   if (choices.height) campaign.height = *choices.height;
-  const FusionOptions options{choices.outlierThreshold, choices.dropOutliers};
+  const FusionOptions options{choices.outlierThreshold, choices.dropOutliers, true};
   const CampaignFusion fusion = FuseCampaign(campaign, options, file);
   if (!maps.geojson.empty() || !maps.kml.empty() || !maps.svg.empty()) {
     WriteMapOutputs(BuildCampaignScene(campaign, TraceCampaignLines(campaign), fusion), maps);

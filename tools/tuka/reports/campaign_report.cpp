@@ -87,6 +87,51 @@ std::string Residuals(const Campaign& c, const CampaignFusion& f, double thresho
   return text;
 }
 
+// The first set and satellite whose state a correction is for.
+std::string CorrectionLabel(const Campaign& c, const CampaignFusion& f,
+                            const SatelliteCorrection& k) {
+  for (std::size_t i = 0; i < f.problem.setSources.size(); ++i) {
+    const std::vector<int>& own = f.problem.setSources[i];
+    for (std::size_t slot = 0; slot < own.size(); ++slot) {
+      if (own[slot] != k.source) continue;
+      const bool pair = c.sets[i].kind == SetKind::Pair;
+      return c.sets[i].name +
+             (pair ? (slot == 0 ? " sat1" : " sat2") : " epoch " + std::to_string(slot));
+    }
+  }
+  return "state " + std::to_string(k.source);
+}
+
+std::string CorrectionLines(const Campaign& c, const CampaignFusion& f) {
+  if (c.references.empty()) return "";
+  std::string text = Format("references %zu reference emitters", c.references.size());
+  if (f.fix.observedDirections < 0) {
+    text +=
+        Format(": %d directions of the satellites' errors, too many to tell which they observe\n",
+               f.fix.correctionDirections);
+  } else if (f.fix.observedDirections == 0) {
+    text +=
+        ": they observe no correction of the satellites (too few, too coarse or badly "
+        "placed); the ellipse holds the satellites' errors as given\n";
+  } else {
+    text += Format(
+        ": they at least halve the variance of %d of %d directions of the "
+        "satellites' errors\n",
+        f.fix.observedDirections, f.fix.correctionDirections);
+  }
+  for (const SatelliteCorrection& k : f.fix.corrections) {
+    const double offset = std::sqrt(k.offset[0] * k.offset[0] + k.offset[1] * k.offset[1] +
+                                    k.offset[2] * k.offset[2]);
+    const double sigma = std::sqrt(k.covariance[0] + k.covariance[7] + k.covariance[14]);
+    const double prior =
+        std::sqrt(k.priorSigma[0] * k.priorSigma[0] + k.priorSigma[1] * k.priorSigma[1] +
+                  k.priorSigma[2] * k.priorSigma[2]);
+    text += Format("  correction %-24s %9.1f m (sigma %.1f m, %.1f m before)\n",
+                   CorrectionLabel(c, f, k).c_str(), offset, sigma, prior);
+  }
+  return text;
+}
+
 }  // namespace
 
 std::string CampaignTable(const Campaign& c, const CampaignFusion& f, double threshold) {
@@ -105,9 +150,10 @@ std::string CampaignTable(const Campaign& c, const CampaignFusion& f, double thr
   }
   text +=
       Format("outliers   %zu beyond |normalised residual| %.2f\n", f.outliers.size(), threshold);
-  return text + Residuals(c, f, threshold);
+  return text + CorrectionLines(c, f) + Residuals(c, f, threshold);
 }
 
+// What the reference emitters tell of the satellites.
 std::string CampaignJsonReport(const Campaign& c, const CampaignFusion& f, double threshold) {
   const auto place = [&c](const GeoPoint& p) {
     Json out{{"lon", p.lon}, {"lat", p.lat}, {"height", p.height}};
@@ -156,6 +202,21 @@ std::string CampaignJsonReport(const Campaign& c, const CampaignFusion& f, doubl
            {"dropped", dropped},
            {"residuals", residuals},
            {"truth", c.truth ? place(*c.truth) : Json(nullptr)}};
+  if (!c.references.empty()) {
+    Json corrections = Json::array();
+    for (const SatelliteCorrection& k : f.fix.corrections) {
+      corrections.push_back({{"state", CorrectionLabel(c, f, k)},
+                             {"offset", k.offset},
+                             {"covariance", k.covariance},
+                             {"priorSigma", k.priorSigma}});
+    }
+    out["references"] = {
+        {"emitters", c.references.size()},
+        {"observedDirections",
+         f.fix.observedDirections >= 0 ? Json(f.fix.observedDirections) : Json(nullptr)},
+        {"directions", f.fix.correctionDirections},
+        {"corrections", corrections}};
+  }
   return out.dump(2) + "\n";
 }
 
