@@ -43,6 +43,32 @@ Campaign Sets(std::size_t count) {
   return SimulateCampaign(c);
 }
 
+// The same with both satellites' states from one element set each (1 km in
+// every axis, 1 cm/s, correlated over a day), and with `references`
+// reference emitters measured in each of the six hours.
+Campaign WithElementSets(std::size_t count, std::size_t references) {
+  Campaign c = Sets(count);
+  StateError e;
+  for (int i = 0; i < 6; ++i) e.covariance[i * 7] = i < 3 ? 1.0e6 : 1.0e-4;
+  e.correlationTime_s = 86400.0;
+  for (MeasurementSet& set : c.sets) {
+    set.pair.sat1Error = e;
+    set.pair.sat1Error.source = "sat A";
+    set.pair.sat2Error = e;
+    set.pair.sat2Error.source = "sat B";
+  }
+  const std::vector<MeasurementSet> hours(c.sets.begin(), c.sets.begin() + 6);
+  const GeoPoint places[] = {{98, 30, 0}, {112, 30, 0}, {100, 14, 0}, {110, 16, 0}, {104, 34, 0}};
+  for (std::size_t k = 0; k < references; ++k) {
+    c.references.push_back({"ref " + std::to_string(k + 1), places[k % 5]});
+    for (MeasurementSet set : hours) {
+      set.reference = static_cast<int>(k);
+      c.sets.push_back(set);
+    }
+  }
+  return SimulateCampaign(c);
+}
+
 double SecondsOf(const std::function<void()>& work, int repeats) {
   const auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < repeats; ++i) work();
@@ -112,6 +138,19 @@ int main(int argc, char** argv) {
         "%5zu sets: the whole fused fix %.3f s (the exports' own fixes alone %.3f s, ratio "
         "%.2f), peak memory %.0f MB\n",
         count, whole, exports, whole / exports, PeakMegabytes());
+  }
+  // The corrected fusion against the plain one: the same sets on two element
+  // sets, with four reference emitters in each of the six hours.
+  for (std::size_t count : {10u, 100u, 1000u}) {
+    const Campaign plain = WithElementSets(count, 0);
+    const Campaign corrected = WithElementSets(count, 4);
+    const int repeats = count < 1000 ? 5 : 1;
+    const double a = SecondsOf([&] { FuseCampaign(plain, {}, "bench"); }, repeats);
+    const double b = SecondsOf([&] { FuseCampaign(corrected, {}, "bench"); }, repeats);
+    std::printf(
+        "%5zu sets on element sets: plain fusion %.3f s, with 4 reference emitters "
+        "(24 sets more) %.3f s, ratio %.2f\n",
+        count, a, b, b / a);
   }
   benchmark::Shutdown();
   return 0;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "campaign/campaign.h"
 #include "campaign/parse_campaign.h"
@@ -78,6 +79,27 @@ inline Campaign ThreePairsOnOneSatellite() {
       "freqRef": 3.95e9, "pairs": [)" +
       pairs + "]}]}";
   return ParseCampaign(text, "three_pairs.json", CampaignUse::Simulation);
+}
+
+// The example's six hourly sets on two element sets whose errors (km along
+// track) hold over the day, and `references` reference emitters measured in
+// every hour through the same satellites and station.
+inline Campaign WithReferences(const std::vector<GeoPoint>& references) {
+  Campaign c = GeoDrift();
+  for (MeasurementSet& set : c.sets) {
+    set.pair.sat1Error = ElementSetError(set.pair.sat1, "sat A", 86400.0);
+    set.pair.sat2Error = ElementSetError(set.pair.sat2, "sat B", 86400.0);
+  }
+  const std::vector<MeasurementSet> hours = c.sets;
+  for (std::size_t k = 0; k < references.size(); ++k) {
+    c.references.push_back({"ref " + std::to_string(k + 1), references[k]});
+    for (MeasurementSet set : hours) {
+      set.name += " ref " + std::to_string(k + 1);
+      set.reference = static_cast<int>(k);
+      c.sets.push_back(set);
+    }
+  }
+  return c;
 }
 
 }  // namespace tuka_tool

@@ -106,7 +106,7 @@ TEST(Fusion, OutlierIsFlaggedAndDroppedOnRequest) {
   // sets[2] fdoa, the sixth row, stands out; a neighbour may be pulled past 3 too.
   ASSERT_FALSE(kept.outliers.empty());
   EXPECT_NE(std::find(kept.outliers.begin(), kept.outliers.end(), 5), kept.outliers.end());
-  const CampaignFusion dropped = FuseCampaign(spoiled, {3.0, true}, "spoiled");
+  const CampaignFusion dropped = FuseCampaign(spoiled, {3.0, true, true}, "spoiled");
   // Only the spoiled row goes: the honest neighbour it dragged past the
   // threshold fits once it is gone.
   EXPECT_EQ(dropped.dropped, std::vector<int>{5});
@@ -137,7 +137,7 @@ TEST(Fusion, DroppingOutliersGivesUpAloudWhenTheyAreNoExceptions) {
       d.target += (k % 2 == 0 ? 40.0 : -40.0) * d.sigma;
     }
     try {
-      FuseCampaign(spoiled, {3.0, true}, "s.json");
+      FuseCampaign(spoiled, {3.0, true, true}, "s.json");
       ADD_FAILURE() << c.what << ": a fix";
     } catch (const InputError& e) {
       const std::string message = e.what();

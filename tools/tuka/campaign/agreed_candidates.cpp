@@ -24,7 +24,7 @@ void AddCandidates(int set, const FixResult& result, std::vector<SetCandidate>& 
 std::vector<SetCandidate> SetCandidates(const Campaign& campaign) {
   std::vector<SetCandidate> out;
   for (std::size_t i = 0; i < campaign.sets.size(); ++i) {
-    if (!FixesAlone(campaign.sets[i])) continue;
+    if (!FixesAlone(campaign.sets[i]) || campaign.sets[i].reference >= 0) continue;
     const Scenario scenario = SetScenario(campaign.sets[i]);
     const std::size_t before = out.size();
     AddCandidates(static_cast<int>(i), RunFix(scenario).result, out);

@@ -94,6 +94,14 @@ struct MeasurementSet {
   EpochSet epochs;  // kind Epochs
   SetDeviations deviations;
   FrequencyPlan frequencyPlan;  // kind Pair: "frequencyPlan", as in scenario files; empty: none
+  int reference = -1;  // the reference emitter it measures (Campaign::references), -1 the unknown
+};
+
+// An emitter at a known place, measured through the same satellites as the
+// unknown one: its sets tell the fusion how far the satellites' states are off.
+struct ReferenceEmitter {
+  std::string name;
+  GeoPoint position{};  // height above the ellipsoid
 };
 
 // The emitter heights a campaign may give, m above the ellipsoid: the bounds
@@ -105,6 +113,7 @@ struct Campaign {
   std::string name;
   double height = 0.0;  // m above the ellipsoid (not above the sea) of the emitter
   std::vector<MeasurementSet> sets;
+  std::vector<ReferenceEmitter> references;
   std::optional<GeoPoint> truth;
   std::optional<std::uint64_t> noiseSeed;  // present: simulate draws noise
   std::vector<std::string> warnings;       // e.g. elements far from their epoch

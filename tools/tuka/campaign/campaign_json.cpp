@@ -63,6 +63,11 @@ Json SetJson(const MeasurementSet& set) {
   return out;
 }
 
+// The reference emitter a set measures, by name.
+void AddEmitter(const Campaign& c, const MeasurementSet& set, Json& out) {
+  if (set.reference >= 0) out["emitter"] = c.references[set.reference].name;
+}
+
 }  // namespace
 
 std::string CampaignJson(const Campaign& campaign) {
@@ -71,11 +76,19 @@ std::string CampaignJson(const Campaign& campaign) {
   out["height"] = campaign.height;
   if (campaign.truth) out["truth"] = PositionJson(*campaign.truth);
   if (campaign.noiseSeed) out["noise"] = Json{{"seed", *campaign.noiseSeed}};
+  if (!campaign.references.empty()) {
+    Json references = Json::array();
+    for (const ReferenceEmitter& r : campaign.references) {
+      references.push_back({{"name", r.name}, {"position", PositionJson(r.position)}});
+    }
+    out["references"] = references;
+  }
   Json sets = Json::array();
   for (std::size_t i = 0; i < campaign.sets.size(); ++i) {
     const MeasurementSet& set = campaign.sets[i];
     if (set.kind != SetKind::Pair || set.pair.channelGroup < 0) {
       sets.push_back(SetJson(set));
+      AddEmitter(campaign, set, sets.back());
       continue;
     }
     // The pairs of one group back into the set that gave them.
@@ -109,6 +122,7 @@ std::string CampaignJson(const Campaign& campaign) {
     group["pairs"] = pairs;
     group["common"] = common;
     AddDeviations(set.deviations, true, group);
+    AddEmitter(campaign, set, group);
     sets.push_back(group);
   }
   out["sets"] = sets;

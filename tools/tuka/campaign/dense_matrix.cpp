@@ -1,5 +1,6 @@
 #include "campaign/dense_matrix.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tuka_tool {
@@ -50,6 +51,43 @@ std::vector<double> SymmetricSolve(const SquareMatrix& a, const std::vector<doub
   ForwardSubstitute(l, x);
   BackSubstitute(l, x);
   return x;
+}
+
+std::vector<double> SymmetricEigenvalues(SquareMatrix a) {
+  const int n = a.n;
+  for (int sweep = 0; sweep < 100; ++sweep) {
+    double off = 0.0, scale = 0.0;
+    for (int i = 0; i < n; ++i) {
+      scale += a(i, i) * a(i, i);
+      for (int j = i + 1; j < n; ++j) off += a(i, j) * a(i, j);
+    }
+    if (off <= 1e-30 * scale || off == 0.0) break;
+    for (int p = 0; p < n; ++p) {
+      for (int q = p + 1; q < n; ++q) {
+        const double apq = a(p, q);
+        if (apq == 0.0) continue;
+        const double theta = (a(q, q) - a(p, p)) / (2.0 * apq);
+        const double t =
+            (theta >= 0 ? 1.0 : -1.0) / (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
+        const double c = 1.0 / std::sqrt(t * t + 1.0);
+        const double s = t * c;
+        for (int k = 0; k < n; ++k) {
+          const double akp = a(k, p), akq = a(k, q);
+          a(k, p) = c * akp - s * akq;
+          a(k, q) = s * akp + c * akq;
+        }
+        for (int k = 0; k < n; ++k) {
+          const double apk = a(p, k), aqk = a(q, k);
+          a(p, k) = c * apk - s * aqk;
+          a(q, k) = s * apk + c * aqk;
+        }
+      }
+    }
+  }
+  std::vector<double> values(n);
+  for (int i = 0; i < n; ++i) values[i] = a(i, i);
+  std::sort(values.begin(), values.end());
+  return values;
 }
 
 SquareMatrix SymmetricInverse(const SquareMatrix& a) {

@@ -31,6 +31,10 @@ void BackSubstitute(const SquareMatrix& l, std::vector<double>& x);
 // is not positive definite.
 SquareMatrix SymmetricInverse(const SquareMatrix& a);
 
+// The eigenvalues of a symmetric matrix, ascending (cyclic Jacobi rotations:
+// for the few hundred rows of a campaign's global draws at most).
+std::vector<double> SymmetricEigenvalues(SquareMatrix a);
+
 // The solution of a x = b for a symmetric positive-definite `a`; empty when
 // it is not positive definite.
 std::vector<double> SymmetricSolve(const SquareMatrix& a, const std::vector<double>& b);

@@ -120,6 +120,7 @@ CampaignFusion FuseFrom(const Campaign& campaign, const std::vector<GeoPoint>& s
     Fit(fusion, again, options, source);
   }
   std::sort(fusion.dropped.begin(), fusion.dropped.end());
+  if (options.corrections) AddCorrections(fusion.problem, fusion.fix);
   return fusion;
 }
 

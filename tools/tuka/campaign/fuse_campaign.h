@@ -18,6 +18,7 @@ namespace tuka_tool {
 struct FusionOptions {
   double outlierThreshold = 3.0;  // |normalised residual| beyond which a row is an outlier
   bool dropOutliers = false;      // drop the worst outlier and refit, until none is left
+  bool corrections = true;        // with reference emitters: the satellites' corrections
 };
 
 // Delta chi-square beyond which the mirror is rejected: 2 ln 1000, a

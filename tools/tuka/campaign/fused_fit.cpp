@@ -1,5 +1,6 @@
 #include "campaign/fused_fit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -107,6 +108,96 @@ Estimate StartingEstimate(const FusionProblem& problem, const GeoPoint& start) {
   return e;
 }
 
+// The satellite states the reference emitters measure: their loads on the
+// global draws, the estimate and covariance those carry, and the share of the
+// prior that the rows leave in each direction of the draws.
+void Corrections(const FusionProblem& problem, const WeightLayout& layout,
+                 const RowWeights& weights, const WeightedCovariance& c, FusedFit& fit) {
+  const SquareMatrix priorCovariance = SymmetricInverse(layout.prior);
+  if (priorCovariance.n == 0) return;
+  std::vector<bool> measured(problem.sources.size(), false);
+  for (const FusionRow& row : problem.rows) {
+    if (!row.atReference) continue;
+    measured[row.sat1] = true;
+    if (row.kind != RowKind::EpochDoppler) measured[row.sat2] = true;
+  }
+  for (std::size_t s = 0; s < problem.sources.size(); ++s) {
+    if (!measured[s]) continue;
+    std::vector<std::pair<int, Load>> loads;
+    if (layout.ownDraw[s] >= 0) {
+      for (std::size_t j = 0; j < layout.own[s].size(); ++j) {
+        loads.push_back({layout.ownDraw[s] + static_cast<int>(j), layout.own[s][j]});
+      }
+    }
+    if (layout.sharedDraw[s] >= 0) {
+      const std::array<Load, 6> shared = SharedLoads(problem.sources[s]);
+      for (int j = 0; j < 6; ++j) loads.push_back({layout.sharedDraw[s] + j, shared[j]});
+    }
+    if (loads.empty()) continue;
+    SatelliteCorrection k;
+    k.source = static_cast<int>(s);
+    std::array<double, 36> prior{};
+    for (const auto& [d, l] : loads) {
+      for (int a = 0; a < 6; ++a) k.offset[a] += l[a] * c.drawMean[d];
+    }
+    for (const auto& [d, l] : loads) {
+      for (const auto& [e, m] : loads) {
+        for (int a = 0; a < 6; ++a) {
+          for (int b = 0; b < 6; ++b) {
+            k.covariance[a * 6 + b] += l[a] * c.drawCovariance(d, e) * m[b];
+            prior[a * 6 + b] += l[a] * priorCovariance(d, e) * m[b];
+          }
+        }
+      }
+    }
+    for (int a = 0; a < 6; ++a) k.priorSigma[a] = std::sqrt(std::max(prior[a * 6 + a], 0.0));
+    fit.corrections.push_back(k);
+  }
+  // What the reference emitters alone observe: their rows' information on
+  // the draws against the prior's, L^-1 F L^-T with P = L L^T; a direction
+  // whose eigenvalue reaches 1 has its variance at most halved by them.
+  constexpr int MAX_DIRECTIONS = 600;
+  fit.correctionDirections = layout.draws;
+  fit.observedDirections = -1;
+  if (layout.draws > MAX_DIRECTIONS) return;
+  const int n = layout.draws;
+  SquareMatrix information = ZeroMatrix(n);
+  for (std::size_t b = 0; b < layout.blocks.size(); ++b) {
+    bool references = true;
+    for (int row : layout.blocks[b]) references = references && problem.rows[row].atReference;
+    if (!references) continue;
+    const BlockWeights& w = weights.blocks[b];
+    const std::size_t nd = w.draws.size();
+    const std::size_t rows = layout.blocks[b].size();
+    for (std::size_t i = 0; i < nd; ++i) {
+      for (std::size_t j = 0; j < nd; ++j) {
+        double sum = 0.0;
+        for (std::size_t k = 0; k < rows; ++k) sum += w.white[k * nd + i] * w.white[k * nd + j];
+        information(w.draws[i], w.draws[j]) += sum;
+      }
+    }
+  }
+  SquareMatrix l = layout.prior;
+  if (!CholeskyInPlace(l)) return;
+  std::vector<std::vector<double>> x(n, std::vector<double>(n));  // columns of L^-1 F
+  for (int j = 0; j < n; ++j) {
+    for (int i = 0; i < n; ++i) x[j][i] = information(i, j);
+    ForwardSubstitute(l, x[j]);
+  }
+  SquareMatrix m = ZeroMatrix(n);
+  for (int i = 0; i < n; ++i) {
+    std::vector<double> row(n);  // row i of L^-1 F, then of L^-1 F L^-T
+    for (int j = 0; j < n; ++j) row[j] = x[j][i];
+    ForwardSubstitute(l, row);
+    for (int j = 0; j < n; ++j) m(i, j) = row[j];
+  }
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < i; ++j) m(i, j) = m(j, i) = 0.5 * (m(i, j) + m(j, i));
+  }
+  fit.observedDirections = 0;
+  for (double v : SymmetricEigenvalues(m)) fit.observedDirections += v >= 1.0;
+}
+
 // Covariance, chi-square and normalised residuals at the final estimate.
 void Describe(const FusionProblem& problem, const WeightLayout& layout, const Linearised& lin,
               FusedFit& fit) {
@@ -142,6 +233,16 @@ GeoPoint MovedBy(const GeoPoint& origin, double east_m, double north_m, double h
   if (moved.lon > 180.0) moved.lon -= 360.0;
   if (moved.lon <= -180.0) moved.lon += 360.0;
   return moved;
+}
+
+void AddCorrections(const FusionProblem& problem, FusedFit& fit) {
+  const WeightLayout layout = LayOutWeights(problem);
+  if (!fit.solved || !layout.corrects || !layout.refusal.empty()) return;
+  const Linearised lin = Linearise(problem, layout, {fit.position, fit.biases});
+  if (!lin.ok) return;
+  const WeightedCovariance c =
+      DescribeWeighted(problem, layout, lin.weights, lin.columns, &lin.residuals);
+  if (c.ok) Corrections(problem, layout, lin.weights, c, fit);
 }
 
 FusedFit FitFrom(const FusionProblem& problem, const GeoPoint& start) {

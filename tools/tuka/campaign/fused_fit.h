@@ -5,6 +5,7 @@
 // solved by Levenberg-Marquardt.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "DLL_TUKA.h"
@@ -12,6 +13,15 @@
 #include "error/error_ellipse.h"
 
 namespace tuka_tool {
+
+// What the reference emitters tell of one satellite state: the offset to
+// add to the given state, its covariance, and the prior deviations.
+struct SatelliteCorrection {
+  int source = -1;                      // in the problem's sources
+  std::array<double, 6> offset{};       // m and m/s: x, y, z, vx, vy, vz (Earth-fixed)
+  std::array<double, 36> covariance{};  // of `offset`, row by row
+  std::array<double, 6> priorSigma{};   // the state's error before the fit, per component
+};
 
 struct FusedFit {
   bool solved = false;             // a finite solution with a determined covariance
@@ -24,6 +34,13 @@ struct FusedFit {
   std::vector<double> residuals;   // model minus measured per row, m or Hz
   std::vector<double> normalised;  // residual over its own deviation; NaN where the fit pins it
   int iterations = 0;
+  // With reference emitters: corrections of the states they measure, and
+  // in how many directions of the satellites' errors (of how many there are)
+  // the references' rows alone at least halve the prior variance (-1: too
+  // many directions to tell).
+  std::vector<SatelliteCorrection> corrections;
+  int correctionDirections = 0;
+  int observedDirections = 0;
 };
 
 // The geodetic point `east` and `north` metres from `origin` along its local
@@ -35,5 +52,8 @@ GeoPoint MovedBy(const GeoPoint& origin, double east_m, double north_m, double h
 // cannot determine the unknowns (fewer rows than unknowns, a singular
 // covariance) or the iteration leaves the finite numbers.
 FusedFit FitFrom(const FusionProblem& problem, const GeoPoint& start);
+
+// Fills the fit's corrections when the problem has reference emitters' rows.
+void AddCorrections(const FusionProblem& problem, FusedFit& fit);
 
 }  // namespace tuka_tool

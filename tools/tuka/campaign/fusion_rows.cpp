@@ -63,6 +63,12 @@ std::vector<int> Indices(const MeasurementSet& set, SourceTable& table) {
   return out;
 }
 
+void MarkReference(const Campaign& c, const MeasurementSet& set, FusionRow& row) {
+  if (set.reference < 0) return;
+  row.atReference = true;
+  row.reference = tuka::GeodeticToEcef(c.references[set.reference].position);
+}
+
 int SharedReferenceIndex(const CalibratedDifference& d, std::map<std::string, int>& names,
                          FusionProblem& problem) {
   if (d.refId.empty()) return -1;
@@ -83,6 +89,7 @@ void AddPairRows(const Campaign& c, int index, const std::vector<int>& own,
   row.freqTarget = p.freqTarget;
   row.freqRef = p.freqRef;
   row.channelGroup = p.channelGroup;
+  MarkReference(c, set, row);
   const CommonChannel& k = p.common;
   if (p.tdoa) {
     const double c2 = tuka::LIGHT_SPEED * tuka::LIGHT_SPEED;
@@ -120,6 +127,7 @@ void AddEpochRows(const Campaign& c, int index, const std::vector<int>& own,
     row.measured = epoch.doppler;
     row.variance = epoch.sigma * epoch.sigma;
     row.bias = bias;
+    MarkReference(c, set, row);
     problem.rows.push_back(row);
   }
 }
@@ -166,7 +174,8 @@ double RowModel(const FusionRow& row, const std::vector<ErrorSource>& sources,
 }
 
 double RowModelOf(const FusionRow& row, const SatState& a, const SatState& b, const SatState& s,
-                  const tuka::EcefPoint& p) {
+                  const tuka::EcefPoint& emitter) {
+  const tuka::EcefPoint& p = row.atReference ? row.reference : emitter;
   if (row.kind == RowKind::EpochDoppler) {
     // A motionless point at the Earth's centre has no range rate: the
     // difference to it is the epoch's own Doppler term.

@@ -45,6 +45,9 @@ struct FusionRow {
   double commonVariance = 0.0;     // the covariance with the group's rows of its kind, as variance
   int sharedReference = -1;        // the reference measurement it shares with other rows (refId)
   double referenceVariance = 0.0;  // of that measurement, m^2 or Hz^2 (within `variance`)
+  // A reference emitter's row: modelled at its known place, not the unknown's.
+  bool atReference = false;
+  tuka::EcefPoint reference{};
 };
 
 struct FusionProblem {
@@ -66,8 +69,9 @@ std::vector<ErrorSource> SetSources(const MeasurementSet& set);
 // first deviations and error given for it), found in one pass.
 FusionProblem BuildFusionProblem(const Campaign& campaign);
 
-// The row's model at the emitter p with the given sources, without the
-// carrier offset: m or Hz, as `measured`.
+// The row's model at the emitter p (a reference emitter's row: at its own
+// place) with the given sources, without the carrier offset: m or Hz, as
+// `measured`.
 double RowModel(const FusionRow& row, const std::vector<ErrorSource>& sources,
                 const tuka::EcefPoint& p);
 

@@ -44,11 +44,13 @@ struct Minimum {
 
 // At most GRID_MAX_ROWS rows of `all`, evenly spread.
 FusionProblem FewRows(const FusionProblem& all) {
-  if (all.rows.size() <= GRID_MAX_ROWS) return all;
   std::vector<int> drop;
-  const std::size_t stride = (all.rows.size() + GRID_MAX_ROWS - 1) / GRID_MAX_ROWS;
+  std::size_t kept = 0;
+  for (const FusionRow& row : all.rows) kept += !row.atReference;  // the unknown's rows only
+  const std::size_t stride = std::max<std::size_t>(1, (kept + GRID_MAX_ROWS - 1) / GRID_MAX_ROWS);
+  std::size_t k = 0;
   for (std::size_t i = 0; i < all.rows.size(); ++i) {
-    if (i % stride != 0) drop.push_back(static_cast<int>(i));
+    if (all.rows[i].atReference || k++ % stride != 0) drop.push_back(static_cast<int>(i));
   }
   return WithoutRows(all, drop);
 }

@@ -97,7 +97,7 @@ void ReadPair(const ObjectView& view, CampaignUse use, MeasurementSet& set,
               std::vector<std::string>& warnings) {
   RejectUnknownFields(
       view, {"name", "instant", "sat1", "sat2", "refStation", "freqTarget", "freqRef", "tdoa",
-             "fdoa", "ephemeris", "stationSigma", "frequencyPlan"});
+             "fdoa", "ephemeris", "stationSigma", "frequencyPlan", "emitter"});
   PairSet& p = set.pair;
   p.sat1 = SetSatellite(view, "sat1", set.instant, warnings);
   p.sat2 = SetSatellite(view, "sat2", set.instant, warnings);
@@ -125,7 +125,7 @@ Epoch ReadEpoch(const ObjectView& view, CampaignUse use, const std::string& inst
 
 void ReadEpochs(const ObjectView& view, CampaignUse use, MeasurementSet& set,
                 std::vector<std::string>& warnings) {
-  RejectUnknownFields(view, {"name", "instant", "freq", "epochs", "ephemeris"});
+  RejectUnknownFields(view, {"name", "instant", "freq", "epochs", "ephemeris", "emitter"});
   set.kind = SetKind::Epochs;
   set.epochs.freq = Carrier(view, "freq");
   const json& list = view.object.at("epochs");
@@ -167,7 +167,7 @@ void CommonPart(const ObjectView& view, const char* kind, double smallest, doubl
 void ReadPairs(const ObjectView& view, CampaignUse use, const MeasurementSet& base, int group,
                std::vector<MeasurementSet>& out, std::vector<std::string>& warnings) {
   RejectUnknownFields(view, {"name", "instant", "sat1", "refStation", "freqTarget", "freqRef",
-                             "pairs", "common", "ephemeris", "stationSigma"});
+                             "pairs", "common", "ephemeris", "stationSigma", "emitter"});
   if (Has(view, "common")) RejectUnknownFields(Object(view, "common"), {"tdoa", "fdoa"});
   MeasurementSet set = base;
   PairSet& p = set.pair;
@@ -303,6 +303,34 @@ void CheckSharedReferences(const std::vector<MeasurementSet>& sets, std::size_t 
   }
 }
 
+void ReadReferences(const ObjectView& root, std::vector<ReferenceEmitter>& out) {
+  const json& list = root.object.at("references");
+  if (!list.is_array())
+    FieldError(root, "references", "expected an array, found " + TypeName(list));
+  for (std::size_t k = 0; k < list.size(); ++k) {
+    const std::string key = "references[" + std::to_string(k) + "]";
+    if (!list[k].is_object())
+      FieldError(root, key, "expected an object, found " + TypeName(list[k]));
+    const ObjectView view{list[k], key + ".", root.source};
+    RejectUnknownFields(view, {"name", "position"});
+    ReferenceEmitter r{Text(view, "name"), Position(view, "position")};
+    for (const ReferenceEmitter& other : out) {
+      if (other.name == r.name) FieldError(view, "name", "\"" + r.name + "\" is named twice");
+    }
+    out.push_back(r);
+  }
+}
+
+// The reference emitter a set measures ("emitter": its name), -1 for the unknown one.
+int ReferenceOf(const ObjectView& set, const std::vector<ReferenceEmitter>& references) {
+  if (!set.object.is_object() || !Has(set, "emitter")) return -1;
+  const std::string name = Text(set, "emitter");
+  for (std::size_t k = 0; k < references.size(); ++k) {
+    if (references[k].name == name) return static_cast<int>(k);
+  }
+  FieldError(set, "emitter", "\"" + name + "\" is no reference emitter of \"references\"");
+}
+
 }  // namespace
 
 bool IsCampaignText(const std::string& text, const std::string& source) {
@@ -316,7 +344,7 @@ Campaign ParseCampaign(const std::string& text, const std::string& source, Campa
     throw InputError(source + ": expected a JSON object at the top, found " + TypeName(document));
   }
   const ObjectView root{document, "", source};
-  RejectUnknownFields(root, {"name", "height", "truth", "noise", "sets"});
+  RejectUnknownFields(root, {"name", "height", "truth", "noise", "references", "sets"});
   Campaign campaign;
   if (Has(root, "name")) campaign.name = Text(root, "name");
   if (Has(root, "height")) {
@@ -335,6 +363,7 @@ Campaign ParseCampaign(const std::string& text, const std::string& source, Campa
     RejectUnknownFields(noise, {"seed"});
     campaign.noiseSeed = Unsigned(noise, "seed");
   }
+  if (Has(root, "references")) ReadReferences(root, campaign.references);
   const json& sets = document.at("sets");
   int groups = 0;
   std::map<std::string, SharedReference> references;
@@ -345,8 +374,12 @@ Campaign ParseCampaign(const std::string& text, const std::string& source, Campa
     if (!sets[i].is_object())
       FieldError(root, key, "expected an object, found " + TypeName(sets[i]));
     const std::size_t from = campaign.sets.size();
-    ReadSet({sets[i], key + ".", source}, i, use, groups, campaign.sets, campaign.warnings);
-    CheckSharedReferences(campaign.sets, from, {sets[i], key + ".", source}, references);
+    const ObjectView setView{sets[i], key + ".", source};
+    const int reference = ReferenceOf(setView, campaign.references);
+    ReadSet(setView, i, use, groups, campaign.sets, campaign.warnings);
+    for (std::size_t k = from; k < campaign.sets.size(); ++k)
+      campaign.sets[k].reference = reference;
+    CheckSharedReferences(campaign.sets, from, setView, references);
   }
   return campaign;
 }

@@ -312,11 +312,24 @@ WeightLayout LayOutWeights(const FusionProblem& problem) {
       groups.rows[roots[0]] += groups.rows[roots[k]];
     }
   }
+  // The satellite errors reference emitters measure are global draws, so
+  // that the fit estimates them (the corrections) with the emitter.
+  for (const FusionRow& row : problem.rows) {
+    if (!row.atReference) continue;
+    for (int s : RowSources(row)) {
+      if (problem.sources[s].station || layout.own[s].empty() || layout.ownDraw[s] >= 0) continue;
+      layout.ownDraw[s] = layout.draws;
+      layout.draws += static_cast<int>(layout.own[s].size());
+    }
+    layout.corrects = true;
+  }
   // Join the sets a source's own error ties together while they stay small,
   // the least shared first; a source shared more widely becomes global draws.
   std::vector<int> order;
   for (std::size_t s = 0; s < sourceCount; ++s) {
-    if (users[s].size() > 1 && !layout.own[s].empty()) order.push_back(static_cast<int>(s));
+    if (users[s].size() > 1 && !layout.own[s].empty() && layout.ownDraw[s] < 0) {
+      order.push_back(static_cast<int>(s));
+    }
   }
   std::stable_sort(order.begin(), order.end(),
                    [&](int a, int b) { return users[a].size() < users[b].size(); });
@@ -529,7 +542,8 @@ std::vector<double> WeightedStep(const FusionProblem& problem, const WeightLayou
 
 WeightedCovariance DescribeWeighted(const FusionProblem& problem, const WeightLayout& layout,
                                     const RowWeights& weights,
-                                    const std::vector<double> (&columns)[2]) {
+                                    const std::vector<double> (&columns)[2],
+                                    const std::vector<double>* residuals) {
   WeightedCovariance out;
   std::vector<BlockSystem> systems;
   for (std::size_t b = 0; b < layout.blocks.size(); ++b) {
@@ -537,6 +551,23 @@ WeightedCovariance DescribeWeighted(const FusionProblem& problem, const WeightLa
   }
   const SquareMatrix c = SymmetricInverse(ReducedSystem(layout, systems, nullptr));
   if (c.n == 0) return out;
+  if (residuals && layout.draws > 0) {
+    // The draws of the joint solution: x = -N^-1 g, the emitter's part ~0 at the fit.
+    std::vector<BlockSystem> withResiduals;
+    for (std::size_t b = 0; b < layout.blocks.size(); ++b) {
+      withResiduals.push_back(SystemOf(problem, layout, weights, b, residuals, columns, 0.0));
+    }
+    std::vector<double> gradient;
+    ReducedSystem(layout, withResiduals, &gradient);
+    out.drawMean.assign(layout.draws, 0.0);
+    for (int i = 0; i < layout.draws; ++i) {
+      for (int j = 0; j < c.n; ++j) out.drawMean[i] -= c(i, j) * gradient[j];
+    }
+    out.drawCovariance = ZeroMatrix(layout.draws);
+    for (int i = 0; i < layout.draws; ++i) {
+      for (int j = 0; j < layout.draws; ++j) out.drawCovariance(i, j) = c(i, j);
+    }
+  }
   const int e = c.n - 2;
   const int north = c.n - 1;
   out.ee = c(e, e);

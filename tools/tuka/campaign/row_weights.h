@@ -34,6 +34,7 @@ struct WeightLayout {
   int draws = 0;                   // global draws
   SquareMatrix prior;              // their prior precision (standard draws, chained in time)
   std::string refusal;             // why the rows cannot be weighed (too many draws), else empty
+  bool corrects = false;           // reference emitters' rows: the draws they load are corrections
 };
 
 WeightLayout LayOutWeights(const FusionProblem& problem);
@@ -74,10 +75,15 @@ struct WeightedCovariance {
   double ee = 0.0, en = 0.0, nn = 0.0;  // m^2, of the east and north offsets
   std::vector<double> rowVariance;      // Sigma_ii, m^2 or Hz^2
   std::vector<double> absorbed;         // j_i^T C j_i: the share the fit absorbs
+  // With `residuals` given: the global draws' estimate given the rows and
+  // their covariance, in units of the standard draws.
+  std::vector<double> drawMean;
+  SquareMatrix drawCovariance;
 };
 
 WeightedCovariance DescribeWeighted(const FusionProblem& problem, const WeightLayout& layout,
                                     const RowWeights& weights,
-                                    const std::vector<double> (&columns)[2]);
+                                    const std::vector<double> (&columns)[2],
+                                    const std::vector<double>* residuals = nullptr);
 
 }  // namespace tuka_tool

@@ -151,7 +151,11 @@ void AddSourceNoise(const Campaign& truth, Campaign& out, GaussianNoise& draws) 
 Campaign SimulateCampaign(const Campaign& campaign, std::optional<std::uint64_t> seed) {
   Campaign out = campaign;
   const tuka::EcefPoint x = tuka::GeodeticToEcef(*campaign.truth);
-  for (MeasurementSet& set : out.sets) FillExact(x, set);
+  for (MeasurementSet& set : out.sets) {
+    FillExact(
+        set.reference < 0 ? x : tuka::GeodeticToEcef(campaign.references[set.reference].position),
+        set);
+  }
   const std::optional<std::uint64_t> noiseSeed = seed ? seed : campaign.noiseSeed;
   if (!noiseSeed) return out;
   GaussianNoise draws = MakeGaussianNoise(*noiseSeed);

@@ -45,7 +45,7 @@ int RunCampaignFixCommand(const std::string& file, const std::string& text, bool
   RefuseDegenerateSets(campaign, file);
   PrintWarnings(campaign.warnings);
   if (choices.height) campaign.height = *choices.height;
-  const FusionOptions options{choices.outlierThreshold, choices.dropOutliers};
+  const FusionOptions options{choices.outlierThreshold, choices.dropOutliers, true};
   const CampaignFusion fusion = FuseCampaign(campaign, options, file);
   std::vector<OutputFile> files;
   if (!maps.geojson.empty() || !maps.kml.empty() || !maps.svg.empty()) {

@@ -23,7 +23,9 @@ CampaignTrial RunTrial(const Campaign& campaign, std::uint64_t index) {
   const Campaign drawn = SimulateCampaign(campaign, TrialSeed(*campaign.noiseSeed, index));
   CampaignFusion fusion;
   try {
-    fusion = FuseCampaign(drawn, FusionOptions{}, "trial");
+    FusionOptions options;
+    options.corrections = false;  // the fix and its ellipse are what trials compare
+    fusion = FuseCampaign(drawn, options, "trial");
   } catch (const InputError&) {
     return trial;
   }
@@ -36,6 +38,7 @@ CampaignTrial RunTrial(const Campaign& campaign, std::uint64_t index) {
   trial.mahalanobis = MahalanobisSquared(fusion.fix.plane, offset.east, offset.north);
   const double k = EllipseScale(0.95);
   trial.area95_m2 = M_PI * k * k * fusion.error.sigma.semiMajor * fusion.error.sigma.semiMinor;
+  trial.miss_m = GeodesicDistance(fusion.fix.position, truth);
   trial.pValue = fusion.fix.pValue;
   trial.hasMirror = fusion.mirror.has_value();
   trial.mirrorRejected = fusion.mirrorRejected;
@@ -55,6 +58,7 @@ void AddTrial(CampaignTrialSummary& summary, const CampaignTrial& t) {
   summary.mirrors += t.hasMirror;
   summary.rejected += t.mirrorRejected;
   summary.areaSum_m2 += t.area95_m2;
+  summary.missSquaredSum_m2 += t.miss_m * t.miss_m;
   if (std::isfinite(t.pValue)) {
     const double bin = std::clamp(t.pValue, 0.0, 1.0) * P_VALUE_BINS;
     ++summary.pValues[std::min<std::size_t>(static_cast<std::size_t>(bin), P_VALUE_BINS - 1)];
@@ -92,6 +96,7 @@ std::string CampaignMonteCarloTable(const Campaign& campaign, const CampaignTria
   text += Format("inside own 95%% ellipse   %.4f +- %.4f\n", share,
                  std::sqrt(share * (1.0 - share) / n));
   text += Format("mean 95%% ellipse area    %.6g km2\n", s.areaSum_m2 / n / 1e6);
+  text += Format("RMS distance to truth    %.6g km\n", std::sqrt(s.missSquaredSum_m2 / n) / 1e3);
   text += Format("mirror found             %.4f, rejected %.4f\n", s.mirrors / n, s.rejected / n);
   std::uint64_t total = 0;
   for (std::uint64_t c : s.pValues) total += c;

@@ -19,6 +19,7 @@ struct CampaignTrial {
   bool atTruth = false;         // ... within AGREEMENT_RADIUS_M of the truth (not the mirror)
   double mahalanobis = 0.0;     // squared, of the offset from the truth in the fix's own covariance
   double area95_m2 = 0.0;       // of the fix's 95 % ellipse
+  double miss_m = 0.0;          // distance of the fix from the truth
   double pValue = 0.0;          // of the fit's chi-square; NaN with no degree of freedom
   bool hasMirror = false;       // a start led to a second solution
   bool mirrorRejected = false;  // ... and its delta chi-square rejected it
@@ -32,6 +33,7 @@ inline constexpr std::size_t P_VALUE_BINS = 65536;
 struct CampaignTrialSummary {
   std::uint64_t trials = 0, solved = 0, atTruth = 0, inside95 = 0, mirrors = 0, rejected = 0;
   double areaSum_m2 = 0.0;             // of the solved trials' 95 % ellipses
+  double missSquaredSum_m2 = 0.0;      // of the solved trials' distances from the truth
   std::vector<std::uint64_t> pValues;  // counts by bin (P_VALUE_BINS), NaN left out
 };
 
