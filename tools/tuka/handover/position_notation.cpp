@@ -17,10 +17,9 @@ PositionNotation PositionNotations(double lat_deg, double lon_deg) {
   // Longitudes in [-180, 180), as GeoConvert writes them.
   double lon = std::remainder(lon_deg, 360.0);
   if (lon >= 180.0) lon -= 360.0;
-  // A value that prints as zero takes the positive hemisphere, not "W" or "S".
-  const double dmsZero = 0.005 / 3600.0;
-  const double lat = std::fabs(lat_deg) < dmsZero ? 0.0 : lat_deg;
-  if (std::fabs(lon) < dmsZero) lon = 0.0;
+  // The point itself, however near a meridian or zone edge: MGRS and the
+  // hemisphere letters say on which side it lies.
+  const double lat = lat_deg;
   using GeographicLib::DMS;
   PositionNotation out;
   out.decimal = SignedFixed(lat_deg, 6) + " " + SignedFixed(lon, 6);

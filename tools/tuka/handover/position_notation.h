@@ -15,8 +15,9 @@ struct PositionNotation {
 };
 
 // The notations of (lat, lon) in degrees, as GeoConvert prints them with
-// -p 1 (decimal and DMS) and -p 0 (MGRS, UTM/UPS), except that a coordinate
-// that rounds to zero has no sign. Latitudes beyond +-90 are the caller's
+// -p 1 (decimal and DMS) and -p 0 (MGRS, UTM/UPS), except that a decimal
+// coordinate that rounds to zero has no sign (the DMS hemisphere letter
+// still says on which side it lies). Latitudes beyond +-90 are the caller's
 // fault (std::invalid_argument).
 PositionNotation PositionNotations(double lat_deg, double lon_deg);
 

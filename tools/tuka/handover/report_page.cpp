@@ -53,7 +53,7 @@ table{border-collapse:collapse;margin:.6em 0;font-size:.9em;break-inside:avoid}
 th,td{border:1px solid #bbb;padding:.2em .5em;text-align:left;vertical-align:top}
 th{background:#eee}td{font-variant-numeric:tabular-nums}
 figure{margin:.8em 0;position:relative;break-inside:avoid}figure img.picture{max-width:100%;border:1px solid #bbb}
-figure img.inset{position:absolute;top:8px;right:8px;width:32%;border:1px solid #666;background:#fff}
+figure img.inset{position:absolute;bottom:2.4em;right:8px;width:32%;border:1px solid #666;background:#fff}
 figcaption{font-size:.85em;color:#444}p{margin:.4em 0}
 @media print{body{margin:0;max-width:none}})";
 

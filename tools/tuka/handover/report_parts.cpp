@@ -68,7 +68,18 @@ ReportPicture FixMapPicture(const MapScene& scene, const GeoPoint& centre, doubl
 ReportSection ProvenanceSection(const ReportProvenance& provenance) {
   ReportSection section{"Inputs and run", {}, {}, {}};
   ReportTable inputs{{"file", "what", "bytes", "SHA-256"}, {}};
+  // A file read in two roles is listed once, with both.
+  std::vector<ReportInput> files;
   for (const ReportInput& input : provenance.inputs) {
+    const auto same = std::find_if(files.begin(), files.end(),
+                                   [&input](const ReportInput& f) { return f.path == input.path; });
+    if (same == files.end()) {
+      files.push_back(input);
+    } else {
+      same->role += "; " + input.role;
+    }
+  }
+  for (const ReportInput& input : files) {
     std::uintmax_t bytes = 0;
     const std::string digest = Sha256OfFile(input.path, bytes);
     inputs.rows.push_back(
