@@ -9,6 +9,7 @@
 #include "io/format_text.h"
 #include "measurement_models.h"
 #include "model/geodesic_distance.h"
+#include "reports/readable_number.h"
 
 namespace tuka_tool {
 namespace {
@@ -29,9 +30,10 @@ const char* MirrorVerdict(const CampaignFusion& f) {
 
 std::string Place(const char* name, const GeoPoint& p, const Campaign& c) {
   std::string text =
-      Format("%-11s lon %.6f  lat %.6f  height %.1f m", name, p.lon, p.lat, p.height);
+      Format("%-11s lon %s  lat %s  height %s m", name, SignedFixed(p.lon, 6).c_str(),
+             SignedFixed(p.lat, 6).c_str(), SignedFixed(p.height, 1).c_str());
   if (c.truth && &p != &*c.truth)
-    text += Format("  (%.3f km from truth)", GeodesicDistance(p, *c.truth) / 1000.0);
+    text += "  (" + DistanceText(GeodesicDistance(p, *c.truth)) + " from truth)";
   return text + "\n";
 }
 
@@ -54,13 +56,15 @@ std::string Summary(const Campaign& c, const CampaignFusion& f) {
 
 std::string Figures(const CampaignFusion& f) {
   const ErrorEllipse& s = f.error.sigma;
-  const double k95 = EllipseScale(0.95) / 1000.0;
-  const double k50 = EllipseScale(0.5) / 1000.0;
-  std::string text = Format(
-      "ellipse    95%%: %.3f x %.3f km, 50%%: %.3f x %.3f km, major axis %.1f deg\n",
-      k95 * s.semiMajor, k95 * s.semiMinor, k50 * s.semiMajor, k50 * s.semiMinor, s.orientation);
-  text += Format("CEP        50%%: %.3f km, 95%%: %.3f km\n", f.error.cep50 / 1000.0,
-                 f.error.cep95 / 1000.0);
+  const double k95 = EllipseScale(0.95);
+  const double k50 = EllipseScale(0.5);
+  std::string text =
+      Format("ellipse    95%%: %s x %s, 50%%: %s x %s, major axis %.1f deg\n",
+             DistanceText(k95 * s.semiMajor).c_str(), DistanceText(k95 * s.semiMinor).c_str(),
+             DistanceText(k50 * s.semiMajor).c_str(), DistanceText(k50 * s.semiMinor).c_str(),
+             s.orientation);
+  text += Format("CEP        50%%: %s, 95%%: %s\n", DistanceText(f.error.cep50).c_str(),
+                 DistanceText(f.error.cep95).c_str());
   if (f.fix.degrees > 0) {
     text += Format("chi-square %.3f on %d degrees of freedom, p-value %.4f\n", f.fix.chiSquare,
                    f.fix.degrees, f.fix.pValue);
