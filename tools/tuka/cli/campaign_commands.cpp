@@ -1,7 +1,6 @@
 #include "cli/campaign_commands.h"
 
 #include "campaign/campaign_json.h"
-#include "campaign/campaign_lines.h"
 #include "campaign/fuse_campaign.h"
 #include "campaign/parse_campaign.h"
 #include "campaign/simulate_campaign.h"
@@ -11,8 +10,13 @@
 #include "io/progress_bar.h"
 #include "io/standard_streams.h"
 #include "maps/campaign_scene.h"
+#include "maps/svg_writer.h"
+#include "maps/trace_campaign_lines_for.h"
 #include "reports/campaign_report.h"
 #include "runs/campaign_monte_carlo.h"
+#include "runs/campaign_monte_carlo_map.h"
+#include "webmap/campaign_web_map.h"
+#include "webmap/web_map_page.h"
 
 namespace tuka_tool {
 
@@ -35,17 +39,20 @@ void AddFusionOptions(CLI::App& command, FusionChoices& choices) {
 }
 
 int RunCampaignFixCommand(const std::string& file, const std::string& text, bool json,
-                          const MapOutputs& maps, const FusionChoices& choices) {
-  if (!maps.html.empty()) {
-    throw InputError(maps.html + ": --html draws scenarios only; use --svg, --geojson or --kml");
-  }
+                          const MapOutputs& maps, const FusionChoices& choices,
+                          const WindowChoice& window) {
   Campaign campaign = ParseCampaign(text, file, CampaignUse::Measured);
   PrintWarnings(campaign.warnings);
   if (choices.height) campaign.height = *choices.height;
   const FusionOptions options{choices.outlierThreshold, choices.dropOutliers};
   const CampaignFusion fusion = FuseCampaign(campaign, options, file);
-  if (!maps.geojson.empty() || !maps.kml.empty() || !maps.svg.empty()) {
-    WriteMapOutputs(BuildCampaignScene(campaign, TraceCampaignLines(campaign), fusion), maps);
+  if (!MapOutputPaths(maps).empty()) {
+    const MapScene scene =
+        BuildCampaignScene(campaign, TraceCampaignLinesFor(campaign, window, file), fusion);
+    std::vector<OutputFile> files = MapFiles(scene, maps);
+    if (!maps.html.empty())
+      files.push_back({maps.html, WebMapPage(CampaignWebMap(scene, campaign.truth))});
+    WriteFilesTogether(files);
   }
   WriteStandardOutput(json ? CampaignJsonReport(campaign, fusion, options.outlierThreshold)
                            : CampaignTable(campaign, fusion, options.outlierThreshold));
@@ -66,7 +73,8 @@ int RunCampaignSimulateCommand(const std::string& file, const std::string& text,
 }
 
 int RunCampaignMonteCarloCommand(const std::string& file, const std::string& text,
-                                 std::uint64_t trials, unsigned threads) {
+                                 std::uint64_t trials, unsigned threads, const std::string& svg,
+                                 const std::string& html, const WindowChoice& window) {
   const Campaign campaign = ParseCampaign(text, file, CampaignUse::Simulation);
   PrintWarnings(campaign.warnings);
   if (!campaign.noiseSeed) {
@@ -79,6 +87,14 @@ int RunCampaignMonteCarloCommand(const std::string& file, const std::string& tex
     if (bar.Active()) progress = [&bar](std::size_t done) { bar.Show(done); };
     outcomes = RunCampaignTrials(campaign, trials, threads, progress);
   }
+  std::vector<OutputFile> files;
+  if (!svg.empty() || !html.empty()) {
+    const MapScene scene = CampaignMonteCarloScene(
+        campaign, CampaignSampleFixes(campaign, trials, threads), trials, window, file);
+    if (!svg.empty()) files.push_back({svg, SvgText(scene)});
+    if (!html.empty()) files.push_back({html, WebMapPage(CampaignWebMap(scene, campaign.truth))});
+  }
+  WriteFilesTogether(files);
   WriteStandardOutput(CampaignMonteCarloTable(campaign, outcomes));
   return 0;
 }

@@ -30,7 +30,7 @@ int RunFixCommand(const FixArguments& all) {
   CheckOutputPaths({file}, MapOutputPaths(maps));
   const std::string text = ReadTextFile(file);
   if (IsCampaignText(text, file)) {
-    return RunCampaignFixCommand(file, text, arguments.json, maps, all.fusion);
+    return RunCampaignFixCommand(file, text, arguments.json, maps, all.fusion, arguments.window);
   }
   const Scenario scenario = ScenarioFromText(text, file, ScenarioUse::Measured);
   // The window is laid once; the maps draw the lines the fix traced.

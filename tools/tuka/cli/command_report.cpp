@@ -130,8 +130,9 @@ std::string CampaignReport(const ReportArguments& a, const std::string& text,
   const CampaignFusion fusion = FuseCampaign(campaign, options, a.file);
   const nlohmann::ordered_json record =
       nlohmann::ordered_json::parse(CampaignJsonReport(campaign, fusion, options.outlierThreshold));
-  const CampaignHandover handover{campaign, fusion, record,
-                                  HeightHow(a.fusion.height, "the campaign file's height")};
+  const CampaignHandover handover{
+      campaign, fusion, record, HeightHow(a.fusion.height, "the campaign file's height"),
+      a.window, a.file};
   return ReportPageHtml(CampaignReportPage(handover, provenance));
 }
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "campaign/campaign_lines.h"
 #include "handover/record_hooks.h"
 #include "io/format_text.h"
 #include "maps/campaign_scene.h"
+#include "maps/trace_campaign_lines_for.h"
 #include "measurement_models.h"
 #include "reports/readable_number.h"
 
@@ -137,7 +137,8 @@ ReportSection MeasurementSection(const CampaignHandover& h) {
 
 ReportSection MapSection(const CampaignHandover& h) {
   ReportSection section{"Map", {}, {}, {}};
-  const MapScene scene = BuildCampaignScene(h.campaign, TraceCampaignLines(h.campaign), h.fusion);
+  const MapScene scene =
+      BuildCampaignScene(h.campaign, TraceCampaignLinesFor(h.campaign, h.window, h.file), h.fusion);
   section.pictures.push_back(
       FixMapPicture(scene, h.fusion.fix.position, h.record["error"]["a95Km"].get<double>() * 1000,
                     "Every set's lines about the fused fix, with its ellipses; inset: the "

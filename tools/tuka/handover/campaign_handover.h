@@ -9,6 +9,7 @@
 
 #include "campaign/campaign.h"
 #include "campaign/fuse_campaign.h"
+#include "fix/window_choice.h"
 #include "handover/report_page.h"
 #include "handover/report_parts.h"
 
@@ -20,6 +21,8 @@ struct CampaignHandover {
   // The record `tuka fix CAMPAIGN --json` prints for them.
   const nlohmann::ordered_json& record;
   std::string heightHow;
+  WindowChoice window;  // where each set's lines are drawn
+  std::string file;     // named in errors
 };
 
 ReportPage CampaignReportPage(const CampaignHandover& handover, const ReportProvenance& provenance);

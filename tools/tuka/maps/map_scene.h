@@ -19,6 +19,9 @@ struct MapLine {
   std::string label;
   std::string exportName;
   std::vector<Polyline> branches;  // unwrapped longitudes, as traced
+  // The measurement set of a campaign's line ("" for a scenario's): a set's
+  // lines share a colour and differ in dash, and the legend groups them.
+  std::string group{};
 };
 
 enum class MarkerKind { SubSatellitePoint, ReferenceStation, Candidate, Truth };

@@ -155,7 +155,8 @@ std::string Markers(const Frame& f, const MapScene& scene) {
 std::string Lines(const Frame& f, const MapScene& scene) {
   std::string text;
   for (std::size_t l = 0; l < scene.lines.size(); ++l) {
-    const char* colour = SVG_LINE_COLOURS[l % 2];
+    const SvgLineStyle style = LineStyleOf(scene, l);
+    const std::string& colour = style.colour;
     std::string d;
     std::string dots;
     for (const Polyline& branch : scene.lines[l].branches) {
@@ -175,7 +176,10 @@ std::string Lines(const Frame& f, const MapScene& scene) {
       }
     }
     text += "    <path d=\"" + d + "\" fill=\"none\" stroke=\"" + colour +
-            "\" stroke-width=\"2.2\" stroke-linejoin=\"round\" stroke-linecap=\"round\"/>\n" + dots;
+            "\" stroke-width=\"2.2\"" +
+            (style.dash.empty() ? "" : " stroke-dasharray=\"" + style.dash + "\"") +
+            " stroke-linejoin=\"round\" stroke-linecap=\"" +
+            (style.dash.empty() ? "round" : "butt") + "\"/>\n" + dots;
   }
   return text;
 }

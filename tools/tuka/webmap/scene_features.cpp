@@ -8,6 +8,7 @@
 #include "error/predicted_error.h"
 #include "io/format_text.h"
 #include "maps/ellipse_outline.h"
+#include "maps/svg_map_style.h"
 #include "webmap/candidate_figures.h"
 #include "webmap/web_map_features.h"
 
@@ -21,11 +22,14 @@ using Json = nlohmann::ordered_json;
 void AddCandidate(const MapMarker& marker, const Scenario& scenario, Json& feature, WebMap& map) {
   const GeoPoint& c = marker.position;
   feature["properties"]["focus"] = true;
-  std::optional<PredictedError> error;
-  if (scenario.noise) error = PredictError(scenario, *scenario.noise, c);
+  // A scene that carries the error (a campaign's fused fix) draws its own
+  // ellipses; otherwise the scenario's noise predicts it here.
+  std::optional<PredictedError> error = marker.error;
+  const bool predictedHere = !error && scenario.noise;
+  if (predictedHere) error = PredictError(scenario, *scenario.noise, c);
   feature["properties"]["popup"] = CandidateFigures(c, scenario.truth, error ? &*error : nullptr);
   map.features.push_back(std::move(feature));
-  if (error && std::isfinite(error->sigma.semiMajor)) {
+  if (predictedHere && std::isfinite(error->sigma.semiMajor)) {
     Json ellipse =
         WebFeature("errorEllipse", marker.label + " 50%", "50 % error ellipses",
                    PolygonGeometry(PolylineNear(EllipseOutline(c, *error, 0.5), map.centreLon)));
@@ -72,11 +76,19 @@ void AddSceneFeatures(const MapScene& scene, const Scenario& scenario, WebMap& m
          Json::array({"longitudes", Format("%.3f to %.3f\u00b0", box.lonMin, box.lonMax)})});
     map.features.push_back(std::move(feature));
   }
-  for (const MapLine& line : scene.lines) {
+  for (std::size_t l = 0; l < scene.lines.size(); ++l) {
+    const MapLine& line = scene.lines[l];
     for (std::size_t b = 0; b < line.branches.size(); ++b) {
       Json feature =
           WebFeature("line", line.label, line.label, TracedLineGeometry(line.branches[b], centre));
       feature["properties"]["export"] = line.exportName;
+      if (!line.group.empty()) {
+        // A campaign's set: the SVG map's colour and dash.
+        const SvgLineStyle style = LineStyleOf(scene, l);
+        feature["properties"]["group"] = line.group;
+        feature["properties"]["colour"] = style.colour;
+        feature["properties"]["dash"] = style.dash;
+      }
       feature["properties"]["popup"] =
           Json::array({Json::array({"traced by", line.exportName}),
                        Json::array({"branch", Format("%zu of %zu", b + 1, line.branches.size())})});
@@ -84,9 +96,11 @@ void AddSceneFeatures(const MapScene& scene, const Scenario& scenario, WebMap& m
     }
   }
   for (const MapEllipse& ellipse : scene.ellipses) {
-    Json feature = WebFeature("errorEllipse", ellipse.label, "95 % error ellipses",
+    const bool half = ellipse.probability == 0.5;
+    Json feature = WebFeature("errorEllipse", ellipse.label,
+                              half ? "50 % error ellipses" : "95 % error ellipses",
                               PolygonGeometry(PolylineNear(ellipse.outline, centre)));
-    feature["properties"]["probability"] = 0.95;
+    feature["properties"]["probability"] = ellipse.probability;
     feature["properties"]["focus"] = true;
     map.features.push_back(std::move(feature));
   }
