@@ -2,6 +2,7 @@
 
 #include "scenario/scenario.h"
 #include "webmap/scene_features.h"
+#include "webmap/scene_web_map.h"
 
 namespace tuka_tool {
 
@@ -14,6 +15,7 @@ WebMap CampaignWebMap(const MapScene& scene, const std::optional<GeoPoint>& trut
   Scenario truthOnly;
   truthOnly.truth = truth;
   AddSceneFeatures(scene, truthOnly, map);
+  AddScatterFeatures(scene, map);
   return map;
 }
 
