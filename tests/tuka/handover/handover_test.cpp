@@ -9,7 +9,7 @@
 
 #include "handover/position_notation.h"
 #include "handover/sha256.h"
-#include "reports/readable_number.h"
+#include "io/readable_number.h"
 
 namespace tuka_tool {
 namespace {

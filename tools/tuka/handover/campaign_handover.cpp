@@ -4,10 +4,10 @@
 
 #include "handover/record_hooks.h"
 #include "io/format_text.h"
+#include "io/readable_number.h"
 #include "maps/campaign_scene.h"
 #include "maps/trace_campaign_lines_for.h"
 #include "measurement_models.h"
-#include "reports/readable_number.h"
 
 namespace tuka_tool {
 namespace {

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "io/format_text.h"
-#include "reports/readable_number.h"
+#include "io/readable_number.h"
 
 namespace tuka_tool {
 

@@ -6,8 +6,8 @@
 #include "handover/position_notation.h"
 #include "handover/sha256.h"
 #include "io/format_text.h"
+#include "io/readable_number.h"
 #include "maps/svg_writer.h"
-#include "reports/readable_number.h"
 
 namespace tuka_tool {
 

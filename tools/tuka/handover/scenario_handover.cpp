@@ -6,6 +6,7 @@
 #include "handover/record_hooks.h"
 #include "io/format_text.h"
 #include "io/read_text_file.h"
+#include "io/readable_number.h"
 #include "io/utc_instant.h"
 #include "maps/map_scene.h"
 #include "maps/svg_writer.h"
@@ -13,7 +14,6 @@
 #include "model/measurement_fit.h"
 #include "orbits/tle_file.h"
 #include "recordings/ambiguity_svg.h"
-#include "reports/readable_number.h"
 
 namespace tuka_tool {
 namespace {

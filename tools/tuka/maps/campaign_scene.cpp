@@ -4,6 +4,7 @@
 
 #include "maps/ellipse_outline.h"
 #include "maps/line_branches.h"
+#include "maps/map_caption.h"
 #include "model/geodesic_distance.h"
 
 namespace tuka_tool {
@@ -78,6 +79,7 @@ MapScene BuildCampaignScene(const Campaign& campaign, const std::vector<TracedLi
       scene.ellipses.push_back(ellipse);
     }
   }
+  scene.caption = CampaignCaption(campaign, scene);
   return scene;
 }
 

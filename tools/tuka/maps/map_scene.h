@@ -54,6 +54,7 @@ struct MapScene {
   std::vector<MapEllipse> ellipses;  // 95 % ellipses of the candidates
   std::vector<LonLat> scatter;       // trial fixes of a Monte Carlo run (SVG only)
   std::optional<SearchBox> focus;    // the SVG map shows this box instead of the windows
+  std::vector<std::string> caption;  // lines under the SVG map (map_caption.h)
 };
 
 // The scene of a scenario's lines and, when `fix` is given, its candidates

@@ -239,8 +239,17 @@ std::string SvgText(const MapScene& scene) {
   const std::string inset =
       scene.focus ? std::string() : InsetSvg(scene, insetLeft, insetTop, insetSize);
   const double width = insetLeft + (inset.empty() ? SvgLegendWidth(scene) : insetSize) + 12.0;
-  const double height = std::max(kTop + f.Height() + kBottom,
+  // The caption under the map says the answer in words and figures.
+  const double captionTop = kTop + f.Height() + kBottom;
+  const double captionHeight = scene.caption.empty() ? 0.0 : 18.0 * scene.caption.size() + 6.0;
+  const double height = std::max(captionTop + captionHeight,
                                  inset.empty() ? 0.0 : insetTop + insetSize + INSET_CAPTION_HEIGHT);
+  std::string caption;
+  for (std::size_t i = 0; i < scene.caption.size(); ++i) {
+    caption += "  <text class=\"caption\" x=\"" + Px(kLeft) + "\" y=\"" +
+               Px(captionTop + 14.0 + 18.0 * static_cast<double>(i)) + "\" font-size=\"12\">" +
+               XmlEscaped(scene.caption[i]) + "</text>\n";
+  }
   const std::string clip = "map-area";
   const std::string mapRect = "x=\"" + Px(kLeft) + "\" y=\"" + Px(kTop) + "\" width=\"" +
                               Px(f.Width()) + "\" height=\"" + Px(f.Height()) + "\"";
@@ -260,7 +269,7 @@ std::string SvgText(const MapScene& scene) {
          Scatter(f, scene) + Ellipses(f, scene) + Markers(f, scene) + "  </g>\n";
   svg += ScaleBarSvg(f);
   svg += "  <rect " + mapRect + " fill=\"none\" stroke=\"#333\" stroke-width=\"1\"/>\n";
-  svg += legend + inset;
+  svg += legend + inset + caption;
   svg += "</svg>\n";
   return svg;
 }

@@ -7,9 +7,9 @@
 #include "error/error_ellipse.h"
 #include "error/error_ellipse_json.h"
 #include "io/format_text.h"
+#include "io/readable_number.h"
 #include "measurement_models.h"
 #include "model/geodesic_distance.h"
-#include "reports/readable_number.h"
 
 namespace tuka_tool {
 namespace {

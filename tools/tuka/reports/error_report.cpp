@@ -4,7 +4,7 @@
 
 #include "error/error_ellipse.h"
 #include "io/format_text.h"
-#include "reports/readable_number.h"
+#include "io/readable_number.h"
 
 namespace tuka_tool {
 namespace {

@@ -7,11 +7,11 @@
 #include "error/error_ellipse_json.h"
 #include "fix/no_fix_reason.h"
 #include "io/format_text.h"
+#include "io/readable_number.h"
 #include "io/terminal_text.h"
 #include "maps/map_scene.h"
 #include "model/geodesic_distance.h"
 #include "reports/error_report.h"
-#include "reports/readable_number.h"
 
 namespace tuka_tool {
 namespace {

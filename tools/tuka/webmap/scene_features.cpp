@@ -19,17 +19,19 @@ using Json = nlohmann::ordered_json;
 
 // A candidate's feature with its figures, and its 50 % ellipse when the
 // scenario gives noise.
-void AddCandidate(const MapMarker& marker, const Scenario& scenario, Json& feature, WebMap& map) {
+void AddCandidate(const MapMarker& marker, const Scenario& scenario, const MapScene& scene,
+                  Json& feature, WebMap& map) {
   const GeoPoint& c = marker.position;
   feature["properties"]["focus"] = true;
-  // A scene that carries the error (a campaign's fused fix) draws its own
-  // ellipses; otherwise the scenario's noise predicts it here.
+  // The error the scene carries (a campaign's fused fix has no scenario
+  // noise), else the one the scenario's noise predicts.
   std::optional<PredictedError> error = marker.error;
-  const bool predictedHere = !error && scenario.noise;
-  if (predictedHere) error = PredictError(scenario, *scenario.noise, c);
+  if (!error && scenario.noise) error = PredictError(scenario, *scenario.noise, c);
   feature["properties"]["popup"] = CandidateFigures(c, scenario.truth, error ? &*error : nullptr);
   map.features.push_back(std::move(feature));
-  if (predictedHere && std::isfinite(error->sigma.semiMajor)) {
+  bool drawn = false;  // the scene's own 50 % ellipse of the marker
+  for (const MapEllipse& e : scene.ellipses) drawn = drawn || e.label == marker.label + " 50%";
+  if (error && !drawn && std::isfinite(error->sigma.semiMajor)) {
     Json ellipse =
         WebFeature("errorEllipse", marker.label + " 50%", "50 % error ellipses",
                    PolygonGeometry(PolylineNear(EllipseOutline(c, *error, 0.5), map.centreLon)));
@@ -111,7 +113,7 @@ void AddSceneFeatures(const MapScene& scene, const Scenario& scenario, WebMap& m
                    PointGeometry({LongitudeNear(p.lon, centre), p.lat}));
     feature["properties"]["height"] = p.height;
     if (marker.kind == MarkerKind::Candidate) {
-      AddCandidate(marker, scenario, feature, map);
+      AddCandidate(marker, scenario, scene, feature, map);
     } else {
       feature["properties"]["popup"] = PositionFigures(p);
       map.features.push_back(std::move(feature));

@@ -1,4 +1,4 @@
-#include "reports/readable_number.h"
+#include "io/readable_number.h"
 
 #include <cmath>
 #include <cstdio>
