@@ -1,5 +1,6 @@
 #include "handover/scenario_handover.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -251,10 +252,32 @@ ReportSection MeasurementSection(const ScenarioHandover& h) {
   return section;
 }
 
-ReportSection RecordingSection(const MeasuredPair& pair) {
+// Whether the recordings give the figures the scenario holds: a scenario
+// measured from other recordings, or in another band, must not pass for
+// theirs.
+std::string Agreement(const MeasuredPair& pair, const Scenario& s) {
+  const auto* two = std::get_if<TwoSatelliteMeasurements>(&s.setup);
+  if (two == nullptr) return "-";
+  const bool target = pair.role == "target";
+  const DifferenceMeasurement& m = pair.measurement;
+  const double dt = (m.tdoa_s - (target ? two->tdoaTarget : two->tdoaRef)) / m.bounds.sigma_delay_s;
+  const double df =
+      (m.fdoa_hz - (target ? two->fdoaTarget : two->fdoaRef)) / m.bounds.sigma_doppler_hz;
+  const double worst = std::max(std::fabs(dt), std::fabs(df));
+  if (worst <= 3.0)
+    return Format("yes: tdoa %.1f sigma, fdoa %.1f sigma from the scenario's", dt, df);
+  return Format(
+      "NO: tdoa %.1f sigma, fdoa %.1f sigma from the scenario's: the scenario's "
+      "%s figures were not measured from these recordings in this band (check the "
+      "files, --bandwidth, or measure again with tuka measure --scenario)",
+      dt, df, pair.role.c_str());
+}
+
+ReportSection RecordingSection(const MeasuredPair& pair, const Scenario& s) {
   const DifferenceMeasurement& m = pair.measurement;
   ReportSection section{"Recordings: " + pair.role, {}, {}, {}};
   const std::string p = "recording-" + pair.role;
+  const std::string agreement = Agreement(pair, s);
   section.tables.push_back(
       {{"figure", "value"},
        {{{"recordings"}, {pair.first + " and " + pair.second}},
@@ -271,7 +294,9 @@ ReportSection RecordingSection(const MeasuredPair& pair) {
                  Hz(m.max_doppler_hz).c_str())}},
         {{"verdict"},
          {m.below_threshold ? "below threshold: outliers, not the bound, rule the error"
-                            : "above threshold"}}}});
+                            : "above threshold"}},
+        {{"the scenario's figures"}, {agreement, p + "-agrees"}}}});
+  if (agreement.rfind("NO", 0) == 0) section.paragraphs.push_back("Warning: " + agreement);
   for (const std::string& c : m.corrections) section.paragraphs.push_back("applied: " + c);
   const std::string title = std::filesystem::path(pair.first).filename().string() + " and " +
                             std::filesystem::path(pair.second).filename().string();
@@ -311,7 +336,8 @@ ReportPage ScenarioReportPage(const ScenarioHandover& h, const ReportProvenance&
   page.sections.push_back(CarrierSection(h));
   page.sections.push_back(MeasurementSection(h));
   page.sections.push_back(MapSection(h));
-  for (const MeasuredPair& pair : h.recordings) page.sections.push_back(RecordingSection(pair));
+  for (const MeasuredPair& pair : h.recordings)
+    page.sections.push_back(RecordingSection(pair, h.scenario));
   page.sections.push_back(ProvenanceSection(provenance));
   return page;
 }
