@@ -138,8 +138,12 @@ std::string CampaignReport(const ReportArguments& a, const std::string& text,
 
 int RunReportCommand(const ReportArguments& a) {
   std::vector<std::string> inputs = {a.file};
-  inputs.insert(inputs.end(), a.target.begin(), a.target.end());
-  inputs.insert(inputs.end(), a.reference.begin(), a.reference.end());
+  for (const std::vector<std::string>* pair : {&a.target, &a.reference})
+    for (const std::string& name : *pair) {
+      const std::vector<std::string> files = RecordingFiles(name);
+      inputs.push_back(name);
+      inputs.insert(inputs.end(), files.begin(), files.end());
+    }
   CheckOutputPaths(inputs, {a.html, a.pdf});
   // Before any work: a PDF that cannot be printed is known at once.
   const std::string chromium = a.pdf.empty() ? std::string() : FindChromium();
@@ -152,6 +156,9 @@ int RunReportCommand(const ReportArguments& a) {
   ReportProvenance provenance{{{a.file, "input file"}}, TUKA_VERSION, a.argv};
   const std::string html = IsCampaignText(text, a.file) ? CampaignReport(a, text, provenance)
                                                         : ScenarioReport(a, text, provenance);
+  // The files the report was made from, element sets included, stay as they are.
+  for (const ReportInput& input : provenance.inputs) inputs.push_back(input.path);
+  CheckOutputPaths(inputs, {a.html, a.pdf});
   std::vector<OutputFile> files = {{a.html, html}};
   if (!a.pdf.empty()) files.push_back({a.pdf, PrintPdf(chromium, html, a.pdf)});
   WriteFilesTogether(files);
