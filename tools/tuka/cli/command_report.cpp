@@ -26,6 +26,7 @@
 #include "io/output_target.h"
 #include "io/read_text_file.h"
 #include "io/standard_streams.h"
+#include "io/utc_instant.h"
 #include "recordings/read_carrier.h"
 #include "reports/campaign_report.h"
 #include "reports/fix_report.h"
@@ -42,6 +43,7 @@ struct ReportArguments {
   FusionChoices fusion;
   std::vector<std::string> target, reference;  // FIRST SECOND
   std::optional<double> bandwidth_hz;
+  unsigned threads = 1;
   std::vector<std::string> argv;
 };
 
@@ -60,19 +62,21 @@ std::vector<std::string> RecordingFiles(const std::string& name) {
 // would, F the scenario's carrier of that measurement.
 MeasuredPair MeasurePair(const std::string& role, const std::vector<std::string>& pair,
                          double carrier_hz, const ReportArguments& a) {
-  CarrierRequest request{std::nullopt, {}, std::nullopt, 1};
+  CarrierRequest request{std::nullopt, {}, std::nullopt, a.threads};
   if (a.bandwidth_hz) request.channel = ChannelRequest{carrier_hz, *a.bandwidth_hz};
   double tuned1 = 0, tuned2 = 0;
   const IqSignal first = ReadCarrier(pair[0], request, tuned1);
   const IqSignal second = ReadCarrier(pair[1], request, tuned2);
   DifferenceMeasurement m =
-      MeasureDifference(first, second, {pair[0], pair[1], std::nullopt, std::nullopt, 1});
+      MeasureDifference(first, second, {pair[0], pair[1], std::nullopt, std::nullopt, a.threads});
   if (a.bandwidth_hz)
     m.corrections.insert(m.corrections.begin(),
                          Format("both mixed from their own centre frequencies (%.3f and %.3f Hz) "
                                 "to the %s carrier %.3f Hz, %.0f Hz kept",
                                 tuned1, tuned2, role.c_str(), carrier_hz, *a.bandwidth_hz));
-  return {role, pair[0], pair[1], m};
+  const std::string instant =
+      first.first_sample_time ? FormatUtcInstant(*first.first_sample_time, 6) : std::string();
+  return {role, pair[0], pair[1], m, instant};
 }
 
 std::string HeightHow(const std::optional<double>& height, const char* otherwise) {
@@ -204,6 +208,7 @@ Command AddReportCommand(CLI::App& tuka, const std::vector<std::string>& argv) {
                    "recordings, keeping this band (Hz), as measure --center --bandwidth")
       ->type_name("HZ")
       ->check(CLI::PositiveNumber);
+  AddThreadsOption(*report, a->threads);
   report->footer(
       "Example:\n"
       "  tuka report examples/scenarios/two_satellites_measured.json -o report.html --pdf "

@@ -109,6 +109,7 @@ std::string PrintPdf(const std::string& chromium, const std::string& html,
                                         "--disable-extensions",
                                         "--user-data-dir=" + (folder.path() / "profile").string(),
                                         "--no-pdf-header-footer",
+                                        "--print-to-pdf-no-header",  // its older name
                                         "--print-to-pdf=" + pdf.string()};
   // Chromium's sandbox refuses to run as root.
   if (geteuid() == 0) arguments.push_back("--no-sandbox");

@@ -281,6 +281,9 @@ ReportSection RecordingSection(const MeasuredPair& pair, const Scenario& s) {
   section.tables.push_back(
       {{"figure", "value"},
        {{{"recordings"}, {pair.first + " and " + pair.second}},
+        {{"first sample (UTC)"},
+         {pair.firstSampleTime.empty() ? "not given by the recording" : pair.firstSampleTime,
+          p + "-instant"}},
         {{"tdoa"}, {Microseconds(m.tdoa_s), p + "-tdoa"}},
         {{"tdoa sigma"}, {Nanoseconds(m.bounds.sigma_delay_s), p + "-tdoa-sigma"}},
         {{"fdoa"}, {Hz(m.fdoa_hz), p + "-fdoa"}},

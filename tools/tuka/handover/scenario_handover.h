@@ -20,6 +20,7 @@ struct MeasuredPair {
   std::string role;  // "target" or "reference"
   std::string first, second;
   DifferenceMeasurement measurement;
+  std::string firstSampleTime;  // UTC, of the first recording; empty when it does not say
 };
 
 struct ScenarioHandover {
