@@ -68,11 +68,11 @@ SvgLineStyle LineStyleOf(const MapScene& scene, std::size_t index) {
   // Ten colours that print and project apart (Tableau's ten).
   static const char* colours[] = {"#1f77b4", "#d62728", "#2ca02c", "#9467bd", "#8c564b",
                                   "#e377c2", "#17becf", "#bcbd22", "#ff7f0e", "#7f7f7f"};
-  static const char* dashes[] = {"", "9 5", "2 4", "12 4 2 4"};
+  static const char* dashes[] = {"", "9 5", "2 4", "12 4 2 4", "5 3", "12 3 2 3 2 3"};
   const std::size_t set = GroupIndex(scene, line.group);
   std::size_t within = 0;
   for (std::size_t i = 0; i < index; ++i) within += scene.lines[i].group == line.group ? 1 : 0;
-  std::string dash = dashes[within % 4];
+  std::string dash = dashes[within % 6];
   // Past ten sets the colours come round again: a second dash tells them apart.
   if (set >= 10 && dash.empty()) dash = "14 3";
   return {colours[set % 10], dash};

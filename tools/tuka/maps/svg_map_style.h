@@ -14,7 +14,7 @@ inline constexpr const char* SVG_LINE_COLOURS[] = {"#d62728", "#1f77b4"};
 // How line `index` of `scene` is drawn: a scenario's lines alternate
 // SVG_LINE_COLOURS, solid; a campaign's take one colour per set (ten that
 // stay apart, then again with a heavier dash) and one dash per line within
-// the set (solid, dashed, dotted, ...).
+// the set (solid, dashed, dotted and three more).
 struct SvgLineStyle {
   std::string colour;
   std::string dash;  // stroke-dasharray, "" for solid

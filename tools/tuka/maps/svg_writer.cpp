@@ -207,6 +207,32 @@ std::string Scatter(const Frame& f, const MapScene& scene) {
   return text + "    </g>\n";
 }
 
+// Each caption line broken after ", " or "; " so that no piece is longer
+// than `width_chars` (a piece without such a break stays whole); the pieces
+// after the first are indented.
+std::vector<std::string> WrappedCaption(const std::vector<std::string>& caption,
+                                        double width_chars) {
+  std::vector<std::string> out;
+  const std::size_t width = static_cast<std::size_t>(std::max(width_chars, 20.0));
+  for (const std::string& line : caption) {
+    std::string rest = line;
+    std::string indent;
+    while (rest.size() + indent.size() > width) {
+      std::size_t cut = std::string::npos;  // after the last break that fits
+      for (std::size_t at = 0; at + 1 < rest.size(); ++at) {
+        const bool breaks = (rest[at] == ',' || rest[at] == ';') && rest[at + 1] == ' ';
+        if (breaks && at + 1 + indent.size() <= width) cut = at + 1;
+      }
+      if (cut == std::string::npos) break;
+      out.push_back(indent + rest.substr(0, cut));
+      rest = rest.substr(cut + 1);
+      indent = "    ";
+    }
+    out.push_back(indent + rest);
+  }
+  return out;
+}
+
 std::string Windows(const Frame& f, const MapScene& scene) {
   std::string text;
   for (const SearchBox& box : scene.windows) {
@@ -239,16 +265,18 @@ std::string SvgText(const MapScene& scene) {
   const std::string inset =
       scene.focus ? std::string() : InsetSvg(scene, insetLeft, insetTop, insetSize);
   const double width = insetLeft + (inset.empty() ? SvgLegendWidth(scene) : insetSize) + 12.0;
-  // The caption under the map says the answer in words and figures.
+  // The caption under the map says the answer in words and figures, wrapped
+  // to the map's width (about 6.6 px a character at 12 px), clear of the inset.
   const double captionTop = kTop + f.Height() + kBottom;
-  const double captionHeight = scene.caption.empty() ? 0.0 : 18.0 * scene.caption.size() + 6.0;
+  const std::vector<std::string> captionLines = WrappedCaption(scene.caption, f.Width() / 6.6);
+  const double captionHeight = captionLines.empty() ? 0.0 : 18.0 * captionLines.size() + 6.0;
   const double height = std::max(captionTop + captionHeight,
                                  inset.empty() ? 0.0 : insetTop + insetSize + INSET_CAPTION_HEIGHT);
   std::string caption;
-  for (std::size_t i = 0; i < scene.caption.size(); ++i) {
+  for (std::size_t i = 0; i < captionLines.size(); ++i) {
     caption += "  <text class=\"caption\" x=\"" + Px(kLeft) + "\" y=\"" +
                Px(captionTop + 14.0 + 18.0 * static_cast<double>(i)) + "\" font-size=\"12\">" +
-               XmlEscaped(scene.caption[i]) + "</text>\n";
+               XmlEscaped(captionLines[i]) + "</text>\n";
   }
   const std::string clip = "map-area";
   const std::string mapRect = "x=\"" + Px(kLeft) + "\" y=\"" + Px(kTop) + "\" width=\"" +
