@@ -278,9 +278,16 @@
     new Figures().addTo(map);
   }
 
-  // The first view: the fix, one click from the whole view; without a
-  // candidate, the whole view.
-  if (!viewOf(focus)) viewWhole();
+  // The first view: the fix, one click from the whole view; a fix with no
+  // ellipse (one point) in its region rather than at a street's scale;
+  // without a candidate, the whole view.
+  if (!focus.isValid()) {
+    viewWhole();
+  } else if (focus.getNorthEast().distanceTo(focus.getSouthWest()) < 1) {
+    map.setView(focus.getCenter(), 6);
+  } else {
+    viewOf(focus);
+  }
 
   // For the tests and for anyone scripting the page.
   window.tukaMap = {map: map, layers: layers, land: landLayer};
