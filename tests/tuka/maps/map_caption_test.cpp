@@ -34,7 +34,7 @@ TEST(MapCaption, SaysThePositionEllipseSatellitesAndInstant) {
                            "95 % ellipse", "CEP50", "CEP95", "sat1 ASIASAT-LIKE 110.5E (91001)",
                            "sat2 CHINASAT-LIKE 113.0E (91002)", "instant: 2026-12-22T10:15:30Z"})
     EXPECT_NE(svg.find(text), std::string::npos) << text;
-  // 2 ns and 0.1 Hz: a semi-minor axis of metres, not "0.029 km".
+  // 2 ns and 0.1 mHz: a semi-minor axis of metres, not "0.029 km".
   EXPECT_TRUE(std::regex_search(
       svg, std::regex("95 % ellipse [0-9.]+ k?m x [0-9]+(\\.[0-9]+)? m \\(major")))
       << svg.substr(svg.find("fix1: "), 300);
