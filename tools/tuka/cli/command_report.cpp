@@ -27,6 +27,7 @@
 #include "io/read_text_file.h"
 #include "io/standard_streams.h"
 #include "io/utc_instant.h"
+#include "recordings/carrier_estimate.h"
 #include "recordings/read_carrier.h"
 #include "reports/campaign_report.h"
 #include "reports/fix_report.h"
@@ -42,6 +43,8 @@ struct ReportArguments {
   WindowChoice window = DEFAULT_WINDOW;
   FusionChoices fusion;
   std::vector<std::string> target, reference;  // FIRST SECOND
+  std::vector<std::string> epochs;             // one satellite: epochs 0, 1, 2
+  unsigned power = 1;                          // of the carriers' M-PSK
   std::optional<double> bandwidth_hz;
   unsigned threads = 1;
   std::vector<std::string> argv;
@@ -97,11 +100,9 @@ std::string ScenarioReport(const ReportArguments& a, const std::string& text,
     }
   }
   const nlohmann::ordered_json record = nlohmann::ordered_json::parse(FixJson(scenario, fix));
-  ScenarioHandover handover{scenario,
-                            fix,
-                            record,
-                            HeightHow(a.fusion.height, "on the ellipsoid, as the exports fix"),
-                            {}};
+  ScenarioHandover handover{
+      scenario, fix, record, HeightHow(a.fusion.height, "on the ellipsoid, as the exports fix"),
+      {},       {}};
   const auto* two = std::get_if<TwoSatelliteMeasurements>(&scenario.setup);
   if ((!a.target.empty() || !a.reference.empty()) && two == nullptr)
     throw InputError(a.file +
@@ -118,6 +119,20 @@ std::string ScenarioReport(const ReportArguments& a, const std::string& text,
     const double carrier = std::string(role) == "target" ? two->freqTarget : two->freqRef;
     handover.recordings.push_back(MeasurePair(role, *files, carrier, a));
   }
+  if (!a.epochs.empty()) {
+    if (!std::holds_alternative<OneSatelliteMeasurements>(scenario.setup))
+      throw InputError(a.file + ": --epochs measures the recordings of a one-satellite scenario");
+    for (std::size_t k = 0; k < a.epochs.size(); ++k) {
+      for (const std::string& f : RecordingFiles(a.epochs[k]))
+        provenance.inputs.push_back({f, Format("recording (epoch %zu)", k)});
+      CarrierRequest request{std::nullopt, {}, std::nullopt, a.threads};
+      double tuned = 0;
+      const IqSignal signal = ReadCarrier(a.epochs[k], request, tuned);
+      handover.carriers.push_back(
+          {a.epochs[k], EstimateCarrier(signal, a.power, a.epochs[k], a.threads),
+           signal.first_sample_time ? FormatUtcInstant(*signal.first_sample_time, 6) : ""});
+    }
+  }
   return ReportPageHtml(ScenarioReportPage(handover, provenance));
 }
 
@@ -127,6 +142,8 @@ std::string CampaignReport(const ReportArguments& a, const std::string& text,
     throw InputError(a.file +
                      ": --target and --reference measure a scenario's recordings, not "
                      "a campaign's");
+  if (!a.epochs.empty())
+    throw InputError(a.file + ": --epochs measures a scenario's recordings, not a campaign's");
   Campaign campaign = ParseCampaign(text, a.file, CampaignUse::Measured);
   PrintWarnings(campaign.warnings);
   if (a.fusion.height) campaign.height = *a.fusion.height;
@@ -142,7 +159,7 @@ std::string CampaignReport(const ReportArguments& a, const std::string& text,
 
 int RunReportCommand(const ReportArguments& a) {
   std::vector<std::string> inputs = {a.file};
-  for (const std::vector<std::string>* pair : {&a.target, &a.reference})
+  for (const std::vector<std::string>* pair : {&a.target, &a.reference, &a.epochs})
     for (const std::string& name : *pair) {
       const std::vector<std::string> files = RecordingFiles(name);
       inputs.push_back(name);
@@ -202,6 +219,14 @@ Command AddReportCommand(CLI::App& tuka, const std::vector<std::string>& argv) {
   report->add_option("--reference", a->reference, "The same for the reference's recordings")
       ->expected(2)
       ->type_name("FIRST SECOND");
+  report
+      ->add_option("--epochs", a->epochs,
+                   "One-satellite scenario: the recordings at epochs 0, 1 and 2, each carrier "
+                   "estimated again (as measure --carrier)")
+      ->expected(3)
+      ->type_name("R0 R1 R2");
+  report->add_option("--power", a->power, "With --epochs: the M of an M-PSK carrier (M-th power)")
+      ->check(CLI::Range(1u, 16u));
   report
       ->add_option("--bandwidth", a->bandwidth_hz,
                    "Cut each pair's carrier (the scenario's freqTarget or freqRef) out of wide "

@@ -308,6 +308,54 @@ ReportSection RecordingSection(const MeasuredPair& pair, const Scenario& s) {
   return section;
 }
 
+// The epochs' carriers and the frequency differences they give, against
+// the scenario's fdoa01 and fdoa02 (fdoa = -(f_k - f_0), as measure writes).
+ReportSection CarrierRecordingSection(const ScenarioHandover& h) {
+  ReportSection section{"Recordings: epochs", {}, {}, {}};
+  ReportTable table{
+      {"epoch", "recording", "first sample (UTC)", "carrier", "sigma", "tone SNR", "verdict"}, {}};
+  for (std::size_t k = 0; k < h.carriers.size(); ++k) {
+    const MeasuredCarrier& m = h.carriers[k];
+    const std::string p = Format("recording-epoch%zu", k);
+    table.rows.push_back(
+        {{Format("%zu", k)},
+         {m.recording},
+         {m.firstSampleTime.empty() ? "not given by the recording" : m.firstSampleTime},
+         {Hz(m.estimate.frequency_hz), p + "-carrier"},
+         {Hz(m.estimate.sigma_hz), p + "-sigma"},
+         {Format("%.1f dB", m.estimate.tone_snr_db)},
+         {m.estimate.below_threshold ? "below threshold: outliers, not the bound, rule the error"
+                                     : "above threshold"}});
+  }
+  section.tables.push_back(table);
+  const auto* one = std::get_if<OneSatelliteMeasurements>(&h.scenario.setup);
+  if (one == nullptr || h.carriers.size() != 3) return section;
+  ReportTable differences{{"difference", "from the recordings", "sigma", "the scenario's"}, {}};
+  const double scenario[] = {one->fdoa01, one->fdoa02};
+  for (int k = 1; k <= 2; ++k) {
+    const CarrierEstimate& e0 = h.carriers[0].estimate;
+    const CarrierEstimate& ek = h.carriers[static_cast<std::size_t>(k)].estimate;
+    const double fdoa = -(ek.frequency_hz - e0.frequency_hz);
+    const double sigma = std::hypot(e0.sigma_hz, ek.sigma_hz);
+    const double apart = (fdoa - scenario[k - 1]) / sigma;
+    const std::string verdict =
+        std::fabs(apart) <= 3.0
+            ? Format("yes: %.1f sigma from %s", apart, Hz(scenario[k - 1]).c_str())
+            : Format(
+                  "NO: %.1f sigma from %s: the scenario's fdoa0%d was not measured from "
+                  "these recordings (check the files and their order, or measure again with "
+                  "tuka measure --carrier --scenario)",
+                  apart, Hz(scenario[k - 1]).c_str(), k);
+    if (verdict.rfind("NO", 0) == 0) section.paragraphs.push_back("Warning: " + verdict);
+    differences.rows.push_back({{Format("fdoa0%d", k)},
+                                {Hz(fdoa), Format("recording-fdoa0%d", k)},
+                                {Hz(sigma)},
+                                {verdict, Format("recording-fdoa0%d-agrees", k)}});
+  }
+  section.tables.push_back(differences);
+  return section;
+}
+
 ReportSection MapSection(const ScenarioHandover& h) {
   ReportSection section{"Map", {}, {}, {}};
   const MapScene scene = BuildMapScene(h.scenario, h.fix.lines, &h.fix);
@@ -341,6 +389,7 @@ ReportPage ScenarioReportPage(const ScenarioHandover& h, const ReportProvenance&
   page.sections.push_back(MapSection(h));
   for (const MeasuredPair& pair : h.recordings)
     page.sections.push_back(RecordingSection(pair, h.scenario));
+  if (!h.carriers.empty()) page.sections.push_back(CarrierRecordingSection(h));
   page.sections.push_back(ProvenanceSection(provenance));
   return page;
 }

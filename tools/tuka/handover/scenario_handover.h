@@ -10,6 +10,7 @@
 #include "fix/run_fix.h"
 #include "handover/report_page.h"
 #include "handover/report_parts.h"
+#include "recordings/carrier_estimate.h"
 #include "recordings/difference_measurement.h"
 #include "scenario/scenario.h"
 
@@ -23,6 +24,14 @@ struct MeasuredPair {
   std::string firstSampleTime;  // UTC, of the first recording; empty when it does not say
 };
 
+// One satellite's recordings at its three epochs, each carrier estimated
+// for the report.
+struct MeasuredCarrier {
+  std::string recording;
+  CarrierEstimate estimate;
+  std::string firstSampleTime;  // UTC; empty when the recording does not say
+};
+
 struct ScenarioHandover {
   const Scenario& scenario;
   const FixOutcome& fix;
@@ -32,6 +41,7 @@ struct ScenarioHandover {
   const nlohmann::ordered_json& record;
   std::string heightHow;  // how the candidates' height was set
   std::vector<MeasuredPair> recordings;
+  std::vector<MeasuredCarrier> carriers;  // epochs 0, 1, 2, or none
 };
 
 ReportPage ScenarioReportPage(const ScenarioHandover& handover, const ReportProvenance& provenance);
