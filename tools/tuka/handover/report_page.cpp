@@ -55,6 +55,7 @@ th{background:#eee}td{font-variant-numeric:tabular-nums}
 figure{margin:.8em 0;position:relative;break-inside:avoid}figure img.picture{max-width:100%;border:1px solid #bbb}
 figure img.inset{position:absolute;bottom:2.4em;right:8px;width:32%;border:1px solid #666;background:#fff}
 figcaption{font-size:.85em;color:#444}p{margin:.4em 0}
+td[data-figure=sha256],td[data-figure=input],td[data-figure=command]{word-break:break-all;font-family:monospace;font-size:.85em}
 @page{size:A4;margin:14mm}@media print{body{margin:0;max-width:none}})";
 
 }  // namespace
