@@ -15,12 +15,13 @@
 
 #include "bindings.h"
 #include "campaign/campaign_json.h"
-#include "campaign/campaign_lines.h"
+#include "campaign/degenerate_sets.h"
 #include "campaign/fuse_campaign.h"
 #include "campaign/parse_campaign.h"
-#include "campaign/scenario_campaign.h"
+#include "campaign/scenario_fix_at_height.h"
 #include "campaign/simulate_campaign.h"
 #include "error/predicted_error.h"
+#include "fix/degenerate_setup.h"
 #include "fix/run_fix.h"
 #include "fix/scenario_windows.h"
 #include "fix/trace_scenario_lines.h"
@@ -30,6 +31,7 @@
 #include "io/input_error.h"
 #include "io/read_text_file.h"
 #include "maps/campaign_scene.h"
+#include "maps/trace_campaign_lines_for.h"
 #include "maps/geojson_writer.h"
 #include "maps/map_scene.h"
 #include "model/simulate.h"
@@ -54,6 +56,22 @@ namespace {
 
 using Warnings = std::vector<std::string>;
 
+// A scenario or campaign as the tool reads it: parsed, then refused when no
+// fix can solve it.
+Scenario CheckedScenario(const std::string& text, const std::string& source,
+                         tuka_tool::ScenarioUse use) {
+  Scenario scenario = tuka_tool::ParseScenario(text, source, use);
+  tuka_tool::RefuseDegenerateSetup(scenario, source);
+  return scenario;
+}
+
+Campaign CheckedCampaign(const std::string& text, const std::string& source,
+                         tuka_tool::CampaignUse use) {
+  Campaign campaign = tuka_tool::ParseCampaign(text, source, use);
+  tuka_tool::RefuseDegenerateSets(campaign, source);
+  return campaign;
+}
+
 // --window's values; a bad one is refused as the tool refuses it.
 WindowChoice Window(const std::string& text) {
   try {
@@ -70,15 +88,16 @@ struct FixDocument {
 };
 
 FixDocument FixCampaign(const std::string& text, const std::string& source,
-                        std::optional<double> height, double threshold, bool drop, bool geojson) {
-  Campaign campaign = tuka_tool::ParseCampaign(text, source, tuka_tool::CampaignUse::Measured);
+                        const WindowChoice& window, std::optional<double> height, double threshold,
+                        bool drop, bool geojson) {
+  Campaign campaign = CheckedCampaign(text, source, tuka_tool::CampaignUse::Measured);
   FixDocument out{{}, {}, campaign.warnings};
   if (height) campaign.height = *height;
   const tuka_tool::FusionOptions options{threshold, drop};
   const tuka_tool::CampaignFusion fusion = tuka_tool::FuseCampaign(campaign, options, source);
   if (geojson) {
-    out.geojson = tuka_tool::GeoJsonText(
-        tuka_tool::BuildCampaignScene(campaign, tuka_tool::TraceCampaignLines(campaign), fusion));
+    out.geojson = tuka_tool::GeoJsonText(tuka_tool::BuildCampaignScene(
+        campaign, tuka_tool::TraceCampaignLinesFor(campaign, window, source), fusion));
   }
   out.json = tuka_tool::CampaignJsonReport(campaign, fusion, options.outlierThreshold);
   return out;
@@ -86,16 +105,10 @@ FixDocument FixCampaign(const std::string& text, const std::string& source,
 
 FixDocument FixScenario(const std::string& text, const std::string& source,
                         const WindowChoice& window, std::optional<double> height, bool geojson) {
-  const Scenario scenario =
-      tuka_tool::ParseScenario(text, source, tuka_tool::ScenarioUse::Measured);
+  const Scenario scenario = CheckedScenario(text, source, tuka_tool::ScenarioUse::Measured);
   FixDocument out{{}, {}, scenario.warnings};
-  tuka_tool::FixOutcome fix = tuka_tool::RunFixFor(scenario, window, source);
-  // The exports fix on the ellipsoid; the candidates then move to the height.
-  if (height && *height != 0.0) {
-    for (GeoPoint* c : {&fix.result.fix1, &fix.result.fix2}) {
-      if (tuka_tool::IsCandidate(*c)) *c = tuka_tool::RefineAtHeight(scenario, *c, *height);
-    }
-  }
+  const tuka_tool::FixOutcome fix =
+      tuka_tool::FixScenarioAtHeight(scenario, window, height, source);
   if (geojson) {
     out.geojson = tuka_tool::GeoJsonText(tuka_tool::BuildMapScene(scenario, fix.lines, &fix));
   }
@@ -108,7 +121,7 @@ FixDocument Fix(const std::string& text, const std::string& source, const std::s
   const WindowChoice choice = Window(window);
   py::gil_scoped_release released;
   if (tuka_tool::IsCampaignText(text, source)) {
-    return FixCampaign(text, source, height, threshold, drop, geojson);
+    return FixCampaign(text, source, choice, height, threshold, drop, geojson);
   }
   return FixScenario(text, source, choice, height, geojson);
 }
@@ -118,8 +131,7 @@ std::pair<std::string, Warnings> Lines(const std::string& text, const std::strin
                                        const std::string& window) {
   const WindowChoice choice = Window(window);
   py::gil_scoped_release released;
-  const Scenario scenario =
-      tuka_tool::ParseScenario(text, source, tuka_tool::ScenarioUse::Measured);
+  const Scenario scenario = CheckedScenario(text, source, tuka_tool::ScenarioUse::Measured);
   return {tuka_tool::LinesJson(tuka_tool::TraceScenarioLinesFor(scenario, choice, source)),
           scenario.warnings};
 }
@@ -147,8 +159,7 @@ py::list Coverage(const std::string& text, const std::string& source, double ste
   std::vector<tuka_tool::CoverageSite> sites;
   {
     py::gil_scoped_release released;
-    const Scenario scenario =
-        tuka_tool::ParseScenario(text, source, tuka_tool::ScenarioUse::Geometry);
+    const Scenario scenario = CheckedScenario(text, source, tuka_tool::ScenarioUse::Geometry);
     tuka_tool::CheckWindowChoice(source, scenario, WindowChoice{tuka_tool::WindowMode::Auto, 0.0});
     sites = tuka_tool::RunCoverage(scenario, step_deg, threads == 0 ? 1 : threads);
   }
@@ -170,7 +181,7 @@ py::list Coverage(const std::string& text, const std::string& source, double ste
 std::pair<std::string, Warnings> Normalise(const std::string& text, const std::string& source,
                                            const std::string& use) {
   if (tuka_tool::IsCampaignText(text, source)) {
-    const Campaign campaign = tuka_tool::ParseCampaign(
+    const Campaign campaign = CheckedCampaign(
         text, source,
         use == "measured" ? tuka_tool::CampaignUse::Measured : tuka_tool::CampaignUse::Simulation);
     return {tuka_tool::CampaignJson(campaign), campaign.warnings};
@@ -179,7 +190,7 @@ std::pair<std::string, Warnings> Normalise(const std::string& text, const std::s
                                               : use == "simulation"
                                                   ? tuka_tool::ScenarioUse::Simulation
                                                   : tuka_tool::ScenarioUse::Geometry;
-  const Scenario scenario = tuka_tool::ParseScenario(text, source, scenario_use);
+  const Scenario scenario = CheckedScenario(text, source, scenario_use);
   return {tuka_tool::ScenarioJson(scenario), scenario.warnings};
 }
 
@@ -190,12 +201,10 @@ std::pair<std::string, Warnings> SimulateDocument(const std::string& text,
                                                   const std::string& output) {
   py::gil_scoped_release released;
   if (tuka_tool::IsCampaignText(text, source)) {
-    const Campaign campaign =
-        tuka_tool::ParseCampaign(text, source, tuka_tool::CampaignUse::Simulation);
+    const Campaign campaign = CheckedCampaign(text, source, tuka_tool::CampaignUse::Simulation);
     return {tuka_tool::CampaignJson(tuka_tool::SimulateCampaign(campaign)), campaign.warnings};
   }
-  const Scenario scenario =
-      tuka_tool::ParseScenario(text, source, tuka_tool::ScenarioUse::Simulation);
+  const Scenario scenario = CheckedScenario(text, source, tuka_tool::ScenarioUse::Simulation);
   Scenario simulated = tuka_tool::Simulate(scenario);
   tuka_tool::RebaseTleFiles(simulated, output);
   return {tuka_tool::ScenarioJson(simulated), scenario.warnings};
@@ -213,7 +222,7 @@ std::pair<std::string, Warnings> MonteCarlo(const std::string& text, const std::
     throw tuka_tool::InputError(source +
                                 ": a campaign's Monte Carlo is the tool's (tuka montecarlo FILE)");
   }
-  Scenario scenario = tuka_tool::ParseScenario(text, source, tuka_tool::ScenarioUse::Simulation);
+  Scenario scenario = CheckedScenario(text, source, tuka_tool::ScenarioUse::Simulation);
   if (!scenario.noise) {
     throw tuka_tool::InputError(source +
                                 ": field \"noise\": missing (montecarlo needs the deviations)");

@@ -16,6 +16,7 @@ set(TUKA_FOLDER_RANKS
   webmap=8
   reports=9
   runs=10
+  handover=10
   cli=11)
 
 # tuka_folder_rank(<folder> <variable>): the folder's rank, or "" when it has

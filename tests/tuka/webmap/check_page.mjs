@@ -3,6 +3,7 @@
 //   node check_page.mjs --page FILE.html --screenshot FILE.png
 //        [--geojson FILE.geojson] [--report FILE.txt] [--expect KIND=COUNT]...
 //        [--toggle LAYER] [--click NAME --figures TEXT,TEXT... [--popup-screenshot FILE.png]]
+//        [--lines-near NAME=KM]
 // - no request leaves the file and nothing is written on the console as an
 //   error (a request the page's policy blocks is one);
 // - every layer draws all of its features, and each (kind, name) of the same
@@ -12,6 +13,10 @@
 //   emitters and shares recovered and ambiguous, in either window, are
 //   those of the page's cells;
 // - --expect: the page has COUNT features of KIND;
+// - the page opens framed on the candidates, with their figures shown in a
+//   panel without a click, and "Whole view" zooms out to everything;
+// - --lines-near NAME=KM: some line passes within KM of the marker NAME (a
+//   campaign's lines reach its fix, wherever the window choice puts it);
 // - --toggle: switching LAYER off in the layer switch removes its drawing;
 // - --click: clicking the marker NAME opens its popup with each TEXT
 //   and its longitude and latitude (the page is then kept as
@@ -189,6 +194,57 @@ try {
     const [kind, n] = expectation.split('=');
     const have = all.filter((f) => f.kind === kind).length;
     check(have === Number(n), `${have} features of kind ${kind} on the page, expected ${n}`);
+  }
+
+  // The first view: on the candidates, their figures in view; the whole
+  // view a click away.
+  const opening = await page.evaluate(() => {
+    const map = window.tukaMap.map;
+    const candidates = [];
+    for (const layer of Object.values(window.tukaMap.layers)) {
+      layer.eachLayer((item) => {
+        if (item.feature.properties.kind === 'candidate') candidates.push(item.getLatLng());
+      });
+    }
+    const panel = document.querySelector('.tuka-figures');
+    return {zoom: map.getZoom(), count: candidates.length,
+      framed: candidates.every((c) => map.getBounds().contains(c)),
+      figures: panel ? panel.textContent : '',
+      lats: candidates.map((c) => c.lat.toFixed(6))};
+  });
+  if (opening.count > 0) {
+    check(opening.framed, 'the page does not open framed on the candidates');
+    for (const lat of opening.lats) {
+      check(opening.figures.includes(lat), `the figures panel lacks latitude ${lat}`);
+    }
+    const whole = await page.$('.tuka-whole-view');
+    check(whole, 'no "Whole view" button');
+    if (whole) {
+      await whole.click();
+      const zoom = await page.evaluate(() => window.tukaMap.map.getZoom());
+      check(zoom < opening.zoom, `"Whole view" does not zoom out (${opening.zoom} to ${zoom})`);
+    }
+  }
+  if (options['lines-near']) {
+    const [name, km] = options['lines-near'].split('=');
+    const nearest = await page.evaluate((marker) => {
+      const map = window.tukaMap.map;
+      let target = null;
+      const vertices = [];
+      for (const layer of Object.values(window.tukaMap.layers)) {
+        layer.eachLayer((item) => {
+          const p = item.feature.properties;
+          if (p.name === marker && item.getLatLng) target = item.getLatLng();
+          if (p.kind !== 'line') return;
+          // A branch of one point is drawn as a dot.
+          vertices.push(...(item.getLatLngs ? item.getLatLngs().flat(3) : [item.getLatLng()]));
+        });
+      }
+      if (!target) return null;
+      return Math.min(...vertices.map((v) => map.distance(v, target))) / 1000;
+    }, name);
+    check(nearest !== null && nearest <= Number(km),
+        `no line within ${km} km of ${name} (nearest ${nearest} km)`);
   }
 
   // The screenshot first, with every layer as the page opens.

@@ -13,8 +13,13 @@
 #include "io/progress_bar.h"
 #include "io/standard_streams.h"
 #include "maps/campaign_scene.h"
+#include "maps/svg_writer.h"
+#include "maps/trace_campaign_lines_for.h"
 #include "reports/campaign_report.h"
 #include "runs/campaign_monte_carlo.h"
+#include "runs/campaign_monte_carlo_map.h"
+#include "webmap/campaign_web_map.h"
+#include "webmap/web_map_page.h"
 
 namespace tuka_tool {
 
@@ -37,10 +42,8 @@ void AddFusionOptions(CLI::App& command, FusionChoices& choices) {
 }
 
 int RunCampaignFixCommand(const std::string& file, const std::string& text, bool json,
-                          const MapOutputs& maps, const FusionChoices& choices) {
-  if (!maps.html.empty()) {
-    throw InputError(maps.html + ": --html draws scenarios only; use --svg, --geojson or --kml");
-  }
+                          const MapOutputs& maps, const FusionChoices& choices,
+                          const WindowChoice& window) {
   Campaign campaign = ParseCampaign(text, file, CampaignUse::Measured);
   RefuseDegenerateSets(campaign, file);
   PrintWarnings(campaign.warnings);
@@ -48,8 +51,12 @@ int RunCampaignFixCommand(const std::string& file, const std::string& text, bool
   const FusionOptions options{choices.outlierThreshold, choices.dropOutliers, true};
   const CampaignFusion fusion = FuseCampaign(campaign, options, file);
   std::vector<OutputFile> files;
-  if (!maps.geojson.empty() || !maps.kml.empty() || !maps.svg.empty()) {
-    files = MapFiles(BuildCampaignScene(campaign, TraceCampaignLines(campaign), fusion), maps);
+  if (!MapOutputPaths(maps).empty()) {
+    const MapScene scene =
+        BuildCampaignScene(campaign, TraceCampaignLinesFor(campaign, window, file), fusion);
+    files = MapFiles(scene, maps);
+    if (!maps.html.empty())
+      files.push_back({maps.html, WebMapPage(CampaignWebMap(scene, campaign.truth))});
   }
   WriteRunOutputs(files, json ? CampaignJsonReport(campaign, fusion, options.outlierThreshold)
                               : CampaignTable(campaign, fusion, options.outlierThreshold));
@@ -71,7 +78,8 @@ int RunCampaignSimulateCommand(const std::string& file, const std::string& text,
 }
 
 int RunCampaignMonteCarloCommand(const std::string& file, const std::string& text,
-                                 std::uint64_t trials, unsigned threads) {
+                                 std::uint64_t trials, unsigned threads, const std::string& svg,
+                                 const std::string& html, const WindowChoice& window) {
   const Campaign campaign = ParseCampaign(text, file, CampaignUse::Simulation);
   RefuseDegenerateSets(campaign, file);
   PrintWarnings(campaign.warnings);
@@ -85,7 +93,14 @@ int RunCampaignMonteCarloCommand(const std::string& file, const std::string& tex
     if (bar.Active()) progress = [&bar](std::size_t done) { bar.Show(done); };
     outcomes = RunCampaignTrials(campaign, trials, threads, progress);
   }
-  WriteStandardOutput(CampaignMonteCarloTable(campaign, outcomes));
+  std::vector<OutputFile> files;
+  if (!svg.empty() || !html.empty()) {
+    const MapScene scene = CampaignMonteCarloScene(
+        campaign, CampaignSampleFixes(campaign, trials, threads), trials, window, file);
+    if (!svg.empty()) files.push_back({svg, SvgText(scene)});
+    if (!html.empty()) files.push_back({html, WebMapPage(CampaignWebMap(scene, campaign.truth))});
+  }
+  WriteRunOutputs(files, CampaignMonteCarloTable(campaign, outcomes));
   return 0;
 }
 

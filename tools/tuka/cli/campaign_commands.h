@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "fix/window_choice.h"
 #include "maps/map_outputs.h"
 
 namespace tuka_tool {
@@ -22,13 +23,17 @@ struct FusionChoices {
 // --height, --outlier-threshold, --drop-outliers.
 void AddFusionOptions(CLI::App& command, FusionChoices& choices);
 
-// `text` is the file's content. A campaign's maps: GeoJSON, KML and SVG (an
-// HTML page is refused: it draws scenarios only).
+// `text` is the file's content. A campaign's maps (GeoJSON, KML, SVG and
+// the HTML page) draw each set's lines in `window`'s windows for that set.
 int RunCampaignFixCommand(const std::string& file, const std::string& text, bool json,
-                          const MapOutputs& maps, const FusionChoices& choices);
+                          const MapOutputs& maps, const FusionChoices& choices,
+                          const WindowChoice& window);
 int RunCampaignSimulateCommand(const std::string& file, const std::string& text,
                                const std::string& output);
+// `svg` and `html` (empty: not wanted) draw the fused fixes of the first
+// trials over the lines in `window`'s windows.
 int RunCampaignMonteCarloCommand(const std::string& file, const std::string& text,
-                                 std::uint64_t trials, unsigned threads);
+                                 std::uint64_t trials, unsigned threads, const std::string& svg,
+                                 const std::string& html, const WindowChoice& window);
 
 }  // namespace tuka_tool

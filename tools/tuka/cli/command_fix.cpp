@@ -2,7 +2,7 @@
 #include <string>
 
 #include "campaign/parse_campaign.h"
-#include "campaign/scenario_campaign.h"
+#include "campaign/scenario_fix_at_height.h"
 #include "cli/campaign_commands.h"
 #include "cli/command_options.h"
 #include "cli/commands.h"
@@ -31,20 +31,12 @@ int RunFixCommand(const FixArguments& all) {
   CheckOutputPaths({file}, MapOutputPaths(maps));
   const std::string text = ReadTextFile(file);
   if (IsCampaignText(text, file)) {
-    return RunCampaignFixCommand(file, text, arguments.json, maps, all.fusion);
+    return RunCampaignFixCommand(file, text, arguments.json, maps, all.fusion, arguments.window);
   }
   const Scenario scenario = ScenarioFromText(text, file, ScenarioUse::Measured);
   CheckOutputPaths(ScenarioInputFiles(scenario), MapOutputPaths(maps));
   // The window is laid once; the maps draw the lines the fix traced.
-  FixOutcome fix = RunFixFor(scenario, arguments.window, file);
-  // The exports fix on the ellipsoid; the candidates then move to the
-  // height, where they are checked again.
-  if (all.fusion.height && *all.fusion.height != 0.0) {
-    for (GeoPoint* c : {&fix.result.fix1, &fix.result.fix2}) {
-      if (IsCandidate(*c)) *c = RefineAtHeight(scenario, *c, *all.fusion.height);
-    }
-    CheckCandidates(scenario, *all.fusion.height, fix);
-  }
+  const FixOutcome fix = FixScenarioAtHeight(scenario, arguments.window, all.fusion.height, file);
   std::vector<OutputFile> files;
   if (!maps.geojson.empty() || !maps.kml.empty() || !maps.svg.empty() || !maps.html.empty()) {
     files = MapAndPageFiles(BuildMapScene(scenario, fix.lines, &fix), scenario, maps);

@@ -51,10 +51,8 @@ int RunMonteCarloCommand(const MonteCarloArguments& options) {
   CheckOutputPaths({file}, {options.svg, options.html});
   const std::string text = ReadTextFile(file);
   if (IsCampaignText(text, file)) {
-    if (!options.svg.empty() || !options.html.empty()) {
-      throw InputError(file + ": --svg and --html draw the trials of a scenario, not a campaign");
-    }
-    return RunCampaignMonteCarloCommand(file, text, options.trials, options.threads);
+    return RunCampaignMonteCarloCommand(file, text, options.trials, options.threads, options.svg,
+                                        options.html, options.window);
   }
   Scenario scenario = ScenarioFromText(text, file, ScenarioUse::Simulation);
   CheckOutputPaths(ScenarioInputFiles(scenario), {options.svg, options.html});

@@ -7,6 +7,8 @@
 
 #include <CLI/CLI.hpp>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace tuka_tool {
 
@@ -46,5 +48,10 @@ Command AddPairsCommand(CLI::App& tuka);
 
 // tuka demo [--out DIR] [--window W] [--recordings]
 Command AddDemoCommand(CLI::App& tuka);
+
+// tuka report FILE -o HTML [--pdf PDF] [--window W] [--height M]
+//             [--target FIRST SECOND] [--reference FIRST SECOND] [--bandwidth HZ];
+//             `argv`, the whole command line, is what the page says was run.
+Command AddReportCommand(CLI::App& tuka, const std::vector<std::string>& argv);
 
 }  // namespace tuka_tool

@@ -7,6 +7,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "cli/commands.h"
 #include "io/input_error.h"
@@ -51,11 +52,16 @@ int main(int argc, char** argv) {
       "  tuka fix examples/scenarios/two_satellites_measured.json --svg map.svg\n"
       "Exit status: 0 success, 1 bad input or unwritable output, 2 usage error.");
   const tuka_tool::Command commands[] = {
-      tuka_tool::AddFixCommand(app),      tuka_tool::AddLinesCommand(app),
-      tuka_tool::AddSimulateCommand(app), tuka_tool::AddMonteCarloCommand(app),
-      tuka_tool::AddCoverageCommand(app), tuka_tool::AddEphemerisCommand(app),
-      tuka_tool::AddMeasureCommand(app),  tuka_tool::AddPairsCommand(app),
-      tuka_tool::AddDemoCommand(app)};
+      tuka_tool::AddFixCommand(app),
+      tuka_tool::AddLinesCommand(app),
+      tuka_tool::AddSimulateCommand(app),
+      tuka_tool::AddMonteCarloCommand(app),
+      tuka_tool::AddCoverageCommand(app),
+      tuka_tool::AddEphemerisCommand(app),
+      tuka_tool::AddMeasureCommand(app),
+      tuka_tool::AddPairsCommand(app),
+      tuka_tool::AddDemoCommand(app),
+      tuka_tool::AddReportCommand(app, std::vector<std::string>(argv, argv + argc))};
 
   if (argc > 1 && argv[1][0] != '-' && !IsSubcommand(app, argv[1])) {
     return UnknownCommand(app, argv[1]);

@@ -4,6 +4,7 @@
 
 #include "maps/ellipse_outline.h"
 #include "maps/line_branches.h"
+#include "maps/map_caption.h"
 #include "model/geodesic_distance.h"
 
 namespace tuka_tool {
@@ -17,6 +18,16 @@ bool SameBox(const SearchBox& a, const SearchBox& b) {
 bool Finite(const SearchBox& b) {
   return std::isfinite(b.latMin) && std::isfinite(b.latMax) && std::isfinite(b.lonMin) &&
          std::isfinite(b.lonMax);
+}
+
+// The set a line's label ("SET tdoa", "SET epochs 0-1", ...) names: the
+// longest set name it starts with.
+std::string SetOfLine(const Campaign& campaign, const std::string& label) {
+  std::string best;
+  for (const MeasurementSet& set : campaign.sets) {
+    if (set.name.size() > best.size() && label.rfind(set.name + " ", 0) == 0) best = set.name;
+  }
+  return best;
 }
 
 void AddStations(const Campaign& campaign, MapScene& scene) {
@@ -42,8 +53,9 @@ MapScene BuildCampaignScene(const Campaign& campaign, const std::vector<TracedLi
     bool known = !Finite(line.box);
     for (const SearchBox& box : scene.windows) known = known || SameBox(box, line.box);
     if (!known) scene.windows.push_back(line.box);
-    scene.lines.push_back(
-        {line.label, line.exportName, LineBranches(line.samples, line.latitudeStep, line.box)});
+    scene.lines.push_back({line.label, line.exportName,
+                           LineBranches(line.samples, line.latitudeStep, line.box),
+                           SetOfLine(campaign, line.label)});
   }
   AddStations(campaign, scene);
   if (campaign.truth) scene.markers.push_back({MarkerKind::Truth, "truth", *campaign.truth});
@@ -67,6 +79,7 @@ MapScene BuildCampaignScene(const Campaign& campaign, const std::vector<TracedLi
       scene.ellipses.push_back(ellipse);
     }
   }
+  scene.caption = CampaignCaption(campaign, scene);
   return scene;
 }
 

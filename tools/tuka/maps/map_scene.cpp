@@ -6,6 +6,7 @@
 #include "geodetic_conversion.h"
 #include "maps/ellipse_outline.h"
 #include "maps/line_branches.h"
+#include "maps/map_caption.h"
 #include "model/geodesic_distance.h"
 #include "scenario/scenario_satellites.h"
 
@@ -89,6 +90,7 @@ MapScene BuildMapScene(const Scenario& scenario, const std::vector<TracedLine>& 
       scene.markers.push_back(marker);
     }
   }
+  scene.caption = ScenarioCaption(scenario, scene);
   return scene;
 }
 

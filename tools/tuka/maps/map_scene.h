@@ -19,6 +19,9 @@ struct MapLine {
   std::string label;
   std::string exportName;
   std::vector<Polyline> branches;  // unwrapped longitudes, as traced
+  // The measurement set of a campaign's line ("" for a scenario's): a set's
+  // lines share a colour and differ in dash, and the legend groups them.
+  std::string group{};
 };
 
 // Rejected: a candidate of the fix that failed its checks, drawn as such.
@@ -53,6 +56,7 @@ struct MapScene {
   std::vector<MapEllipse> ellipses;  // 95 % ellipses of the candidates
   std::vector<LonLat> scatter;       // trial fixes of a Monte Carlo run (SVG only)
   std::optional<SearchBox> focus;    // the SVG map shows this box instead of the windows
+  std::vector<std::string> caption;  // lines under the SVG map (map_caption.h)
 };
 
 // The scene of a scenario's lines and, when `fix` is given, its candidates

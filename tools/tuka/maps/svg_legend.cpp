@@ -73,13 +73,27 @@ std::string SvgLegend(const SvgMapFrame& f, const MapScene& scene, double left_p
             XmlEscaped(label) + "</text>\n";
     y += 22.0;
   };
+  std::string group;  // of the last line listed: a campaign's lines come under their set
   for (std::size_t l = 0; l < scene.lines.size(); ++l) {
+    const MapLine& line = scene.lines[l];
     bool drawn = false;
-    for (const Polyline& branch : scene.lines[l].branches) drawn = drawn || ReachesView(f, branch);
-    if (drawn) {
-      add(lineSample(y, SVG_LINE_COLOURS[l % 2], ""),
-          scene.lines[l].label + " (" + scene.lines[l].exportName + ")");
+    for (const Polyline& branch : line.branches) drawn = drawn || ReachesView(f, branch);
+    if (!drawn) continue;
+    const SvgLineStyle style = LineStyleOf(scene, l);
+    std::string label = line.label;
+    if (!line.group.empty()) {
+      if (line.group != group) {
+        text += "    <text x=\"" + Px(x0 + 12.0) + "\" y=\"" + Px(y + 4.0) +
+                "\" font-weight=\"bold\">" + XmlEscaped(line.group) + "</text>\n";
+        y += 20.0;
+      }
+      group = line.group;
+      if (label.rfind(line.group + " ", 0) == 0) label = label.substr(line.group.size() + 1);
     }
+    add("<path d=\"M" + Px(x0 + 12.0) + " " + Px(y) + "H" + Px(x0 + 40.0) + "\" stroke=\"" +
+            style.colour + "\" stroke-width=\"2.2\" stroke-dasharray=\"" + style.dash +
+            "\" fill=\"none\"/>",
+        label + " (" + line.exportName + ")");
   }
   std::size_t windows = 0;
   for (const SearchBox& box : scene.windows) windows += WindowEdgeInView(f, box) ? 1 : 0;

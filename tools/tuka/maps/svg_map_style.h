@@ -10,6 +10,20 @@ namespace tuka_tool {
 
 // The lines take these colours in turn.
 inline constexpr const char* SVG_LINE_COLOURS[] = {"#d62728", "#1f77b4"};
+
+// How line `index` of `scene` is drawn: a scenario's lines alternate
+// SVG_LINE_COLOURS, solid; a campaign's take one colour per set (ten that
+// stay apart, then again with a heavier dash) and one dash per line within
+// the set (solid, dashed, dotted and three more).
+struct SvgLineStyle {
+  std::string colour;
+  std::string dash;  // stroke-dasharray, "" for solid
+};
+SvgLineStyle LineStyleOf(const MapScene& scene, std::size_t index);
+
+// The sets of a scene's lines in the order they first come, and the index of
+// `group` among them.
+std::size_t GroupIndex(const MapScene& scene, const std::string& group);
 inline constexpr const char* SVG_STATION_COLOUR = "#2ca02c";
 inline constexpr const char* SVG_CANDIDATE_COLOUR = "#ff7f0e";
 inline constexpr const char* SVG_SCATTER_COLOUR = "#6a3d9a";

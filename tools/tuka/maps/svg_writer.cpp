@@ -157,7 +157,8 @@ std::string Markers(const Frame& f, const MapScene& scene) {
 std::string Lines(const Frame& f, const MapScene& scene) {
   std::string text;
   for (std::size_t l = 0; l < scene.lines.size(); ++l) {
-    const char* colour = SVG_LINE_COLOURS[l % 2];
+    const SvgLineStyle style = LineStyleOf(scene, l);
+    const std::string& colour = style.colour;
     std::string d;
     std::string dots;
     for (const Polyline& branch : scene.lines[l].branches) {
@@ -177,7 +178,10 @@ std::string Lines(const Frame& f, const MapScene& scene) {
       }
     }
     text += "    <path d=\"" + d + "\" fill=\"none\" stroke=\"" + colour +
-            "\" stroke-width=\"2.2\" stroke-linejoin=\"round\" stroke-linecap=\"round\"/>\n" + dots;
+            "\" stroke-width=\"2.2\"" +
+            (style.dash.empty() ? "" : " stroke-dasharray=\"" + style.dash + "\"") +
+            " stroke-linejoin=\"round\" stroke-linecap=\"" +
+            (style.dash.empty() ? "round" : "butt") + "\"/>\n" + dots;
   }
   return text;
 }
@@ -203,6 +207,32 @@ std::string Scatter(const Frame& f, const MapScene& scene) {
             "\" r=\"1.4\"/>\n";
   }
   return text + "    </g>\n";
+}
+
+// Each caption line broken after ", " or "; " so that no piece is longer
+// than `width_chars` (a piece without such a break stays whole); the pieces
+// after the first are indented.
+std::vector<std::string> WrappedCaption(const std::vector<std::string>& caption,
+                                        double width_chars) {
+  std::vector<std::string> out;
+  const std::size_t width = static_cast<std::size_t>(std::max(width_chars, 20.0));
+  for (const std::string& line : caption) {
+    std::string rest = line;
+    std::string indent;
+    while (rest.size() + indent.size() > width) {
+      std::size_t cut = std::string::npos;  // after the last break that fits
+      for (std::size_t at = 0; at + 1 < rest.size(); ++at) {
+        const bool breaks = (rest[at] == ',' || rest[at] == ';') && rest[at + 1] == ' ';
+        if (breaks && at + 1 + indent.size() <= width) cut = at + 1;
+      }
+      if (cut == std::string::npos) break;
+      out.push_back(indent + rest.substr(0, cut));
+      rest = rest.substr(cut + 1);
+      indent = "    ";
+    }
+    out.push_back(indent + rest);
+  }
+  return out;
 }
 
 std::string Windows(const Frame& f, const MapScene& scene) {
@@ -237,8 +267,19 @@ std::string SvgText(const MapScene& scene) {
   const std::string inset =
       scene.focus ? std::string() : InsetSvg(scene, insetLeft, insetTop, insetSize);
   const double width = insetLeft + (inset.empty() ? SvgLegendWidth(scene) : insetSize) + 12.0;
-  const double height = std::max(kTop + f.Height() + kBottom,
+  // The caption under the map says the answer in words and figures, wrapped
+  // to the map's width (about 6.6 px a character at 12 px), clear of the inset.
+  const double captionTop = kTop + f.Height() + kBottom;
+  const std::vector<std::string> captionLines = WrappedCaption(scene.caption, f.Width() / 6.6);
+  const double captionHeight = captionLines.empty() ? 0.0 : 18.0 * captionLines.size() + 6.0;
+  const double height = std::max(captionTop + captionHeight,
                                  inset.empty() ? 0.0 : insetTop + insetSize + INSET_CAPTION_HEIGHT);
+  std::string caption;
+  for (std::size_t i = 0; i < captionLines.size(); ++i) {
+    caption += "  <text class=\"caption\" x=\"" + Px(kLeft) + "\" y=\"" +
+               Px(captionTop + 14.0 + 18.0 * static_cast<double>(i)) + "\" font-size=\"12\">" +
+               XmlEscaped(captionLines[i]) + "</text>\n";
+  }
   const std::string clip = "map-area";
   const std::string mapRect = "x=\"" + Px(kLeft) + "\" y=\"" + Px(kTop) + "\" width=\"" +
                               Px(f.Width()) + "\" height=\"" + Px(f.Height()) + "\"";
@@ -258,7 +299,7 @@ std::string SvgText(const MapScene& scene) {
          Scatter(f, scene) + Ellipses(f, scene) + Markers(f, scene) + "  </g>\n";
   svg += ScaleBarSvg(f);
   svg += "  <rect " + mapRect + " fill=\"none\" stroke=\"#333\" stroke-width=\"1\"/>\n";
-  svg += legend + inset;
+  svg += legend + inset + caption;
   svg += "</svg>\n";
   return svg;
 }

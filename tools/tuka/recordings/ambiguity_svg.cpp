@@ -6,6 +6,7 @@
 
 #include "io/format_text.h"
 #include "io/xml_text.h"
+#include "recordings/axis_ticks.h"
 
 namespace tuka_tool {
 
@@ -28,9 +29,38 @@ struct Box {
   double x, y, w, h;
 };
 
+// Round ticks along the bottom of `box` for values a0 (left) to a1 (right),
+// and, when `left` is given, along its left side for values at the top
+// (l0) to the bottom (l1). Labels carry class 'tick' and the axis's name.
+void DrawTicks(std::ostringstream& svg, const Box& box, const char* name, double a0, double a1) {
+  for (const AxisTick& t : AxisTicks(a0, a1, 5)) {
+    const double x = box.x + box.w * (t.value - a0) / (a1 - a0);
+    svg << Format("<line x1='%.1f' x2='%.1f' y1='%.1f' y2='%.1f' stroke='#444'/>\n", x, x,
+                  box.y + box.h, box.y + box.h + 4);
+    svg << Format(
+        "<text class='tick' data-axis='%s' x='%.1f' y='%.1f' font-size='10' "
+        "text-anchor='middle'>%s</text>\n",
+        name, x, box.y + box.h + 14, t.label.c_str());
+  }
+}
+
+void DrawSideTicks(std::ostringstream& svg, const Box& box, const char* name, double top,
+                   double bottom) {
+  for (const AxisTick& t : AxisTicks(top, bottom, 5)) {
+    const double y = box.y + box.h * (top - t.value) / (top - bottom);
+    svg << Format("<line x1='%.1f' x2='%.1f' y1='%.1f' y2='%.1f' stroke='#444'/>\n", box.x - 4,
+                  box.x, y, y);
+    svg << Format(
+        "<text class='tick' data-axis='%s' x='%.1f' y='%.1f' font-size='10' "
+        "text-anchor='end'>%s</text>\n",
+        name, box.x - 6, y + 3.5, t.label.c_str());
+  }
+}
+
 // A cut in dB below the peak against its axis values.
 void DrawCut(std::ostringstream& svg, const Box& box, const std::vector<double>& axis,
-             const std::vector<double>& db, const std::string& label, double marker) {
+             const std::vector<double>& db, const std::string& label, double marker,
+             const char* axis_name) {
   svg << Format("<rect x='%.1f' y='%.1f' width='%.1f' height='%.1f' fill='none' stroke='#444'/>\n",
                 box.x, box.y, box.w, box.h);
   const double a0 = axis.front(), a1 = axis.back();
@@ -43,11 +73,8 @@ void DrawCut(std::ostringstream& svg, const Box& box, const std::vector<double>&
       "<line x1='%.1f' x2='%.1f' y1='%.1f' y2='%.1f' stroke='#c33' stroke-dasharray='3,3'/>\n",
       x(marker), x(marker), box.y, box.y + box.h);
   svg << Format("<text x='%.1f' y='%.1f' font-size='11' text-anchor='middle'>%s</text>\n",
-                box.x + box.w / 2, box.y + box.h + 28, XmlEscaped(label).c_str());
-  svg << Format("<text x='%.1f' y='%.1f' font-size='10'>%.6g</text>\n", box.x, box.y + box.h + 13,
-                a0);
-  svg << Format("<text x='%.1f' y='%.1f' font-size='10' text-anchor='end'>%.6g</text>\n",
-                box.x + box.w, box.y + box.h + 13, a1);
+                box.x + box.w / 2, box.y + box.h + 30, XmlEscaped(label).c_str());
+  DrawTicks(svg, box, axis_name, a0, a1);
   svg << Format("<text x='%.1f' y='%.1f' font-size='10' text-anchor='end'>0 dB</text>\n", box.x - 4,
                 box.y + 8);
   svg << Format("<text x='%.1f' y='%.1f' font-size='10' text-anchor='end'>%.0f dB</text>\n",
@@ -72,7 +99,9 @@ void DrawSurface(std::ostringstream& svg, const DifferenceMeasurement& m) {
                       map.x + q * cw, map.y + (cols - 1 - b) * ch, cw + 0.3, ch + 0.3,
                       Colour(Db(s.patch[q * cols + b], peak)).c_str());
     const double t0 = tdoa_us(static_cast<double>(s.patch_first_lag));
-    const double t1 = tdoa_us(static_cast<double>(s.patch_first_lag + rows - 1));
+    // Lags run negative as often as positive: no unsigned arithmetic here.
+    const double t1 =
+        tdoa_us(static_cast<double>(s.patch_first_lag + static_cast<std::ptrdiff_t>(rows) - 1));
     // fdoa = -nu: the top of the picture is the lowest nu.
     const double f_top = -s.patch_doppler_hz.front(), f_bottom = -s.patch_doppler_hz.back();
     const double px = map.x + map.w * (m.tdoa_s * 1e6 - t0) / (t1 - t0);
@@ -84,16 +113,10 @@ void DrawSurface(std::ostringstream& svg, const DifferenceMeasurement& m) {
     svg << Format(
         "<rect x='%.1f' y='%.1f' width='%.1f' height='%.1f' fill='none' stroke='#444'/>\n", map.x,
         map.y, map.w, map.h);
-    svg << Format("<text x='%.1f' y='%.1f' font-size='10'>%.3f</text>\n", map.x, map.y + map.h + 13,
-                  t0);
-    svg << Format("<text x='%.1f' y='%.1f' font-size='10' text-anchor='end'>%.3f</text>\n",
-                  map.x + map.w, map.y + map.h + 13, t1);
+    DrawTicks(svg, map, "surface-tdoa", t0, t1);
     svg << Format("<text x='%.1f' y='%.1f' font-size='11' text-anchor='middle'>tdoa (us)</text>\n",
-                  map.x + map.w / 2, map.y + map.h + 28);
-    svg << Format("<text x='%.1f' y='%.1f' font-size='10' text-anchor='end'>%.2f</text>\n",
-                  map.x - 4, map.y + 10, f_top);
-    svg << Format("<text x='%.1f' y='%.1f' font-size='10' text-anchor='end'>%.2f</text>\n",
-                  map.x - 4, map.y + map.h, f_bottom);
+                  map.x + map.w / 2, map.y + map.h + 30);
+    DrawSideTicks(svg, map, "surface-fdoa", f_top, f_bottom);
     svg << Format(
         "<text x='20' y='%.1f' font-size='11' transform='rotate(-90 20 %.1f)' "
         "text-anchor='middle'>fdoa (Hz)</text>\n",
@@ -147,10 +170,10 @@ void DrawCuts(std::ostringstream& svg, const DifferenceMeasurement& m) {
   }
   if (lag_axis.size() > 1)
     DrawCut(svg, {80, 420, 300, 170}, lag_axis, lag_db, "delay cut: tdoa (us), max over Doppler",
-            m.tdoa_s * 1e6);
+            m.tdoa_s * 1e6, "cut-tdoa");
   if (dop_axis.size() > 1)
     DrawCut(svg, {440, 420, 300, 170}, dop_axis, dop_db,
-            "Doppler cut at the peak's delay: fdoa (Hz)", m.fdoa_hz);
+            "Doppler cut at the peak's delay: fdoa (Hz)", m.fdoa_hz, "cut-fdoa");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "error/error_ellipse_json.h"
 #include "fix/reference_calibration.h"
 #include "io/format_text.h"
+#include "io/readable_number.h"
 #include "io/terminal_text.h"
 #include "measurement_models.h"
 #include "model/geodesic_distance.h"
@@ -31,9 +32,10 @@ const char* MirrorVerdict(const CampaignFusion& f) {
 
 std::string Place(const char* name, const GeoPoint& p, const Campaign& c) {
   std::string text =
-      Format("%-11s lon %.6f  lat %.6f  height %.1f m", name, p.lon, p.lat, p.height);
+      Format("%-11s lon %s  lat %s  height %s m", name, SignedFixed(p.lon, 6).c_str(),
+             SignedFixed(p.lat, 6).c_str(), SignedFixed(p.height, 1).c_str());
   if (c.truth && &p != &*c.truth)
-    text += Format("  (%.3f km from truth)", GeodesicDistance(p, *c.truth) / 1000.0);
+    text += "  (" + DistanceText(GeodesicDistance(p, *c.truth)) + " from truth)";
   return text + "\n";
 }
 
@@ -57,13 +59,15 @@ std::string Summary(const Campaign& c, const CampaignFusion& f) {
 
 std::string Figures(const CampaignFusion& f) {
   const ErrorEllipse& s = f.error.sigma;
-  const double k95 = EllipseScale(0.95) / 1000.0;
-  const double k50 = EllipseScale(0.5) / 1000.0;
-  std::string text = Format(
-      "ellipse    95%%: %.3f x %.3f km, 50%%: %.3f x %.3f km, major axis %.1f deg\n",
-      k95 * s.semiMajor, k95 * s.semiMinor, k50 * s.semiMajor, k50 * s.semiMinor, s.orientation);
-  text += Format("CEP        50%%: %.3f km, 95%%: %.3f km\n", f.error.cep50 / 1000.0,
-                 f.error.cep95 / 1000.0);
+  const double k95 = EllipseScale(0.95);
+  const double k50 = EllipseScale(0.5);
+  std::string text =
+      Format("ellipse    95%%: %s x %s, 50%%: %s x %s, major axis %.1f deg\n",
+             DistanceText(k95 * s.semiMajor).c_str(), DistanceText(k95 * s.semiMinor).c_str(),
+             DistanceText(k50 * s.semiMajor).c_str(), DistanceText(k50 * s.semiMinor).c_str(),
+             s.orientation);
+  text += Format("CEP        50%%: %s, 95%%: %s\n", DistanceText(f.error.cep50).c_str(),
+                 DistanceText(f.error.cep95).c_str());
   if (f.fix.degrees > 0) {
     text += Format("chi-square %.3f on %d degrees of freedom, p-value %.4f\n", f.fix.chiSquare,
                    f.fix.degrees, f.fix.pValue);
@@ -119,151 +123,155 @@ std::string CalibrationRows(const Campaign& c) {
                    std::isfinite(r.tdoa_s) ? Format("%+.3f", r.tdoa_s * 1e6).c_str() : "-",
                    std::isfinite(r.fdoa_hz) ? Format("%+.4f", r.fdoa_hz).c_str() : "-");
     if (!r.flag.empty()) text += "flag       " + s.set + ": " + r.flag + "\n";
-    // The first set and satellite whose state a correction is for.
-    std::string CorrectionLabel(const Campaign& c, const CampaignFusion& f,
-                                const SatelliteCorrection& k) {
-      for (std::size_t i = 0; i < f.problem.setSources.size(); ++i) {
-        const std::vector<int>& own = f.problem.setSources[i];
-        for (std::size_t slot = 0; slot < own.size(); ++slot) {
-          if (own[slot] != k.source) continue;
-          const bool pair = c.sets[i].kind == SetKind::Pair;
-          return c.sets[i].name +
-                 (pair ? (slot == 0 ? " sat1" : " sat2") : " epoch " + std::to_string(slot));
-        }
-      }
-      return "state " + std::to_string(k.source);
-    }
+  }
+  return text;
+}
 
-    std::string CorrectionLines(const Campaign& c, const CampaignFusion& f) {
-      if (c.references.empty()) return "";
-      std::string text = Format("references %zu reference emitters", c.references.size());
-      if (f.fix.observedDirections < 0) {
-        text += Format(
-            ": %d directions of the satellites' errors, too many to tell which they observe\n",
-            f.fix.correctionDirections);
-      } else if (f.fix.observedDirections == 0) {
-        text +=
-            ": they observe no correction of the satellites (too few, too coarse or badly "
-            "placed); the ellipse holds the satellites' errors as given\n";
-      } else {
-        text += Format(
-            ": they at least halve the variance of %d of %d directions of the "
-            "satellites' errors\n",
-            f.fix.observedDirections, f.fix.correctionDirections);
-      }
-      for (const SatelliteCorrection& k : f.fix.corrections) {
-        const double offset = std::sqrt(k.offset[0] * k.offset[0] + k.offset[1] * k.offset[1] +
-                                        k.offset[2] * k.offset[2]);
-        const double sigma = std::sqrt(k.covariance[0] + k.covariance[7] + k.covariance[14]);
-        const double prior =
-            std::sqrt(k.priorSigma[0] * k.priorSigma[0] + k.priorSigma[1] * k.priorSigma[1] +
-                      k.priorSigma[2] * k.priorSigma[2]);
-        text += Format("  correction %-24s %9.1f m (sigma %.1f m, %.1f m before)\n",
-                       CorrectionLabel(c, f, k).c_str(), offset, sigma, prior);
-      }
-      return text;
+// The first set and satellite whose state a correction is for.
+std::string CorrectionLabel(const Campaign& c, const CampaignFusion& f,
+                            const SatelliteCorrection& k) {
+  for (std::size_t i = 0; i < f.problem.setSources.size(); ++i) {
+    const std::vector<int>& own = f.problem.setSources[i];
+    for (std::size_t slot = 0; slot < own.size(); ++slot) {
+      if (own[slot] != k.source) continue;
+      const bool pair = c.sets[i].kind == SetKind::Pair;
+      return c.sets[i].name +
+             (pair ? (slot == 0 ? " sat1" : " sat2") : " epoch " + std::to_string(slot));
     }
+  }
+  return "state " + std::to_string(k.source);
+}
 
-    Json CalibrationsJson(const Campaign& c) {
-      Json out = Json::array();
-      for (const SetCalibration& s : SetCalibrations(c)) {
-        const ReferenceCalibration& r = s.calibration;
-        out.push_back({{"set", s.set},
-                       {"tdoaS", std::isfinite(r.tdoa_s) ? Json(r.tdoa_s) : Json(nullptr)},
-                       {"fdoaHz", std::isfinite(r.fdoa_hz) ? Json(r.fdoa_hz) : Json(nullptr)},
-                       {"flag", r.flag.empty() ? Json(nullptr) : Json(r.flag)}});
-      }
-      return out;
-    }
-
-  }  // namespace
-
-  std::string CampaignTable(const Campaign& c, const CampaignFusion& f, double threshold) {
-    std::string text = Summary(c, f) + Place("fused fix", f.fix.position, c) + Figures(f);
-    if (f.mirror) {
-      text += Place("mirror", f.mirror->position, c);
-      text += Format("           delta chi-square %.3f (rejected beyond %.3f): %s\n",
-                     f.deltaChiSquare, MIRROR_REJECTION_DELTA_CHI_SQUARE, MirrorVerdict(f));
-    } else {
-      text += std::string("mirror     ") + MirrorVerdict(f) + "\n";
-    }
-    if (c.truth) text += Place("truth", *c.truth, c);
-    const FusionProblem all = BuildFusionProblem(c);
-    for (int row : f.dropped) {
-      text += "dropped    " + TerminalText(RowLabel(c, all.rows[row])) +
-              " (an outlier; refitted without)\n";
-    }
+std::string CorrectionLines(const Campaign& c, const CampaignFusion& f) {
+  if (c.references.empty()) return "";
+  std::string text = Format("references %zu reference emitters", c.references.size());
+  if (f.fix.observedDirections < 0) {
     text +=
-        Format("outliers   %zu beyond |normalised residual| %.2f\n", f.outliers.size(), threshold);
-    return text + CalibrationRows(c) + CorrectionLines(c, f) + Residuals(c, f, threshold);
+        Format(": %d directions of the satellites' errors, too many to tell which they observe\n",
+               f.fix.correctionDirections);
+  } else if (f.fix.observedDirections == 0) {
+    text +=
+        ": they observe no correction of the satellites (too few, too coarse or badly "
+        "placed); the ellipse holds the satellites' errors as given\n";
+  } else {
+    text += Format(
+        ": they at least halve the variance of %d of %d directions of the "
+        "satellites' errors\n",
+        f.fix.observedDirections, f.fix.correctionDirections);
   }
+  for (const SatelliteCorrection& k : f.fix.corrections) {
+    const double offset = std::sqrt(k.offset[0] * k.offset[0] + k.offset[1] * k.offset[1] +
+                                    k.offset[2] * k.offset[2]);
+    const double sigma = std::sqrt(k.covariance[0] + k.covariance[7] + k.covariance[14]);
+    const double prior =
+        std::sqrt(k.priorSigma[0] * k.priorSigma[0] + k.priorSigma[1] * k.priorSigma[1] +
+                  k.priorSigma[2] * k.priorSigma[2]);
+    text += Format("  correction %-24s %9.1f m (sigma %.1f m, %.1f m before)\n",
+                   CorrectionLabel(c, f, k).c_str(), offset, sigma, prior);
+  }
+  return text;
+}
 
-  // What the reference emitters tell of the satellites.
-  std::string CampaignJsonReport(const Campaign& c, const CampaignFusion& f, double threshold) {
-    const auto place = [&c](const GeoPoint& p) {
-      Json out{{"lon", p.lon}, {"lat", p.lat}, {"height", p.height}};
-      if (c.truth) out["toTruthKm"] = GeodesicDistance(p, *c.truth) / 1000.0;
-      return out;
-    };
-    const FusionProblem all = BuildFusionProblem(c);
-    Json residuals = Json::array();
-    for (std::size_t i = 0; i < f.problem.rows.size(); ++i) {
-      const FusionRow& row = f.problem.rows[i];
-      const double n = f.fix.normalised[i];
-      residuals.push_back({{"measurement", RowLabel(c, row)},
-                           {"set", row.set},
-                           {"residual", Shown(row, f.fix.residuals[i])},
-                           {"unit", Unit(row)},
-                           {"normalised", std::isfinite(n) ? Json(n) : Json(nullptr)},
-                           {"outlier", IsOutlier(f.fix, i, threshold)}});
-    }
-    Json dropped = Json::array();
-    for (int row : f.dropped) dropped.push_back(RowLabel(c, all.rows[row]));
-    Json mirror = nullptr;
-    if (f.mirror) {
-      mirror = place(f.mirror->position);
-      mirror["chiSquare"] = f.mirror->chiSquare;
-      mirror["deltaChiSquare"] = f.deltaChiSquare;
-    }
-    Json starts = Json::array();
-    for (const AgreedCandidate& a : f.starts) {
-      starts.push_back({{"lon", a.start.lon}, {"lat", a.start.lat}, {"support", a.support}});
-    }
-    for (const GeoPoint& g : f.gridStarts) {
-      starts.push_back({{"lon", g.lon}, {"lat", g.lat}, {"support", nullptr}});
-    }
-    Json out{{"name", c.name},
-             {"sets", c.sets.size()},
-             {"height", c.height},
-             {"starts", starts},
-             {"fix", place(f.fix.position)},
-             {"error", ErrorEllipseJson(f.error)},
-             {"chiSquare", f.fix.chiSquare},
-             {"degreesOfFreedom", f.fix.degrees},
-             {"pValue", std::isfinite(f.fix.pValue) ? Json(f.fix.pValue) : Json(nullptr)},
-             {"mirror", mirror},
-             {"mirrorRejected", f.mirrorRejected},
-             {"outlierThreshold", threshold},
-             {"dropped", dropped},
-             {"residuals", residuals},
-             {"referenceCalibrations", CalibrationsJson(c)},
-             {"truth", c.truth ? place(*c.truth) : Json(nullptr)}};
-    if (!c.references.empty()) {
-      Json corrections = Json::array();
-      for (const SatelliteCorrection& k : f.fix.corrections) {
-        corrections.push_back({{"state", CorrectionLabel(c, f, k)},
-                               {"offset", k.offset},
-                               {"covariance", k.covariance},
-                               {"priorSigma", k.priorSigma}});
-      }
-      out["references"] = {
-          {"emitters", c.references.size()},
-          {"observedDirections",
-           f.fix.observedDirections >= 0 ? Json(f.fix.observedDirections) : Json(nullptr)},
-          {"directions", f.fix.correctionDirections},
-          {"corrections", corrections}};
-    }
-    return out.dump(2) + "\n";
+Json CalibrationsJson(const Campaign& c) {
+  Json out = Json::array();
+  for (const SetCalibration& s : SetCalibrations(c)) {
+    const ReferenceCalibration& r = s.calibration;
+    out.push_back({{"set", s.set},
+                   {"tdoaS", std::isfinite(r.tdoa_s) ? Json(r.tdoa_s) : Json(nullptr)},
+                   {"fdoaHz", std::isfinite(r.fdoa_hz) ? Json(r.fdoa_hz) : Json(nullptr)},
+                   {"flag", r.flag.empty() ? Json(nullptr) : Json(r.flag)}});
   }
+  return out;
+}
+
+}  // namespace
+
+std::string CampaignTable(const Campaign& c, const CampaignFusion& f, double threshold) {
+  std::string text = Summary(c, f) + Place("fused fix", f.fix.position, c) + Figures(f);
+  if (f.mirror) {
+    text += Place("mirror", f.mirror->position, c);
+    text += Format("           delta chi-square %.3f (rejected beyond %.3f): %s\n",
+                   f.deltaChiSquare, MIRROR_REJECTION_DELTA_CHI_SQUARE, MirrorVerdict(f));
+  } else {
+    text += std::string("mirror     ") + MirrorVerdict(f) + "\n";
+  }
+  if (c.truth) text += Place("truth", *c.truth, c);
+  const FusionProblem all = BuildFusionProblem(c);
+  for (int row : f.dropped) {
+    text += "dropped    " + TerminalText(RowLabel(c, all.rows[row])) +
+            " (an outlier; refitted without)\n";
+  }
+  text +=
+      Format("outliers   %zu beyond |normalised residual| %.2f\n", f.outliers.size(), threshold);
+  return text + CalibrationRows(c) + CorrectionLines(c, f) + Residuals(c, f, threshold);
+}
+
+// What the reference emitters tell of the satellites.
+std::string CampaignJsonReport(const Campaign& c, const CampaignFusion& f, double threshold) {
+  const auto place = [&c](const GeoPoint& p) {
+    Json out{{"lon", p.lon}, {"lat", p.lat}, {"height", p.height}};
+    if (c.truth) out["toTruthKm"] = GeodesicDistance(p, *c.truth) / 1000.0;
+    return out;
+  };
+  const FusionProblem all = BuildFusionProblem(c);
+  Json residuals = Json::array();
+  for (std::size_t i = 0; i < f.problem.rows.size(); ++i) {
+    const FusionRow& row = f.problem.rows[i];
+    const double n = f.fix.normalised[i];
+    residuals.push_back({{"measurement", RowLabel(c, row)},
+                         {"set", row.set},
+                         {"residual", Shown(row, f.fix.residuals[i])},
+                         {"unit", Unit(row)},
+                         {"normalised", std::isfinite(n) ? Json(n) : Json(nullptr)},
+                         {"outlier", IsOutlier(f.fix, i, threshold)}});
+  }
+  Json dropped = Json::array();
+  for (int row : f.dropped) dropped.push_back(RowLabel(c, all.rows[row]));
+  Json mirror = nullptr;
+  if (f.mirror) {
+    mirror = place(f.mirror->position);
+    mirror["chiSquare"] = f.mirror->chiSquare;
+    mirror["deltaChiSquare"] = f.deltaChiSquare;
+  }
+  Json starts = Json::array();
+  for (const AgreedCandidate& a : f.starts) {
+    starts.push_back({{"lon", a.start.lon}, {"lat", a.start.lat}, {"support", a.support}});
+  }
+  for (const GeoPoint& g : f.gridStarts) {
+    starts.push_back({{"lon", g.lon}, {"lat", g.lat}, {"support", nullptr}});
+  }
+  Json out{{"name", c.name},
+           {"sets", c.sets.size()},
+           {"height", c.height},
+           {"starts", starts},
+           {"fix", place(f.fix.position)},
+           {"error", ErrorEllipseJson(f.error)},
+           {"chiSquare", f.fix.chiSquare},
+           {"degreesOfFreedom", f.fix.degrees},
+           {"pValue", std::isfinite(f.fix.pValue) ? Json(f.fix.pValue) : Json(nullptr)},
+           {"mirror", mirror},
+           {"mirrorRejected", f.mirrorRejected},
+           {"outlierThreshold", threshold},
+           {"dropped", dropped},
+           {"residuals", residuals},
+           {"referenceCalibrations", CalibrationsJson(c)},
+           {"truth", c.truth ? place(*c.truth) : Json(nullptr)}};
+  if (!c.references.empty()) {
+    Json corrections = Json::array();
+    for (const SatelliteCorrection& k : f.fix.corrections) {
+      corrections.push_back({{"state", CorrectionLabel(c, f, k)},
+                             {"offset", k.offset},
+                             {"covariance", k.covariance},
+                             {"priorSigma", k.priorSigma}});
+    }
+    out["references"] = {
+        {"emitters", c.references.size()},
+        {"observedDirections",
+         f.fix.observedDirections >= 0 ? Json(f.fix.observedDirections) : Json(nullptr)},
+        {"directions", f.fix.correctionDirections},
+        {"corrections", corrections}};
+  }
+  return out.dump(2) + "\n";
+}
 
 }  // namespace tuka_tool

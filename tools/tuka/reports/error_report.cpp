@@ -4,23 +4,28 @@
 
 #include "error/error_ellipse.h"
 #include "io/format_text.h"
+#include "io/readable_number.h"
 
 namespace tuka_tool {
 namespace {
 
+// Each distance with its unit: metres under a kilometre, so that a sub-metre
+// ellipse does not read "0.000 km".
 std::string Row(const char* name, const PredictedError& e) {
-  const double k95 = EllipseScale(0.95) / 1000.0;
-  const double k50 = EllipseScale(0.5) / 1000.0;
-  return Format("  %-9s%10.3f %10.3f %8.1f %10.3f %10.3f %10.3f\n", name, k95 * e.sigma.semiMajor,
-                k95 * e.sigma.semiMinor, e.sigma.orientation, k50 * e.sigma.semiMajor,
-                k50 * e.sigma.semiMinor, e.cep50 / 1000.0);
+  const double k95 = EllipseScale(0.95);
+  const double k50 = EllipseScale(0.5);
+  return Format("  %-9s%10s %10s %8.1f %10s %10s %10s\n", name,
+                DistanceText(k95 * e.sigma.semiMajor).c_str(),
+                DistanceText(k95 * e.sigma.semiMinor).c_str(), e.sigma.orientation,
+                DistanceText(k50 * e.sigma.semiMajor).c_str(),
+                DistanceText(k50 * e.sigma.semiMinor).c_str(), DistanceText(e.cep50).c_str());
 }
 
 }  // namespace
 
 std::string ErrorEllipseRows(const Scenario& scenario, const FixOutcome& fix) {
-  std::string text = Format("%-11s%10s %10s %8s %10s %10s %10s\n", "error", "a95 km", "b95 km",
-                            "dir deg", "a50 km", "b50 km", "CEP50 km");
+  std::string text = Format("%-11s%10s %10s %8s %10s %10s %10s\n", "error", "a95", "b95", "dir deg",
+                            "a50", "b50", "CEP50");
   const GeoPoint* candidates[] = {&fix.result.fix1, &fix.result.fix2};
   const char* names[] = {"fix1", "fix2"};
   for (int i = 0; i < 2; ++i) {

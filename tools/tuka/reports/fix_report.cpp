@@ -9,6 +9,7 @@
 #include "fix/no_fix_reason.h"
 #include "fix/reference_calibration.h"
 #include "io/format_text.h"
+#include "io/readable_number.h"
 #include "io/terminal_text.h"
 #include "maps/map_scene.h"
 #include "model/geodesic_distance.h"
@@ -18,9 +19,6 @@ namespace tuka_tool {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// Rounding leftovers such as -1e-10 would print as "-0.000".
-double WithoutNegativeZero(double value) { return std::fabs(value) < 5e-4 ? 0.0 : value; }
 
 Json PositionJson(const GeoPoint& p) {
   return Json{{"lon", p.lon}, {"lat", p.lat}, {"height", p.height}};
@@ -148,14 +146,15 @@ std::string FixCandidates(const Scenario& scenario, const FixOutcome& fix) {
       text += Format("  %-9s%12s\n", names[i], "none");
       continue;
     }
-    text +=
-        Format("  %-9s%12.6f %12.6f %10.3f", names[i], c.lon, c.lat, WithoutNegativeZero(c.height));
+    text += Format("  %-9s%12s %12s %10s", names[i], SignedFixed(c.lon, 6).c_str(),
+                   SignedFixed(c.lat, 6).c_str(), SignedFixed(c.height, 3).c_str());
     if (scenario.truth) text += Format(" %21.3f", GeodesicDistance(c, *scenario.truth) / 1000.0);
     text += "\n";
   }
   if (scenario.truth) {
     const GeoPoint& t = *scenario.truth;
-    text += Format("  %-9s%12.6f %12.6f %10.3f\n", "truth", t.lon, t.lat, t.height);
+    text += Format("  %-9s%12s %12s %10s\n", "truth", SignedFixed(t.lon, 6).c_str(),
+                   SignedFixed(t.lat, 6).c_str(), SignedFixed(t.height, 3).c_str());
   }
   if (const std::optional<NoFixReason> reason = ExplainNoFix(scenario, fix)) {
     text += "no fix     " + reason->why + "\n";

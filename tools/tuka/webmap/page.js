@@ -65,7 +65,7 @@
       case 'window':
         return {color: '#222', weight: 1.5, dashArray: '7 4', fill: false};
       case 'line':
-        return {color: colourOfLine(p.layer), weight: 2.2};
+        return {color: p.colour || colourOfLine(p.layer), weight: 2.2, dashArray: p.dash || null};
       case 'errorEllipse':
         return {color: '#7b2d8e', weight: p.probability === 0.5 ? 1.2 : 2,
           dashArray: p.probability === 0.5 ? '4 3' : null, fillColor: '#7b2d8e',
@@ -158,7 +158,8 @@
     layers[name] = layer;
     var first = groups[name][0].properties;
     var swatch = first.kind === 'line' ?
-      '<span class="tuka-swatch" style="background:' + colourOfLine(name) + '"></span>' : '';
+      '<span class="tuka-swatch" style="background:' + (first.colour || colourOfLine(name)) +
+      '"></span>' : '';
     overlays[swatch + escapeHtml(name)] = layer;
     if (!first.hidden) layer.addTo(map);
   });
@@ -241,11 +242,54 @@
     new ZoomToFix().addTo(map);
   }
 
-  // The first view: the fix when asked for, otherwise everything but the
-  // horizons (which span most of a hemisphere).
-  if (!(data.startAtFocus && viewOf(focus)) &&
-      !viewOf(boundsOf(function (p) { return p.kind !== 'horizon'; }))) {
-    map.setView([0, data.centre || 0], 1);
+  // Everything but the horizons (which span most of a hemisphere).
+  var whole = boundsOf(function (p) { return p.kind !== 'horizon'; });
+  function viewWhole() {
+    if (!viewOf(whole)) map.setView([0, data.centre || 0], 1);
+  }
+  if (focus.isValid()) {
+    var WholeView = L.Control.extend({
+      options: {position: 'topleft'},
+      onAdd: function () {
+        var button = L.DomUtil.create('button', 'tuka-panel tuka-zoom-to-fix tuka-whole-view');
+        button.type = 'button';
+        button.textContent = 'Whole view';
+        button.title = 'Show the lines, windows and satellites whole';
+        L.DomEvent.disableClickPropagation(button);
+        L.DomEvent.on(button, 'click', viewWhole);
+        return button;
+      }
+    });
+    new WholeView().addTo(map);
+  }
+
+  // The answer without a click: each candidate's figures in a panel.
+  var answers = data.features.filter(function (f) {
+    return f.properties.kind === 'candidate' && f.properties.popup;
+  });
+  if (answers.length) {
+    var Figures = L.Control.extend({
+      options: {position: 'bottomleft'},
+      onAdd: function () {
+        var div = L.DomUtil.create('div', 'tuka-panel tuka-figures');
+        div.innerHTML = answers.map(function (f) { return popupHtml(f.properties); }).join('');
+        L.DomEvent.disableClickPropagation(div);
+        L.DomEvent.disableScrollPropagation(div);
+        return div;
+      }
+    });
+    new Figures().addTo(map);
+  }
+
+  // The first view: the fix, one click from the whole view; a fix with no
+  // ellipse (one point) in its region rather than at a street's scale;
+  // without a candidate, the whole view.
+  if (!focus.isValid()) {
+    viewWhole();
+  } else if (focus.getNorthEast().distanceTo(focus.getSouthWest()) < 1) {
+    map.setView(focus.getCenter(), 6);
+  } else {
+    viewOf(focus);
   }
 
   // For the tests and for anyone scripting the page.

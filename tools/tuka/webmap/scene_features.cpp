@@ -8,6 +8,7 @@
 #include "error/predicted_error.h"
 #include "io/format_text.h"
 #include "maps/ellipse_outline.h"
+#include "maps/svg_map_style.h"
 #include "webmap/candidate_figures.h"
 #include "webmap/web_map_features.h"
 
@@ -18,14 +19,19 @@ using Json = nlohmann::ordered_json;
 
 // A candidate's feature with its figures, and its 50 % ellipse when the
 // scenario gives noise.
-void AddCandidate(const MapMarker& marker, const Scenario& scenario, Json& feature, WebMap& map) {
+void AddCandidate(const MapMarker& marker, const Scenario& scenario, const MapScene& scene,
+                  Json& feature, WebMap& map) {
   const GeoPoint& c = marker.position;
   feature["properties"]["focus"] = true;
-  std::optional<PredictedError> error;
-  if (scenario.noise) error = PredictError(scenario, *scenario.noise, c);
+  // The error the scene carries (a campaign's fused fix has no scenario
+  // noise), else the one the scenario's noise predicts.
+  std::optional<PredictedError> error = marker.error;
+  if (!error && scenario.noise) error = PredictError(scenario, *scenario.noise, c);
   feature["properties"]["popup"] = CandidateFigures(c, scenario.truth, error ? &*error : nullptr);
   map.features.push_back(std::move(feature));
-  if (error && std::isfinite(error->sigma.semiMajor)) {
+  bool drawn = false;  // the scene's own 50 % ellipse of the marker
+  for (const MapEllipse& e : scene.ellipses) drawn = drawn || e.label == marker.label + " 50%";
+  if (error && !drawn && std::isfinite(error->sigma.semiMajor)) {
     Json ellipse =
         WebFeature("errorEllipse", marker.label + " 50%", "50 % error ellipses",
                    PolygonGeometry(PolylineNear(EllipseOutline(c, *error, 0.5), map.centreLon)));
@@ -74,11 +80,19 @@ void AddSceneFeatures(const MapScene& scene, const Scenario& scenario, WebMap& m
          Json::array({"longitudes", Format("%.3f to %.3f\u00b0", box.lonMin, box.lonMax)})});
     map.features.push_back(std::move(feature));
   }
-  for (const MapLine& line : scene.lines) {
+  for (std::size_t l = 0; l < scene.lines.size(); ++l) {
+    const MapLine& line = scene.lines[l];
     for (std::size_t b = 0; b < line.branches.size(); ++b) {
       Json feature =
           WebFeature("line", line.label, line.label, TracedLineGeometry(line.branches[b], centre));
       feature["properties"]["export"] = line.exportName;
+      if (!line.group.empty()) {
+        // A campaign's set: the SVG map's colour and dash.
+        const SvgLineStyle style = LineStyleOf(scene, l);
+        feature["properties"]["group"] = line.group;
+        feature["properties"]["colour"] = style.colour;
+        feature["properties"]["dash"] = style.dash;
+      }
       feature["properties"]["popup"] =
           Json::array({Json::array({"traced by", line.exportName}),
                        Json::array({"branch", Format("%zu of %zu", b + 1, line.branches.size())})});
@@ -86,9 +100,11 @@ void AddSceneFeatures(const MapScene& scene, const Scenario& scenario, WebMap& m
     }
   }
   for (const MapEllipse& ellipse : scene.ellipses) {
-    Json feature = WebFeature("errorEllipse", ellipse.label, "95 % error ellipses",
+    const bool half = ellipse.probability == 0.5;
+    Json feature = WebFeature("errorEllipse", ellipse.label,
+                              half ? "50 % error ellipses" : "95 % error ellipses",
                               PolygonGeometry(PolylineNear(ellipse.outline, centre)));
-    feature["properties"]["probability"] = 0.95;
+    feature["properties"]["probability"] = ellipse.probability;
     feature["properties"]["focus"] = true;
     map.features.push_back(std::move(feature));
   }
@@ -99,7 +115,7 @@ void AddSceneFeatures(const MapScene& scene, const Scenario& scenario, WebMap& m
                    PointGeometry({LongitudeNear(p.lon, centre), p.lat}));
     feature["properties"]["height"] = p.height;
     if (marker.kind == MarkerKind::Candidate) {
-      AddCandidate(marker, scenario, feature, map);
+      AddCandidate(marker, scenario, scene, feature, map);
     } else {
       feature["properties"]["popup"] = PositionFigures(p);
       if (!marker.reason.empty()) {

@@ -13,6 +13,11 @@ WebMap SceneWebMap(const MapScene& scene, const Scenario& scenario) {
   map.startAtFocus = scene.focus.has_value();
   AddSceneFeatures(scene, scenario, map);
   AddHorizonFeatures(scenario, map);
+  AddScatterFeatures(scene, map);
+  return map;
+}
+
+void AddScatterFeatures(const MapScene& scene, WebMap& map) {
   for (std::size_t i = 0; i < scene.scatter.size(); ++i) {
     const LonLat& p = scene.scatter[i];
     nlohmann::ordered_json feature =
@@ -21,7 +26,6 @@ WebMap SceneWebMap(const MapScene& scene, const Scenario& scenario) {
     feature["properties"]["focus"] = true;
     map.features.push_back(std::move(feature));
   }
-  return map;
 }
 
 }  // namespace tuka_tool

@@ -14,4 +14,8 @@ namespace tuka_tool {
 // `scenario` is the one the scene was built from.
 WebMap SceneWebMap(const MapScene& scene, const Scenario& scenario);
 
+// The scene's scatter as "trialFix" points (layer "trial fixes", part of
+// the fix the page zooms to).
+void AddScatterFeatures(const MapScene& scene, WebMap& map);
+
 }  // namespace tuka_tool

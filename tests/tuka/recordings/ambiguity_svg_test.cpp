@@ -1,0 +1,91 @@
+// The cross-ambiguity picture: its axes say where the peak is, for delays
+// and Dopplers of either sign, and every tick lies within what was searched.
+#include "recordings/ambiguity_svg.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "recordings/axis_ticks.h"
+#include "recordings/difference_measurement.h"
+#include "synthetic_pair.h"
+
+namespace tuka_tool {
+namespace {
+
+TEST(AxisTicks, RoundValuesWithinTheSpan) {
+  const struct {
+    double low, high;
+    const char* labels;  // joined by spaces
+  } cases[] = {
+      {-42.3391, -42.3383, "-42.3390 -42.3388 -42.3386 -42.3384"},
+      {-1.0, 1.0, "-1.0 -0.5 0.0 0.5 1.0"},
+      {-0.00031, 0.00029, "-0.0002 0.0000 0.0002"},
+      {6250.2, -6250.2, "-5000 0 5000"},
+      {3.0e9, 3.0e9 + 25.0, "3000000000 3000000005 3000000010 3000000015 3000000020 3000000025"},
+  };
+  for (const auto& c : cases) {
+    std::string joined;
+    for (const AxisTick& t : AxisTicks(c.low, c.high, 5)) {
+      joined += (joined.empty() ? "" : " ") + t.label;
+      EXPECT_GE(t.value, std::min(c.low, c.high));
+      EXPECT_LE(t.value, std::max(c.low, c.high));
+    }
+    EXPECT_EQ(joined, c.labels);
+  }
+  EXPECT_EQ(AxisTicks(2.5, 2.5, 5).size(), 1u);
+}
+
+// Every tick label of each axis, as numbers.
+std::map<std::string, std::vector<double>> TickLabels(const std::string& svg) {
+  std::map<std::string, std::vector<double>> ticks;
+  const std::regex tick("class='tick' data-axis='([a-z-]+)'[^>]*>([^<]*)<");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), tick); it != std::sregex_iterator();
+       ++it) {
+    const std::string label = (*it)[2];
+    EXPECT_FALSE(std::regex_match(label, std::regex("-0(\\.0*)?"))) << label;
+    ticks[(*it)[1]].push_back(std::stod(label));
+  }
+  return ticks;
+}
+
+TEST(AmbiguitySurfaceSvg, TicksWithinTheSearchedSpanAndThePeakInside) {
+  const struct {
+    double delay_s, doppler_hz;
+  } cases[] = {{-230e-6, -140.0}, {-3e-6, 0.4}, {310e-6, 95.0}};
+  for (const auto& c : cases) {
+    PairSetup setup;
+    setup.samples = 1 << 15;
+    setup.delay_s = c.delay_s;
+    setup.doppler_hz = c.doppler_hz;
+    const SignalPair pair = MakeSignalPair(setup);
+    const DifferenceMeasurement m =
+        MeasureDifference(pair.first, pair.second, {"a", "b", 400e-6, 200.0, 2});
+    const std::string svg = AmbiguitySurfaceSvg(m, "a and b");
+    const auto ticks = TickLabels(svg);
+    for (const char* axis : {"surface-tdoa", "surface-fdoa", "cut-tdoa", "cut-fdoa"}) {
+      ASSERT_TRUE(ticks.count(axis)) << axis;
+      EXPECT_GE(ticks.at(axis).size(), 2u) << axis;
+      const bool time = std::string(axis).find("tdoa") != std::string::npos;
+      const double reach = time ? m.max_delay_s * 1e6 : m.max_doppler_hz;  // us or Hz
+      for (double v : ticks.at(axis)) {
+        EXPECT_LE(std::fabs(v), reach * (1 + 1e-9)) << axis << " " << v << " at " << c.delay_s;
+      }
+    }
+    // The surface's tdoa ticks bracket the peak: it is drawn inside.
+    const auto& t = ticks.at("surface-tdoa");
+    EXPECT_LE(*std::min_element(t.begin(), t.end()) - 1.0, m.tdoa_s * 1e6) << c.delay_s;
+    EXPECT_GE(*std::max_element(t.begin(), t.end()) + 1.0, m.tdoa_s * 1e6) << c.delay_s;
+    std::smatch cross;
+    ASSERT_TRUE(std::regex_search(svg, cross, std::regex("<path d='M ([0-9.-]+) ([0-9.-]+) h 16")));
+    const double px = std::stod(cross[1]) + 8, py = std::stod(cross[2]);
+    EXPECT_GT(px, 80.0);
+    EXPECT_LT(px, 520.0);
+    EXPECT_GT(py, 50.0);
+    EXPECT_LT(py, 350.0);
+  }
+}
+
+}  // namespace
+}  // namespace tuka_tool
