@@ -202,5 +202,32 @@ TEST(MistakeHints, NameTheMistakeThatExplainsTheData) {
   }
 }
 
+// One satellite: the signs and the order of the epochs.
+TEST(MistakeHints, NameTheMistakesOfOneSatellite) {
+  const Scenario exact = Simulate(LowSatelliteThreeEpochs());
+  Scenario negated = exact;
+  One(negated).fdoa01 = -One(negated).fdoa01;
+  One(negated).fdoa02 = -One(negated).fdoa02;
+  Scenario swapped = exact;
+  std::swap(One(swapped).fdoa01, One(swapped).fdoa02);
+  struct Case {
+    const char* what;
+    Scenario scenario;
+    const char* mistake;
+  };
+  const Case cases[] = {{"signs", negated, "signs flipped"},
+                        {"epochs", swapped, "epochs 1 and 2 swapped"}};
+  for (const Case& c : cases) {
+    const FixOutcome fix = RunFixFor(c.scenario, kAuto);
+    ASSERT_FALSE(IsCandidate(fix.result.fix1) || IsCandidate(fix.result.fix2)) << c.what;
+    bool named = false;
+    for (const MistakeHint& hint : MistakeHints(c.scenario, fix)) {
+      named = named || (hint.mistake.find(c.mistake) != std::string::npos &&
+                        GeodesicDistance(hint.position, *exact.truth) < 1.0);
+    }
+    EXPECT_TRUE(named) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace tuka_tool

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,7 @@ struct CandidateCheck {
   std::array<double, 2> lineDistance_m{};  // from the first and the second line
   double crossingAngle_deg = 0.0;          // between the lines on the surface, 0 to 90
   double conditionNumber = 0.0;            // of the 2x2 surface Jacobian, rows made unit
-  double toOther_m = 0.0;                  // fix2: its distance from fix1 (else 0)
+  double toOther_m = std::nan("");         // fix2: its distance from a passing fix1 (else NaN)
 };
 
 inline bool Passed(const CandidateCheck& check) { return check.reason.empty(); }

@@ -122,7 +122,6 @@ std::vector<MistakeHint> MistakeHints(const Scenario& scenario, const FixOutcome
     for (int i = 0; i < 2; ++i) {
       if (!IsCandidate(*found[i])) continue;
       hints.push_back({correction.mistake, correction.change, *found[i], i == 0 ? "fix1" : "fix2"});
-      break;
     }
   }
   return hints;

@@ -15,7 +15,7 @@ namespace tuka_tool {
 struct MistakeHint {
   std::string mistake;  // "the frequency differences' signs flipped", ...
   std::string change;   // what to change in the file: "negate fdoaTarget and fdoaRef"
-  GeoPoint position{};  // the first candidate that then passes
+  GeoPoint position{};  // a candidate that then passes (one hint for each)
   std::string name;     // its name, "fix1" or "fix2"
 };
 

@@ -55,7 +55,9 @@ Json RejectedJson(const FixOutcome& fix) {
     entry["inView"] = check.inView;
     entry["lineDistanceM"] = Json{check.lineDistance_m[0], check.lineDistance_m[1]};
     entry["crossing"] = CrossingJson(check);
-    if (check.name == "fix2") entry["toFix1M"] = check.toOther_m;
+    if (check.name == "fix2") {
+      entry["toFix1M"] = std::isfinite(check.toOther_m) ? Json(check.toOther_m) : Json(nullptr);
+    }
     rejected.push_back(entry);
   }
   return rejected;
