@@ -464,17 +464,18 @@ std::string CheckRowKernels(const Case& c, Random& random) {
     sinLambda[k] = std::sin(DEG2RAD * lon);
     lon = lon + 0.1;
   }
-  GridRowKernel kernels[2] = {nullptr, nullptr};
-  const char* names[2] = {"SSE2", "AVX2"};
+  GridRowKernel kernels[3] = {nullptr, nullptr, nullptr};
+  const char* names[3] = {"SSE2", "AVX2", "AVX-512"};
 #if defined(__x86_64__) || defined(_M_X64)
   kernels[0] = GridRowSse2;
 #  if defined(__GNUC__)
   if (__builtin_cpu_supports("avx2")) kernels[1] = GridRowAvx2;
+  if (__builtin_cpu_supports("avx512f")) kernels[2] = GridRowAvx512;
 #  endif
 #endif
   const GridRowResidual rows[3] = {GridRowResidualOf(timeDifference), GridRowResidualOf(calibrated),
                                    GridRowResidualOf(single)};
-  for (int kernel = 0; kernel < 2; ++kernel) {
+  for (int kernel = 0; kernel < 3; ++kernel) {
     if (kernels[kernel] == nullptr) continue;
     for (int row = 0; row < 3; ++row) {
       double out[kPoints];

@@ -62,8 +62,8 @@ using GridRowKernel = int (*)(const GridRowResidual& residual, const Parallel& p
                               const double* cosLambda, const double* sinLambda, int count,
                               double* out);
 
-// The widest kernel this processor runs (AVX2 where it has it, SSE2 on every
-// x86-64), chosen when asked; nullptr where there is none.
+// The widest kernel this processor runs (AVX-512F or AVX2 where it has them,
+// SSE2 on every x86-64), chosen when asked; nullptr where there is none.
 GridRowKernel SelectGridRowKernel();
 
 // The kernels themselves, for the tests.
@@ -71,5 +71,7 @@ int GridRowSse2(const GridRowResidual& residual, const Parallel& parallel, const
                 const double* sinLambda, int count, double* out);
 int GridRowAvx2(const GridRowResidual& residual, const Parallel& parallel, const double* cosLambda,
                 const double* sinLambda, int count, double* out);
+int GridRowAvx512(const GridRowResidual& residual, const Parallel& parallel,
+                  const double* cosLambda, const double* sinLambda, int count, double* out);
 
 }  // namespace tuka

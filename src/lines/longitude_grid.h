@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "find_longitude_crossings.h"
+#include "midpoint_trig.h"
 #include "residual_variation_bound.h"
 
 namespace tuka {
@@ -27,6 +28,7 @@ struct LongitudeGridOf {
   double lon[Capacity];
   double cosLambda[Capacity];
   double sinLambda[Capacity];
+  MidpointTrig midpoints;  // of the bisections between the grid points
 };
 
 // The grid of the line exports.

@@ -6,6 +6,7 @@
 
 #include "earth_model.h"
 #include "find_longitude_crossings.h"
+#include "midpoint_trig.h"
 #include "point_on_parallel.h"
 
 namespace tuka {
@@ -32,9 +33,10 @@ struct ScanRow {
 // that their independent chains of sine, cosine and residual overlap, and
 // stores each last midpoint in its slot. Each bisection makes the steps of
 // FindLongitudeCrossings on its own values, in the same order, so it ends
-// with the same midpoint.
+// with the same midpoint. The cosine and sine of each midpoint come from
+// `trig`, which gives the bits of the calls.
 template <class Residual>
-void FinishBisections(const Residual& residual, ScanRow* rows, int rowCount) {
+void FinishBisections(const Residual& residual, ScanRow* rows, int rowCount, MidpointTrig& trig) {
   for (int step = 0; step < BISECTION_STEPS; ++step) {
     for (int r = 0; r < rowCount; ++r) {
       for (int slot = 0; slot < 2; ++slot) {
@@ -43,9 +45,11 @@ void FinishBisections(const Residual& residual, ScanRow* rows, int rowCount) {
           continue;
         }
         b.mid = (b.hi + b.lo) * 0.5;
-        const double lambda = DEG2RAD * b.mid;
-        const double residualMid = ResidualAt(
-            residual, PointOnParallel(rows[r].parallel, std::cos(lambda), std::sin(lambda)));
+        double cosLambda;
+        double sinLambda;
+        CosSinOfMidpoint(trig, b.mid, cosLambda, sinLambda);
+        const double residualMid =
+            ResidualAt(residual, PointOnParallel(rows[r].parallel, cosLambda, sinLambda));
         if (residualMid == 0.0) {
           b.running = false;
         } else if (residualMid * b.residualLo < 0.0) {

@@ -10,6 +10,9 @@ GridRowKernel SelectGridRowKernel() {
   // Asked at run time, on every trace: no loader tricks (mingw has no ifunc)
   // and nothing kept between calls.
   __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f")) {
+    return GridRowAvx512;
+  }
   if (__builtin_cpu_supports("avx2")) {
     return GridRowAvx2;
   }
