@@ -492,6 +492,42 @@ std::string CheckRowKernels(const Case& c, Random& random) {
       }
     }
   }
+  // The points kernels, each point on a parallel of its own.
+  PointResidualsKernel pointKernels[3] = {nullptr, nullptr, nullptr};
+#if defined(__x86_64__) || defined(_M_X64)
+  pointKernels[0] = PointResidualsSse2;
+#  if defined(__GNUC__)
+  if (__builtin_cpu_supports("avx2")) pointKernels[1] = PointResidualsAvx2;
+  if (__builtin_cpu_supports("avx512f")) pointKernels[2] = PointResidualsAvx512;
+#  endif
+#endif
+  ParallelPoints points;
+  Parallel parallels[POINT_LANES];
+  for (int k = 0; k < POINT_LANES; ++k) {
+    parallels[k] = MakeParallel(random.Uniform(-120.0, 120.0));
+    points.radiusPlusHeight[k] = parallels[k].radiusPlusHeight;
+    points.cosPhi[k] = parallels[k].cosPhi;
+    points.z[k] = parallels[k].z;
+    points.cosLambda[k] = cosLambda[k];
+    points.sinLambda[k] = sinLambda[k];
+  }
+  for (int kernel = 0; kernel < 3; ++kernel) {
+    if (pointKernels[kernel] == nullptr) continue;
+    for (int row = 0; row < 3; ++row) {
+      double out[POINT_LANES];
+      pointKernels[kernel](rows[row], points, POINT_LANES, out);
+      for (int k = 0; k < POINT_LANES; ++k) {
+        const EcefPoint x = PointOnParallel(parallels[k], cosLambda[k], sinLambda[k]);
+        const double want = row == 0   ? ResidualAt(timeDifference, x)
+                            : row == 1 ? ResidualAt(calibrated, x)
+                                       : ResidualAt(single, x);
+        if (Bits(out[k]) != Bits(want)) {
+          return std::string(names[kernel]) + " points kernel, residual " + std::to_string(row) +
+                 ", lane " + std::to_string(k);
+        }
+      }
+    }
+  }
   return "";
 }
 

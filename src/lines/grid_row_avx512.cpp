@@ -24,7 +24,9 @@ Vec Div(Vec a, Vec b) { return _mm512_div_pd(a, b); }
 Vec Sqrt(Vec a) { return _mm512_mask_sqrt_pd(a, 0xFF, a); }
 
 #  define KERNEL_NAME GridRowAvx512Kernel
+#  define POINTS_KERNEL_NAME PointResidualsAvx512Kernel
 #  include "grid_row_kernel.inc"
+#  undef POINTS_KERNEL_NAME
 #  undef KERNEL_NAME
 
 }  // namespace
@@ -32,6 +34,11 @@ Vec Sqrt(Vec a) { return _mm512_mask_sqrt_pd(a, 0xFF, a); }
 int GridRowAvx512(const GridRowResidual& residual, const Parallel& parallel,
                   const double* cosLambda, const double* sinLambda, int count, double* out) {
   return GridRowAvx512Kernel(residual, parallel, cosLambda, sinLambda, count, out);
+}
+
+void PointResidualsAvx512(const GridRowResidual& residual, const ParallelPoints& points, int count,
+                          double* out) {
+  PointResidualsAvx512Kernel(residual, points, count, out);
 }
 
 }  // namespace tuka

@@ -23,4 +23,18 @@ GridRowKernel SelectGridRowKernel() {
 #endif
 }
 
+PointResidualsKernel SelectPointResidualsKernel() {
+#if defined(__x86_64__) || defined(_M_X64)
+#  if defined(__GNUC__) && !defined(_WIN32)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) {
+    return PointResidualsAvx2;
+  }
+#  endif
+  return PointResidualsSse2;
+#else
+  return nullptr;
+#endif
+}
+
 }  // namespace tuka
