@@ -70,7 +70,7 @@ PointList FastScanLineOnGrid(const Residual& residual, const SearchBox& window, 
   const PointResidualsKernel pointsKernel = evaluation.row.kind == GridRowResidual::TimeDifference
                                                 ? nullptr
                                                 : SelectPointResidualsKernel();
-  ResetMidpointTrig(grid.midpoints);
+  ResetTrigTable(grid.midpoints);
   double lat = window.latMin;
   // The same latitudes as above, ROWS_PER_BATCH at a time.
   bool more = true;

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "find_longitude_crossings.h"
-#include "midpoint_trig.h"
 #include "residual_variation_bound.h"
+#include "trig_table.h"
 
 namespace tuka {
 
@@ -28,7 +28,7 @@ struct LongitudeGridOf {
   double lon[Capacity];
   double cosLambda[Capacity];
   double sinLambda[Capacity];
-  MidpointTrig midpoints;  // of the bisections between the grid points
+  TrigTable midpoints;  // DEG2RAD * lon of the bisections between the grid points
 };
 
 // The grid of the line exports.

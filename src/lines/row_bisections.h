@@ -7,8 +7,8 @@
 #include "earth_model.h"
 #include "find_longitude_crossings.h"
 #include "grid_row.h"
-#include "midpoint_trig.h"
 #include "point_on_parallel.h"
+#include "trig_table.h"
 
 namespace tuka {
 
@@ -41,8 +41,7 @@ struct ScanRow {
 // rows.
 template <class Residual>
 void FinishBisections(const Residual& residual, const GridRowResidual& row,
-                      PointResidualsKernel kernel, ScanRow* rows, int rowCount,
-                      MidpointTrig& trig) {
+                      PointResidualsKernel kernel, ScanRow* rows, int rowCount, TrigTable& trig) {
   for (int step = 0; step < BISECTION_STEPS; ++step) {
     ParallelPoints points;
     Bisection* running[POINT_LANES];
@@ -55,7 +54,7 @@ void FinishBisections(const Residual& residual, const GridRowResidual& row,
           continue;
         }
         b.mid = (b.hi + b.lo) * 0.5;
-        CosSinOfMidpoint(trig, b.mid, points.cosLambda[count], points.sinLambda[count]);
+        CosSinOf(trig, DEG2RAD * b.mid, points.cosLambda[count], points.sinLambda[count]);
         points.radiusPlusHeight[count] = rows[r].parallel.radiusPlusHeight;
         points.cosPhi[count] = rows[r].parallel.cosPhi;
         points.z[count] = rows[r].parallel.z;

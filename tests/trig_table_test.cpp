@@ -1,32 +1,32 @@
-// The table of bisection midpoints' cosines and sines: every lookup gives the
-// bits that std::cos and std::sin give, whatever the table held before.
-#include "midpoint_trig.h"
+// The table of cosines and sines: every lookup gives the bits that std::cos
+// and std::sin give, whatever the table held before.
+#include "trig_table.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <vector>
 
 #include "bit_pattern.h"
+#include "earth_model.h"
 
 namespace {
 
-void ExpectCallBits(tuka::MidpointTrig& table, double lon) {
+void ExpectCallBits(tuka::TrigTable& table, double angle) {
   double c = 0.0;
   double s = 0.0;
-  tuka::CosSinOfMidpoint(table, lon, c, s);
-  ASSERT_EQ(Bits(c), Bits(std::cos(tuka::DEG2RAD * lon))) << lon;
-  ASSERT_EQ(Bits(s), Bits(std::sin(tuka::DEG2RAD * lon))) << lon;
+  tuka::CosSinOf(table, angle, c, s);
+  ASSERT_EQ(Bits(c), Bits(std::cos(angle))) << angle;
+  ASSERT_EQ(Bits(s), Bits(std::sin(angle))) << angle;
 }
 
 // Bisections of random grid intervals with random turns, as a sweep makes
 // them: far more midpoints than slots, many met again, neighbours sharing a
 // slot and replacing each other; and the signed zeros, whose sines differ.
-TEST(MidpointTrig, EveryLookupGivesTheBitsOfTheCalls) {
-  tuka::MidpointTrig table;
-  tuka::ResetMidpointTrig(table);
-  for (const double lon : {0.0, -0.0, 0.0, -0.0}) ExpectCallBits(table, lon);
+TEST(TrigTable, EveryLookupGivesTheBitsOfTheCalls) {
+  tuka::TrigTable table;
+  tuka::ResetTrigTable(table);
+  for (const double angle : {0.0, -0.0, 0.0, -0.0}) ExpectCallBits(table, angle);
   std::uint64_t state = 12345;
   const auto next = [&state] {
     state = state * 6364136223846793005ull + 1442695040888963407ull;
@@ -40,7 +40,7 @@ TEST(MidpointTrig, EveryLookupGivesTheBitsOfTheCalls) {
     double hi = lo + 0.1;
     for (int step = 0; step < 6; ++step) {
       const double mid = (hi + lo) * 0.5;
-      ExpectCallBits(table, mid);
+      ExpectCallBits(table, tuka::DEG2RAD * mid);
       if (next() % 2 == 0) {
         lo = mid;
       } else {
