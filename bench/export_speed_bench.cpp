@@ -8,15 +8,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <functional>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "DLL_TUKA.h"
 #include "fix_scenarios.h"
+#include "ratio_reporter.h"
 #include "reference_exports.h"
 
 namespace {
@@ -146,54 +145,6 @@ void RegisterSingleStar(const std::string& scenarioName, const SingleStarCase& c
       ->Unit(benchmark::kMillisecond);
 }
 
-// The console output as usual, and the time per call of every run kept for
-// the ratio table.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    // With --benchmark_repetitions, the median of the repetitions counts.
-    for (const Run& run : runs) {
-      if (run.error_occurred) {
-        continue;
-      }
-      const std::string name = run.run_name.str();
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        times_[name] = run.GetAdjustedRealTime();
-        medians_[name] = true;
-      } else if (run.run_type == Run::RT_Iteration && !medians_[name]) {
-        times_[name] = run.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  // One row per export and scenario that ran in both forms.
-  void PrintRatios() const {
-    std::printf("\n| export | scenario | reference (ms) | shipped (ms) | ratio |\n");
-    std::printf("|---|---|---|---|---|\n");
-    for (const auto& [name, shippedTime] : times_) {
-      const std::string suffix = "/shipped";
-      if (name.size() < suffix.size() ||
-          name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
-        continue;
-      }
-      const std::string stem = name.substr(0, name.size() - suffix.size());
-      const auto reference = times_.find(stem + "/reference");
-      if (reference == times_.end() || shippedTime <= 0.0) {
-        continue;
-      }
-      const std::string::size_type slash = stem.find('/');
-      std::printf("| `%s` | %s | %.3f | %.3f | %.1f |\n", stem.substr(0, slash).c_str(),
-                  stem.substr(slash + 1).c_str(), reference->second, shippedTime,
-                  reference->second / shippedTime);
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-  std::map<std::string, bool> medians_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -219,7 +170,7 @@ int main(int argc, char** argv) {
   }
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
+  reporter.PrintRatios("reference", "shipped");
   benchmark::Shutdown();
   return 0;
 }

@@ -1,5 +1,7 @@
 // Throughput of `tuka montecarlo`: fixes per second of the trial loop, on one
-// thread and on all cores, for the two example scenarios with their noise.
+// thread and on all cores, for the two example scenarios with their noise,
+// in the specified window and in the auto window (the default); after the
+// runs, a table of the ratios auto time / specified time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <thread>
 
 #include "model/simulate.h"
+#include "ratio_reporter.h"
 #include "runs/monte_carlo.h"
 #include "scenario/parse_scenario.h"
 
@@ -30,20 +33,24 @@ Case Load(const std::string& stem) {
 void Register(const std::string& stem) {
   const Case c = Load(stem);
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  for (const unsigned threads : {1u, cores}) {
-    benchmark::RegisterBenchmark(
-        ("montecarlo/" + stem + "/threads:" + std::to_string(threads)).c_str(),
-        [c, threads](benchmark::State& state) {
-          // Enough trials per batch that starting the threads does not count.
-          const std::uint64_t batch = 64u * threads;
-          for (auto _ : state) {
-            benchmark::DoNotOptimize(
-                tuka_tool::RunTrials(c.exact, c.noise, tuka_tool::WindowChoice{}, batch, threads));
-          }
-          state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * batch));
-        })
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
+  for (const char* window : {"specified", "auto"}) {
+    const tuka_tool::WindowChoice choice = tuka_tool::ParseWindowChoice(window);
+    for (const unsigned threads : {1u, cores}) {
+      benchmark::RegisterBenchmark(
+          ("montecarlo/" + stem + "/" + window + "/threads:" + std::to_string(threads)).c_str(),
+          [c, choice, threads](benchmark::State& state) {
+            // Enough trials per batch that starting the threads
+            // does not count.
+            const std::uint64_t batch = 64u * threads;
+            for (auto _ : state) {
+              benchmark::DoNotOptimize(
+                  tuka_tool::RunTrials(c.exact, c.noise, choice, batch, threads));
+            }
+            state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * batch));
+          })
+          ->UseRealTime()
+          ->Unit(benchmark::kMillisecond);
+    }
   }
 }
 
@@ -54,7 +61,9 @@ int main(int argc, char** argv) {
   Register("one_satellite");
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios("auto", "specified");
   benchmark::Shutdown();
   return 0;
 }

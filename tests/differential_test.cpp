@@ -464,17 +464,18 @@ std::string CheckRowKernels(const Case& c, Random& random) {
     sinLambda[k] = std::sin(DEG2RAD * lon);
     lon = lon + 0.1;
   }
-  GridRowKernel kernels[2] = {nullptr, nullptr};
-  const char* names[2] = {"SSE2", "AVX2"};
+  GridRowKernel kernels[3] = {nullptr, nullptr, nullptr};
+  const char* names[3] = {"SSE2", "AVX2", "AVX-512"};
 #if defined(__x86_64__) || defined(_M_X64)
   kernels[0] = GridRowSse2;
 #  if defined(__GNUC__)
   if (__builtin_cpu_supports("avx2")) kernels[1] = GridRowAvx2;
+  if (__builtin_cpu_supports("avx512f")) kernels[2] = GridRowAvx512;
 #  endif
 #endif
   const GridRowResidual rows[3] = {GridRowResidualOf(timeDifference), GridRowResidualOf(calibrated),
                                    GridRowResidualOf(single)};
-  for (int kernel = 0; kernel < 2; ++kernel) {
+  for (int kernel = 0; kernel < 3; ++kernel) {
     if (kernels[kernel] == nullptr) continue;
     for (int row = 0; row < 3; ++row) {
       double out[kPoints];
@@ -486,6 +487,42 @@ std::string CheckRowKernels(const Case& c, Random& random) {
                                        : ResidualAt(single, x);
         if (Bits(out[k]) != Bits(want)) {
           return std::string(names[kernel]) + " row kernel, residual " + std::to_string(row) +
+                 ", lane " + std::to_string(k);
+        }
+      }
+    }
+  }
+  // The points kernels, each point on a parallel of its own.
+  PointResidualsKernel pointKernels[3] = {nullptr, nullptr, nullptr};
+#if defined(__x86_64__) || defined(_M_X64)
+  pointKernels[0] = PointResidualsSse2;
+#  if defined(__GNUC__)
+  if (__builtin_cpu_supports("avx2")) pointKernels[1] = PointResidualsAvx2;
+  if (__builtin_cpu_supports("avx512f")) pointKernels[2] = PointResidualsAvx512;
+#  endif
+#endif
+  ParallelPoints points;
+  Parallel parallels[POINT_LANES];
+  for (int k = 0; k < POINT_LANES; ++k) {
+    parallels[k] = MakeParallel(random.Uniform(-120.0, 120.0));
+    points.radiusPlusHeight[k] = parallels[k].radiusPlusHeight;
+    points.cosPhi[k] = parallels[k].cosPhi;
+    points.z[k] = parallels[k].z;
+    points.cosLambda[k] = cosLambda[k];
+    points.sinLambda[k] = sinLambda[k];
+  }
+  for (int kernel = 0; kernel < 3; ++kernel) {
+    if (pointKernels[kernel] == nullptr) continue;
+    for (int row = 0; row < 3; ++row) {
+      double out[POINT_LANES];
+      pointKernels[kernel](rows[row], points, POINT_LANES, out);
+      for (int k = 0; k < POINT_LANES; ++k) {
+        const EcefPoint x = PointOnParallel(parallels[k], cosLambda[k], sinLambda[k]);
+        const double want = row == 0   ? ResidualAt(timeDifference, x)
+                            : row == 1 ? ResidualAt(calibrated, x)
+                                       : ResidualAt(single, x);
+        if (Bits(out[k]) != Bits(want)) {
+          return std::string(names[kernel]) + " points kernel, residual " + std::to_string(row) +
                  ", lane " + std::to_string(k);
         }
       }

@@ -17,8 +17,9 @@
 
 namespace tuka {
 
-// Latitudes whose searches, and then bisections, run together.
-inline constexpr int ROWS_PER_BATCH = 4;
+// Latitudes whose searches, and then bisections, run together: two
+// bisections each fill the points kernels' lanes.
+inline constexpr int ROWS_PER_BATCH = POINT_LANES / 2;
 
 // The search of each of `rows`, advanced in turn, one round of evaluation each, so that their
 // independent chains of residuals overlap. No search reads another's state, and each makes its own
@@ -64,6 +65,12 @@ PointList FastScanLineOnGrid(const Residual& residual, const SearchBox& window, 
   const ResidualVariationBound bound = VariationBound(residual);
   const GridEvaluation<Residual> evaluation{residual, GridRowResidualOf(residual),
                                             SelectGridRowKernel()};
+  // The time difference's two square roots cost less one by one than
+  // gathered into registers; the Doppler residuals' divisions do not.
+  const PointResidualsKernel pointsKernel = evaluation.row.kind == GridRowResidual::TimeDifference
+                                                ? nullptr
+                                                : SelectPointResidualsKernel();
+  ResetTrigTable(grid.midpoints);
   double lat = window.latMin;
   // The same latitudes as above, ROWS_PER_BATCH at a time.
   bool more = true;
@@ -79,7 +86,7 @@ PointList FastScanLineOnGrid(const Residual& residual, const SearchBox& window, 
       more = lat <= window.latMax;
     } while (more && rowCount < ROWS_PER_BATCH);
     FindLongitudeCrossingsOfRows(evaluation, bound, grid, rows, rowCount);
-    FinishBisections(residual, rows, rowCount);
+    FinishBisections(residual, evaluation.row, pointsKernel, rows, rowCount, grid.midpoints);
     for (int r = 0; r < rowCount; ++r) {
       LinePoint sample;
       if (MakeLinePoint(rows[r].lat, rows[r].crossings, sample)) {
@@ -92,7 +99,7 @@ PointList FastScanLineOnGrid(const Residual& residual, const SearchBox& window, 
 
 // FastScanLineOnGrid with the grid of the line exports: windows wider than
 // about 100 degrees of longitude at 0.1 degree do not fit and are scanned by
-// ScanLine. The grid (24 KiB) lives on the heap, so that the exports run on
+// ScanLine. The grid (30 KiB) lives on the heap, so that the exports run on
 // the small stacks of threads that callers create. Throws std::bad_alloc when
 // it cannot be had.
 template <class Residual>

@@ -62,14 +62,45 @@ using GridRowKernel = int (*)(const GridRowResidual& residual, const Parallel& p
                               const double* cosLambda, const double* sinLambda, int count,
                               double* out);
 
-// The widest kernel this processor runs (AVX2 where it has it, SSE2 on every
-// x86-64), chosen when asked; nullptr where there is none.
+// Points for the points kernels, each on its own parallel (GeodeticToEcef's
+// factors of its latitude) at the longitude whose cosine and sine are given:
+// the midpoints of the bisections of several latitudes, evaluated together.
+inline constexpr int POINT_LANES = 8;
+struct ParallelPoints {
+  double radiusPlusHeight[POINT_LANES];
+  double cosPhi[POINT_LANES];
+  double z[POINT_LANES];
+  double cosLambda[POINT_LANES];
+  double sinLambda[POINT_LANES];
+};
+
+// Writes to out[i] the residual at point i of `points`, rounding each
+// operation as ResidualAt does, for every i below count rounded up to whole
+// SIMD registers (at most POINT_LANES): the lanes past count must hold valid
+// inputs, and their outputs mean nothing.
+using PointResidualsKernel = void (*)(const GridRowResidual& residual, const ParallelPoints& points,
+                                      int count, double* out);
+
+// The widest kernel this processor runs (AVX-512F or AVX2 where it has them,
+// SSE2 on every x86-64), chosen when asked; nullptr where there is none.
 GridRowKernel SelectGridRowKernel();
+
+// The same for the points kernels.
+PointResidualsKernel SelectPointResidualsKernel();
 
 // The kernels themselves, for the tests.
 int GridRowSse2(const GridRowResidual& residual, const Parallel& parallel, const double* cosLambda,
                 const double* sinLambda, int count, double* out);
 int GridRowAvx2(const GridRowResidual& residual, const Parallel& parallel, const double* cosLambda,
                 const double* sinLambda, int count, double* out);
+int GridRowAvx512(const GridRowResidual& residual, const Parallel& parallel,
+                  const double* cosLambda, const double* sinLambda, int count, double* out);
+
+void PointResidualsSse2(const GridRowResidual& residual, const ParallelPoints& points, int count,
+                        double* out);
+void PointResidualsAvx2(const GridRowResidual& residual, const ParallelPoints& points, int count,
+                        double* out);
+void PointResidualsAvx512(const GridRowResidual& residual, const ParallelPoints& points, int count,
+                          double* out);
 
 }  // namespace tuka

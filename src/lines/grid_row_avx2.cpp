@@ -22,7 +22,9 @@ Vec Div(Vec a, Vec b) { return _mm256_div_pd(a, b); }
 Vec Sqrt(Vec a) { return _mm256_sqrt_pd(a); }
 
 #  define KERNEL_NAME GridRowAvx2Kernel
+#  define POINTS_KERNEL_NAME PointResidualsAvx2Kernel
 #  include "grid_row_kernel.inc"
+#  undef POINTS_KERNEL_NAME
 #  undef KERNEL_NAME
 
 }  // namespace
@@ -30,6 +32,11 @@ Vec Sqrt(Vec a) { return _mm256_sqrt_pd(a); }
 int GridRowAvx2(const GridRowResidual& residual, const Parallel& parallel, const double* cosLambda,
                 const double* sinLambda, int count, double* out) {
   return GridRowAvx2Kernel(residual, parallel, cosLambda, sinLambda, count, out);
+}
+
+void PointResidualsAvx2(const GridRowResidual& residual, const ParallelPoints& points, int count,
+                        double* out) {
+  PointResidualsAvx2Kernel(residual, points, count, out);
 }
 
 }  // namespace tuka

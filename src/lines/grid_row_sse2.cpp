@@ -19,7 +19,9 @@ Vec Div(Vec a, Vec b) { return _mm_div_pd(a, b); }
 Vec Sqrt(Vec a) { return _mm_sqrt_pd(a); }
 
 #  define KERNEL_NAME GridRowSse2Kernel
+#  define POINTS_KERNEL_NAME PointResidualsSse2Kernel
 #  include "grid_row_kernel.inc"
+#  undef POINTS_KERNEL_NAME
 #  undef KERNEL_NAME
 
 }  // namespace
@@ -27,6 +29,11 @@ Vec Sqrt(Vec a) { return _mm_sqrt_pd(a); }
 int GridRowSse2(const GridRowResidual& residual, const Parallel& parallel, const double* cosLambda,
                 const double* sinLambda, int count, double* out) {
   return GridRowSse2Kernel(residual, parallel, cosLambda, sinLambda, count, out);
+}
+
+void PointResidualsSse2(const GridRowResidual& residual, const ParallelPoints& points, int count,
+                        double* out) {
+  PointResidualsSse2Kernel(residual, points, count, out);
 }
 
 }  // namespace tuka

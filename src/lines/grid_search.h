@@ -68,6 +68,7 @@ struct GridSearch {
   int previousSkipped;
   int found;
   double residualA;
+  bool blockPending;  // the block is evaluated and not yet examined
   bool finished;
 };
 
@@ -96,6 +97,7 @@ void StartGridSearch(const GridEvaluation<Residual>& evaluation,
   search.previousSkipped = 0;
   search.found = 0;
   search.residualA = ResidualAtGridPoint(evaluation.residual, grid, row.parallel, 0);
+  search.blockPending = false;
   search.finished = false;
 }
 
@@ -139,16 +141,12 @@ bool PassOverEventFreeIntervals(const GridEvaluation<Residual>& evaluation, cons
 
 // Evaluates the residuals at the next GRID_BLOCK grid points (fewer at the
 // end of the grid) into the search's block, through the row kernel where
-// there is one. An interval whose ends have one strict sign has no zero end
-// and no negative product, so the plain search does nothing in it: when
-// every point of the block has the strict sign of residualA, the search
-// passes over the block's intervals at once and this returns true (with the
-// search finished when that reaches the last point).
+// there is one, and leaves them for PassOverOneSignBlock and ExamineInterval.
 template <class Residual, class Grid>
-bool EvaluateBlock(const GridEvaluation<Residual>& evaluation, const Grid& grid,
+void EvaluateBlock(const GridEvaluation<Residual>& evaluation, const Grid& grid,
                    GridSearch& search) {
   const int last = grid.intervals;
-  int& k = search.k;
+  const int k = search.k;
   double* block = search.block;
   search.blockStart = k + 1;
   const int blockStart = search.blockStart;
@@ -162,6 +160,18 @@ bool EvaluateBlock(const GridEvaluation<Residual>& evaluation, const Grid& grid,
     block[i] = ResidualAtGridPoint(evaluation.residual, grid, search.row->parallel, blockStart + i);
   }
   search.blockEnd = blockStart + wanted;
+  search.blockPending = true;
+}
+
+// An interval whose ends have one strict sign has no zero end and no
+// negative product, so the plain search does nothing in it: when every point
+// of the evaluated block has the strict sign of residualA, the search passes
+// over the block's intervals at once and this returns true (with the search
+// finished when that reaches the last point).
+template <class Grid>
+bool PassOverOneSignBlock(const Grid& grid, GridSearch& search) {
+  const int wanted = search.blockEnd - search.blockStart;
+  const double* block = search.block;
   const double residualA = search.residualA;
   bool oneSign = residualA > 0.0 || residualA < 0.0;
   if (residualA > 0.0) {
@@ -176,8 +186,8 @@ bool EvaluateBlock(const GridEvaluation<Residual>& evaluation, const Grid& grid,
   if (!oneSign) {
     return false;
   }
-  k += wanted;
-  if (k == last) {
+  search.k += wanted;
+  if (search.k == grid.intervals) {
     search.finished = true;
   } else {
     search.residualA = block[wanted - 1];
@@ -249,39 +259,37 @@ bool ExamineInterval(const Grid& grid, GridSearch& search) {
 // latitudes side by side. The bisection never moves the sweep, so the slots
 // and their order are those of FindLongitudeCrossings.
 //
-// AdvanceGridSearch runs the search on until it has made one round of
-// evaluation (one or two residuals, or a block) and would begin the next, or
-// until it ends; pausing there changes none of its steps.
+// Each AdvanceGridSearch first examines the block that the previous one
+// evaluated, if any, and then makes the next round of evaluation (one or two
+// residuals, or a block) and returns before the block is examined, so that
+// the blocks of the searches advanced in turn are in flight together;
+// pausing there changes none of the search's steps. It returns early when
+// the search ends.
 template <class Residual, class Grid>
 void AdvanceGridSearch(const GridEvaluation<Residual>& evaluation, const Grid& grid,
                        GridSearch& search) {
-  bool evaluated = false;
-  for (;;) {
-    if (search.k + 1 >= search.blockEnd) {
-      if (evaluated) {
+  if (search.blockPending) {
+    search.blockPending = false;
+    if (PassOverOneSignBlock(grid, search)) {
+      if (search.finished) {
         return;
       }
-      evaluated = true;
-      const int skipped = EventFreeIntervals(search.residualA, search.inverseStepVariation,
-                                             search.twiceMargin, grid.intervals - search.k);
-      if (skipped >= GRID_BLOCK || (skipped > 0 && evaluation.kernel == nullptr)) {
-        if (PassOverEventFreeIntervals(evaluation, grid, skipped, search)) {
+    } else {
+      while (search.k + 1 < search.blockEnd) {
+        if (ExamineInterval(grid, search)) {
           return;
         }
-        continue;
       }
-      search.previousSkipped = 0;
-      if (EvaluateBlock(evaluation, grid, search)) {
-        if (search.finished) {
-          return;
-        }
-        continue;
-      }
-    }
-    if (ExamineInterval(grid, search)) {
-      return;
     }
   }
+  const int skipped = EventFreeIntervals(search.residualA, search.inverseStepVariation,
+                                         search.twiceMargin, grid.intervals - search.k);
+  if (skipped >= GRID_BLOCK || (skipped > 0 && evaluation.kernel == nullptr)) {
+    PassOverEventFreeIntervals(evaluation, grid, skipped, search);
+    return;
+  }
+  search.previousSkipped = 0;
+  EvaluateBlock(evaluation, grid, search);
 }
 
 }  // namespace tuka

@@ -6,6 +6,7 @@
 
 #include "find_longitude_crossings.h"
 #include "residual_variation_bound.h"
+#include "trig_table.h"
 
 namespace tuka {
 
@@ -27,6 +28,7 @@ struct LongitudeGridOf {
   double lon[Capacity];
   double cosLambda[Capacity];
   double sinLambda[Capacity];
+  TrigTable midpoints;  // DEG2RAD * lon of the bisections between the grid points
 };
 
 // The grid of the line exports.

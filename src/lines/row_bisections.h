@@ -6,7 +6,9 @@
 
 #include "earth_model.h"
 #include "find_longitude_crossings.h"
+#include "grid_row.h"
 #include "point_on_parallel.h"
+#include "trig_table.h"
 
 namespace tuka {
 
@@ -32,10 +34,19 @@ struct ScanRow {
 // that their independent chains of sine, cosine and residual overlap, and
 // stores each last midpoint in its slot. Each bisection makes the steps of
 // FindLongitudeCrossings on its own values, in the same order, so it ends
-// with the same midpoint.
+// with the same midpoint. The cosine and sine of each midpoint come from
+// `trig`, which gives the bits of the calls; the residuals of one step's
+// midpoints are evaluated together by `kernel` (the lanes have the bits of
+// ResidualAt), or one by one where there is none. At most POINT_LANES / 2
+// rows.
 template <class Residual>
-void FinishBisections(const Residual& residual, ScanRow* rows, int rowCount) {
+void FinishBisections(const Residual& residual, const GridRowResidual& row,
+                      PointResidualsKernel kernel, ScanRow* rows, int rowCount, TrigTable& trig) {
   for (int step = 0; step < BISECTION_STEPS; ++step) {
+    ParallelPoints points;
+    Bisection* running[POINT_LANES];
+    const Parallel* parallels[POINT_LANES];
+    int count = 0;
     for (int r = 0; r < rowCount; ++r) {
       for (int slot = 0; slot < 2; ++slot) {
         Bisection& b = rows[r].bisections[slot];
@@ -43,17 +54,45 @@ void FinishBisections(const Residual& residual, ScanRow* rows, int rowCount) {
           continue;
         }
         b.mid = (b.hi + b.lo) * 0.5;
-        const double lambda = DEG2RAD * b.mid;
-        const double residualMid = ResidualAt(
-            residual, PointOnParallel(rows[r].parallel, std::cos(lambda), std::sin(lambda)));
-        if (residualMid == 0.0) {
-          b.running = false;
-        } else if (residualMid * b.residualLo < 0.0) {
-          b.hi = b.mid;
-        } else {
-          b.lo = b.mid;
-          b.residualLo = residualMid;
-        }
+        CosSinOf(trig, DEG2RAD * b.mid, points.cosLambda[count], points.sinLambda[count]);
+        points.radiusPlusHeight[count] = rows[r].parallel.radiusPlusHeight;
+        points.cosPhi[count] = rows[r].parallel.cosPhi;
+        points.z[count] = rows[r].parallel.z;
+        parallels[count] = &rows[r].parallel;
+        running[count] = &b;
+        ++count;
+      }
+    }
+    if (count == 0) {
+      break;
+    }
+    double residuals[POINT_LANES];
+    if (kernel != nullptr) {
+      // The lanes past count repeat the first point.
+      for (int i = count; i < POINT_LANES; ++i) {
+        points.radiusPlusHeight[i] = points.radiusPlusHeight[0];
+        points.cosPhi[i] = points.cosPhi[0];
+        points.z[i] = points.z[0];
+        points.cosLambda[i] = points.cosLambda[0];
+        points.sinLambda[i] = points.sinLambda[0];
+      }
+      kernel(row, points, count, residuals);
+    } else {
+      for (int i = 0; i < count; ++i) {
+        residuals[i] = ResidualAt(
+            residual, PointOnParallel(*parallels[i], points.cosLambda[i], points.sinLambda[i]));
+      }
+    }
+    for (int i = 0; i < count; ++i) {
+      Bisection& b = *running[i];
+      const double residualMid = residuals[i];
+      if (residualMid == 0.0) {
+        b.running = false;
+      } else if (residualMid * b.residualLo < 0.0) {
+        b.hi = b.mid;
+      } else {
+        b.lo = b.mid;
+        b.residualLo = residualMid;
       }
     }
   }

@@ -10,11 +10,28 @@ GridRowKernel SelectGridRowKernel() {
   // Asked at run time, on every trace: no loader tricks (mingw has no ifunc)
   // and nothing kept between calls.
   __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f")) {
+    return GridRowAvx512;
+  }
   if (__builtin_cpu_supports("avx2")) {
     return GridRowAvx2;
   }
 #  endif
   return GridRowSse2;
+#else
+  return nullptr;
+#endif
+}
+
+PointResidualsKernel SelectPointResidualsKernel() {
+#if defined(__x86_64__) || defined(_M_X64)
+#  if defined(__GNUC__) && !defined(_WIN32)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) {
+    return PointResidualsAvx2;
+  }
+#  endif
+  return PointResidualsSse2;
 #else
   return nullptr;
 #endif

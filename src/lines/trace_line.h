@@ -37,7 +37,7 @@ PointList TraceLine(const SatState& first, const SatState& second, const LineSca
 
 // Room for the widest window a caller may give: 360 degrees of longitude at
 // 0.1 degree is 3601 grid points, plus the last interval past lonMax. The
-// grid (96 KiB) lives on the heap, so tracing stays cheap on the small stacks
+// grid (102 KiB) lives on the heap, so tracing stays cheap on the small stacks
 // of worker threads.
 inline constexpr int WIDE_LONGITUDE_GRID_CAPACITY = 4096;
 using WideLongitudeGrid = LongitudeGridOf<WIDE_LONGITUDE_GRID_CAPACITY>;

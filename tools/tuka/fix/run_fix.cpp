@@ -99,9 +99,9 @@ FixOutcome RunFixInWindows(const Scenario& scenario, const ScenarioWindows& wind
                              {tuka::ScanWindowKind::Given, 0.0, windows.lineB}});
 }
 
-FixOutcome RunFixFor(const Scenario& scenario, const WindowChoice& choice,
-                     const std::string& file) {
-  FixOutcome outcome = RunFixIn(scenario, ScanWindowsFor(scenario, choice, file));
+FixOutcome RunFixFor(const Scenario& scenario, const WindowChoice& choice, const std::string& file,
+                     const SharedAutoWindow* shared) {
+  FixOutcome outcome = RunFixIn(scenario, ScanWindowsFor(scenario, choice, file, shared));
   outcome.window = choice;
   return outcome;
 }

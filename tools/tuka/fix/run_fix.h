@@ -50,9 +50,10 @@ FixOutcome RunFix(const Scenario& scenario);
 // specified windows, the same bits as RunFix.
 FixOutcome RunFixInWindows(const Scenario& scenario, const ScenarioWindows& windows);
 
-// RunFixIn on ScanWindowsFor(scenario, choice, file), recording the choice.
+// RunFixIn on ScanWindowsFor(scenario, choice, file, shared), recording the
+// choice.
 FixOutcome RunFixFor(const Scenario& scenario, const WindowChoice& choice,
-                     const std::string& file = {});
+                     const std::string& file = {}, const SharedAutoWindow* shared = nullptr);
 
 // A candidate of a FixResult that the fix filled (NO_FIX marks none).
 bool IsCandidate(const GeoPoint& candidate);

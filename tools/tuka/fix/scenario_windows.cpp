@@ -1,5 +1,7 @@
 #include "fix/scenario_windows.h"
 
+#include <cstring>
+
 #include "fix/visible_region.h"
 #include "geodetic_conversion.h"
 #include "io/input_error.h"
@@ -33,9 +35,20 @@ ScenarioWindows CentredWindows(const OneSatelliteMeasurements& m, double halfWid
   return {CentredWindow(m.s0, m.s1, halfWidth), CentredWindow(m.s0, m.s2, halfWidth)};
 }
 
-// The auto window: the box of the region every satellite sees.
-SearchBox AutoWindow(const Scenario& scenario, const std::string& file) {
-  const std::optional<SearchBox> region = VisibleRegionBox(ObservingPositions(scenario));
+bool SamePositions(const std::vector<tuka::EcefPoint>& a, const std::vector<tuka::EcefPoint>& b) {
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(tuka::EcefPoint)) == 0);
+}
+
+// The auto window: the box of the region every satellite sees, `shared`'s
+// when it was found for these very positions.
+SearchBox AutoWindow(const Scenario& scenario, const std::string& file,
+                     const SharedAutoWindow* shared = nullptr) {
+  std::vector<tuka::EcefPoint> positions = ObservingPositions(scenario);
+  const std::optional<SearchBox> region =
+      shared != nullptr && SamePositions(positions, shared->positions)
+          ? shared->box
+          : VisibleRegionBox(positions);
   if (!region) {
     throw InputError(file.empty() ? NO_COMMON_VIEW : file + ": " + NO_COMMON_VIEW);
   }
@@ -52,13 +65,20 @@ std::vector<tuka::EcefPoint> ObservingPositions(const Scenario& scenario) {
   return positions;
 }
 
+SharedAutoWindow ShareAutoWindow(const Scenario& scenario) {
+  SharedAutoWindow shared;
+  shared.positions = ObservingPositions(scenario);
+  shared.box = VisibleRegionBox(shared.positions);
+  return shared;
+}
+
 void CheckWindowChoice(const std::string& file, const Scenario& scenario,
                        const WindowChoice& choice) {
   if (choice.mode == WindowMode::Auto) AutoWindow(scenario, file);
 }
 
 tuka::FixScanWindows ScanWindowsFor(const Scenario& scenario, const WindowChoice& choice,
-                                    const std::string& file) {
+                                    const std::string& file, const SharedAutoWindow* shared) {
   switch (choice.mode) {
     case WindowMode::Specified:
       break;
@@ -67,7 +87,8 @@ tuka::FixScanWindows ScanWindowsFor(const Scenario& scenario, const WindowChoice
       return {centred, centred};
     }
     case WindowMode::Auto: {
-      const tuka::ScanWindow region{tuka::ScanWindowKind::Given, 0.0, AutoWindow(scenario, file)};
+      const tuka::ScanWindow region{tuka::ScanWindowKind::Given, 0.0,
+                                    AutoWindow(scenario, file, shared)};
       return {region, region};
     }
   }

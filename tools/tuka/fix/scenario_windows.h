@@ -2,6 +2,7 @@
 // window.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,17 @@ struct ScenarioWindows {
 // sat2, or the one satellite at its three epochs.
 std::vector<tuka::EcefPoint> ObservingPositions(const Scenario& scenario);
 
+// The auto window of one set of satellite states, computed once for the
+// many fixes of a run that share those satellites (the trials of a Monte
+// Carlo run whose noise leaves the states alone, the sites of a coverage
+// map), since finding it costs more than a fix in it.
+struct SharedAutoWindow {
+  std::vector<tuka::EcefPoint> positions;  // ObservingPositions of the scenario it was found for
+  std::optional<SearchBox> box;            // VisibleRegionBox of them
+};
+
+SharedAutoWindow ShareAutoWindow(const Scenario& scenario);
+
 // Specified: the windows the exports lay, bit for bit (the sub-satellite
 // points' means +-30, per line). HalfWidth: the same centres +-halfWidth,
 // latitudes not clamped, as the exports do: a window past a pole scans
@@ -35,10 +47,13 @@ ScenarioWindows WindowsFor(const Scenario& scenario, const WindowChoice& choice)
 // them: the exports' own, their centres +-halfWidth, or the auto window
 // (VisibleRegionBox of ObservingPositions, computed here once) given to both
 // lines; with the specified and half-width choices, the boxes of
-// WindowsFor. Throws InputError when auto finds no common region, naming
-// `file` unless it is empty.
+// WindowsFor. With `shared`, whose positions are the scenario's bit for bit,
+// its box serves as the auto window, which is the same box; with other
+// positions the window is found anew. Throws InputError when auto finds no
+// common region, naming `file` unless it is empty.
 tuka::FixScanWindows ScanWindowsFor(const Scenario& scenario, const WindowChoice& choice,
-                                    const std::string& file = {});
+                                    const std::string& file = {},
+                                    const SharedAutoWindow* shared = nullptr);
 
 // Throws InputError naming `file` when `choice` is auto and the scenario's
 // satellites see no common region, before any work is done.

@@ -5,6 +5,7 @@
 
 #include "geodetic_conversion.h"
 #include "model/local_frame.h"
+#include "trig_table.h"
 #include "vector3.h"
 
 namespace tuka_tool {
@@ -74,30 +75,66 @@ Footprint FootprintOf(const tuka::EcefPoint& satellite) {
   return f;
 }
 
-tuka::EcefPoint AlongAzimuth(const Footprint& f, double cosAlpha, double sinAlpha, double psi_rad) {
-  const double cp = std::cos(psi_rad), sp = std::sin(psi_rad);
+// `trig` gives the cosine and sine of psi_rad with the bits of the calls.
+tuka::EcefPoint AlongAzimuth(const Footprint& f, double cosAlpha, double sinAlpha, double psi_rad,
+                             tuka::TrigTable& trig) {
+  double cp = 0.0, sp = 0.0;
+  tuka::CosSinOf(trig, psi_rad, cp, sp);
   return OnEllipsoid({cp * f.centre.x + sp * (cosAlpha * f.north.x + sinAlpha * f.east.x),
                       cp * f.centre.y + sp * (cosAlpha * f.north.y + sinAlpha * f.east.y),
                       cp * f.centre.z + sp * (cosAlpha * f.north.z + sinAlpha * f.east.z)});
 }
 
-// The last point seen along one azimuth from below the satellite, by
-// bisection of the angle from the Earth's centre: the elevation falls along
-// the way. The ellipsoid moves the border by well under kBracket from the
-// sphere's.
-tuka::EcefPoint BorderPoint(const Footprint& f, double azimuth_rad) {
-  const double cosAlpha = std::cos(azimuth_rad), sinAlpha = std::sin(azimuth_rad);
-  double seen = std::fmax(0.0, f.sphericalRadius - kBracket);
-  double unseen = f.sphericalRadius + kBracket;
+// Azimuths whose border points are placed side by side.
+constexpr int kBorderBatch = 8;
+
+// The last point seen along each of `count` azimuths (at most kBorderBatch)
+// from below the satellite, by bisection of the angle from the Earth's
+// centre: the elevation falls along the way. The ellipsoid moves the border
+// by well under kBracket from the sphere's. The bisections advance in turn,
+// one step each, so that their chains of divisions and square roots overlap;
+// each makes its own steps on its own values. Every azimuth of a footprint
+// starts from the same bracket, and neighbouring ones take mostly the same
+// steps: `trig` keeps the cosines and sines of the angles met.
+void BorderPoints(const Footprint& f, const double* azimuth_rad, int count, tuka::TrigTable& trig,
+                  tuka::EcefPoint* out) {
+  double cosAlpha[kBorderBatch], sinAlpha[kBorderBatch];
+  double seen[kBorderBatch], unseen[kBorderBatch];
+  for (int i = 0; i < count; ++i) {
+    cosAlpha[i] = std::cos(azimuth_rad[i]);
+    sinAlpha[i] = std::sin(azimuth_rad[i]);
+    seen[i] = std::fmax(0.0, f.sphericalRadius - kBracket);
+    unseen[i] = f.sphericalRadius + kBracket;
+  }
   for (int step = 0; step < kBisectionSteps; ++step) {
-    const double mid = 0.5 * (seen + unseen);
-    if (SeesPointOnEllipsoid(f.satellite, AlongAzimuth(f, cosAlpha, sinAlpha, mid))) {
-      seen = mid;
-    } else {
-      unseen = mid;
+    for (int i = 0; i < count; ++i) {
+      const double mid = 0.5 * (seen[i] + unseen[i]);
+      if (SeesPointOnEllipsoid(f.satellite, AlongAzimuth(f, cosAlpha[i], sinAlpha[i], mid, trig))) {
+        seen[i] = mid;
+      } else {
+        unseen[i] = mid;
+      }
     }
   }
-  return AlongAzimuth(f, cosAlpha, sinAlpha, seen);
+  for (int i = 0; i < count; ++i) {
+    out[i] = AlongAzimuth(f, cosAlpha[i], sinAlpha[i], seen[i], trig);
+  }
+}
+
+// The border points of `samples` even azimuths about the point below the
+// satellite, in azimuth order.
+std::vector<tuka::EcefPoint> FootprintBorder(const Footprint& f, int samples) {
+  if (samples <= 0) return {};
+  std::vector<tuka::EcefPoint> border(static_cast<std::size_t>(samples));
+  tuka::TrigTable trig;
+  tuka::ResetTrigTable(trig);
+  for (int first = 0; first < samples; first += kBorderBatch) {
+    const int count = std::min(kBorderBatch, samples - first);
+    double azimuths[kBorderBatch];
+    for (int i = 0; i < count; ++i) azimuths[i] = 360.0 * kDegree * (first + i) / samples;
+    BorderPoints(f, azimuths, count, trig, border.data() + first);
+  }
+  return border;
 }
 
 bool SeenByAllOnEllipsoid(const std::vector<tuka::EcefPoint>& satellites,
@@ -150,10 +187,7 @@ std::optional<SearchBox> VisibleRegionBox(const std::vector<tuka::EcefPoint>& sa
   bool any = false;
   SearchBox box{};
   for (std::size_t i = 0; i < satellites.size(); ++i) {
-    const Footprint footprint = FootprintOf(satellites[i]);
-    for (int k = 0; k < kBorderSamples; ++k) {
-      const double alpha = 360.0 * kDegree * k / kBorderSamples;
-      const tuka::EcefPoint x = BorderPoint(footprint, alpha);
+    for (const tuka::EcefPoint& x : FootprintBorder(FootprintOf(satellites[i]), kBorderSamples)) {
       if (!SeenByAllOnEllipsoid(satellites, x)) continue;
       const GeoPoint p = GeodeticOf(x);
       const double lon = Unwrapped(p.lon, meridian);
@@ -189,9 +223,8 @@ std::vector<GeoPoint> HorizonOutline(const tuka::EcefPoint& position, int sample
       !(tuka::Norm(position) > tuka::EARTH_A)) {
     return outline;
   }
-  const Footprint footprint = FootprintOf(position);
-  for (int k = 0; k < samples; ++k) {
-    outline.push_back(GeodeticOf(BorderPoint(footprint, 360.0 * kDegree * k / samples)));
+  for (const tuka::EcefPoint& x : FootprintBorder(FootprintOf(position), samples)) {
+    outline.push_back(GeodeticOf(x));
   }
   return outline;
 }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "fix/run_fix.h"
+#include "fix/scenario_windows.h"
 #include "geodetic_conversion.h"
 #include "model/geodesic_distance.h"
 #include "model/local_frame.h"
@@ -16,11 +18,12 @@ namespace tuka_tool {
 namespace {
 
 TrialOutcome RunTrial(const Scenario& exact, const NoiseSettings& noise, const WindowChoice& window,
-                      const LocalFrame& frame, std::uint64_t index) {
+                      const SharedAutoWindow* shared, const LocalFrame& frame,
+                      std::uint64_t index) {
   Scenario trial = exact;
   GaussianNoise draws = MakeGaussianNoise(TrialSeed(noise.seed, index));
   PerturbScenario(trial, noise, true, draws);
-  const FixOutcome fix = RunFixFor(trial, window);
+  const FixOutcome fix = RunFixFor(trial, window, {}, shared);
   TrialOutcome outcome;
   double best = 0.0;
   for (const GeoPoint* c : {&fix.result.fix1, &fix.result.fix2}) {
@@ -47,12 +50,19 @@ void RunTrialsInBlocks(const Scenario& exact, const NoiseSettings& noise,
                        const WindowChoice& window, std::uint64_t trials, unsigned threads,
                        const TrialBlockConsumer& consume, const TrialProgress& progress) {
   const LocalFrame frame = LocalFrameAt(*exact.truth);
+  // Trials whose noise leaves the satellite states alone share the exact
+  // scenario's auto window; the others find their own.
+  std::optional<SharedAutoWindow> shared;
+  if (window.mode == WindowMode::Auto) shared = ShareAutoWindow(exact);
+  const SharedAutoWindow* const sharedWindow = shared ? &*shared : nullptr;
   std::vector<TrialOutcome> block;
   for (std::uint64_t first = 0; first < trials; first += TRIAL_BLOCK) {
     block.assign(std::min(TRIAL_BLOCK, trials - first), TrialOutcome{});
     ForEachIndexInParallel(
         block.size(), threads,
-        [&](std::size_t i) { block[i] = RunTrial(exact, noise, window, frame, first + i); },
+        [&](std::size_t i) {
+          block[i] = RunTrial(exact, noise, window, sharedWindow, frame, first + i);
+        },
         progress ? [&](std::size_t done) { progress(first + done); }
                  : std::function<void(std::size_t)>());
     consume(first, block);
