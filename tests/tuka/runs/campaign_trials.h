@@ -1,6 +1,6 @@
-// Trial counts of the campaign Monte Carlo tests: the full count, or a tenth
-// in builds that check memory and undefined behaviour (ten times slower or
-// more), where the statistics matter less than running every path.
+// Trial counts of the campaign Monte Carlo tests: the full count, or a 20th
+// in builds that check memory and undefined behaviour (tens of times slower
+// there), where the statistics matter less than running every path.
 #pragma once
 
 #include <algorithm>

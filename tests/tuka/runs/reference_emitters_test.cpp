@@ -21,13 +21,13 @@ TEST(ReferenceEmitters, BringTheErrorDownAndTheEllipseHolds) {
   // 2000 trials: the 0.015 band is three binomial standard errors (0.0049)
   // about 0.95. (Measured: 30 km RMS without the references, 4.7 km with
   // them.) The ratio of two RMS distances from 300 and 2000 trials is known
-  // to some 5 %; with a tenth of the trials, to some 15 %.
+  // to some 5 %; with a 20th of the trials, to some 20 %.
   const CampaignTrialSummary before = RunCampaignTrials(plain, Trials(300), 4);
   const std::uint64_t n = Trials(2000);
   const CampaignTrialSummary after = RunCampaignTrials(corrected, n, 4);
   const double rmsBefore = std::sqrt(before.missSquaredSum_m2 / before.solved);
   const double rmsAfter = std::sqrt(after.missSquaredSum_m2 / after.solved);
-  EXPECT_GT(rmsBefore / rmsAfter, TUKA_TRIALS_DIVISOR == 1 ? 5.0 : 4.0);
+  EXPECT_GT(rmsBefore / rmsAfter, TUKA_TRIALS_DIVISOR == 1 ? 5.0 : 3.0);
   ASSERT_EQ(after.solved, n);
   EXPECT_NEAR(static_cast<double>(after.inside95) / after.solved, 0.95, CoverageBand(n));
 }
