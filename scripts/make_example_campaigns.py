@@ -142,3 +142,24 @@ write("examples/campaigns/geo_elements.json", {
             "1200 m up at 104 E 22 N",
     "height": 1200.0, "truth": TRUTH, "noise": {"seed": 17},
     "sets": [tle_set(h) for h in range(6)]})
+
+# The geostationary pair with its states off by kilometres, and four reference
+# emitters measured in every hour through the same satellites and station.
+REFERENCES = [("ref NW", 98.0, 30.0), ("ref NE", 112.0, 30.0), ("ref SW", 100.0, 14.0),
+              ("ref SE", 110.0, 16.0)]
+geo_references = json.load(open("examples/campaigns/geo_drift.json"))
+geo_references["name"] = ("The geostationary pair's six hourly sets with its states off by 2 km, "
+                          "corrected by four reference emitters measured in the same hours")
+geo_references["noise"] = {"seed": 23}
+geo_references["references"] = [{"name": n, "position": {"lon": lon, "lat": lat, "height": 0.0}}
+                                 for n, lon, lat in REFERENCES]
+hours = geo_references["sets"]
+for s in hours:
+    s["ephemeris"] = {"position": 2000.0, "velocity": 0.02}
+for n, _, _ in REFERENCES:
+    for s in list(hours[:6]):
+        r = json.loads(json.dumps(s))
+        r["name"] = s["name"] + " " + n
+        r["emitter"] = n
+        hours.append(r)
+write("examples/campaigns/geo_references.json", geo_references)

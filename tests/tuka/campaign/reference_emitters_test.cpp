@@ -56,7 +56,7 @@ TEST(ReferenceEmitters, CorrectionsHoldTheTrueOffsets) {
   }
 }
 
-TEST(ReferenceEmitters, ReadBackAsWrittenAndRefuseAnUnknownName) {
+TEST(ReferenceEmitters, ReadBackAsWrittenAndRefuseWhatNamesNoUnknown) {
   const Campaign c = SimulateCampaign(WithReferences(FOUR));
   const std::string written = CampaignJson(c);
   const Campaign back = ParseCampaign(written, "back.json", CampaignUse::Measured);
@@ -65,6 +65,9 @@ TEST(ReferenceEmitters, ReadBackAsWrittenAndRefuseAnUnknownName) {
   ASSERT_EQ(back.sets.size(), c.sets.size());
   for (std::size_t i = 0; i < c.sets.size(); ++i)
     EXPECT_EQ(back.sets[i].reference, c.sets[i].reference);
+  Campaign onlyReferences = c;
+  onlyReferences.sets.erase(onlyReferences.sets.begin(), onlyReferences.sets.begin() + 6);
+  EXPECT_THROW(FuseCampaign(onlyReferences, {}, "c"), InputError);
   std::string bad = written;
   const std::string from = "\"emitter\": \"ref 2\"";
   bad.replace(bad.find(from), from.size(), "\"emitter\": \"ref 9\"");

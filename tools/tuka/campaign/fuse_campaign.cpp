@@ -126,6 +126,12 @@ CampaignFusion FuseFrom(const Campaign& campaign, const std::vector<GeoPoint>& s
 
 CampaignFusion FuseCampaign(const Campaign& campaign, const FusionOptions& options,
                             const std::string& source) {
+  if (std::all_of(campaign.sets.begin(), campaign.sets.end(),
+                  [](const MeasurementSet& set) { return set.reference >= 0; })) {
+    throw InputError(source +
+                     ": every set measures a reference emitter (\"emitter\"): none measures the "
+                     "unknown one");
+  }
   const std::vector<SetCandidate> candidates = SetCandidates(campaign);
   const std::vector<AgreedCandidate> agreed = AgreedCandidates(candidates);
   std::vector<GeoPoint> starts;

@@ -76,9 +76,9 @@ Estimate Stepped(const FusionProblem& problem, const Estimate& e, const std::vec
 // the chi-square (the estimate is then as good as it gets).
 bool Improve(const FusionProblem& problem, const WeightLayout& layout, Linearised& lin, Estimate& e,
              double& lambda, double& moved_m) {
+  const StepSystem system = PrepareStep(problem, layout, lin.weights, lin.residuals, lin.columns);
   for (int attempt = 0; attempt < 12; ++attempt, lambda *= 10.0) {
-    const std::vector<double> d =
-        WeightedStep(problem, layout, lin.weights, lin.residuals, lin.columns, lambda);
+    const std::vector<double> d = StepFor(problem, layout, system, lambda);
     if (d.empty()) continue;
     const Estimate next = Stepped(problem, e, d);
     const double chi = WeightedSquares(layout, lin.weights, Residuals(problem, next));
@@ -113,7 +113,7 @@ Estimate StartingEstimate(const FusionProblem& problem, const GeoPoint& start) {
 // prior that the rows leave in each direction of the draws.
 void Corrections(const FusionProblem& problem, const WeightLayout& layout,
                  const RowWeights& weights, const WeightedCovariance& c, FusedFit& fit) {
-  const SquareMatrix priorCovariance = SymmetricInverse(layout.prior);
+  const SquareMatrix& priorCovariance = layout.priorCovariance;
   if (priorCovariance.n == 0) return;
   std::vector<bool> measured(problem.sources.size(), false);
   for (const FusionRow& row : problem.rows) {

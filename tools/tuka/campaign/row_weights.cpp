@@ -149,18 +149,6 @@ double SquaredNorm(const std::vector<double>& v) {
   return sum;
 }
 
-// One block's part of the reduced system over the global draws and the
-// emitter's offsets, its carrier offsets eliminated: the whitened columns
-// V (east, north, the draws, then the residuals when given), their products,
-// and what the offsets need to be recovered.
-struct BlockSystem {
-  std::vector<int> index;              // reduced index of each column but the residuals'
-  std::vector<std::vector<double>> v;  // whitened columns
-  std::vector<std::vector<double>> q;  // per carrier offset: its whitened column dotted with v
-  SquareMatrix h;                      // offsets' own normal matrix (damped)
-  SquareMatrix reduced;                // V^T V - Q^T H^-1 Q
-};
-
 BlockSystem SystemOf(const FusionProblem& problem, const WeightLayout& layout,
                      const RowWeights& weights, std::size_t b, const std::vector<double>* residuals,
                      const std::vector<double> (&columns)[2], double lambda) {
@@ -362,6 +350,7 @@ WeightLayout LayOutWeights(const FusionProblem& problem) {
     return layout;
   }
   layout.prior = PriorPrecision(layout, chains);
+  layout.priorCovariance = SymmetricInverse(layout.prior);
   std::vector<int> blockOf(sets, -1);
   for (std::size_t i = 0; i < problem.rows.size(); ++i) {
     const int root = groups.Find(problem.rows[i].set);
@@ -505,27 +494,71 @@ double WeightedSquares(const WeightLayout& layout, const RowWeights& weights,
   return sum;
 }
 
-std::vector<double> WeightedStep(const FusionProblem& problem, const WeightLayout& layout,
-                                 const RowWeights& weights, const std::vector<double>& residuals,
-                                 const std::vector<double> (&columns)[2], double lambda) {
-  std::vector<BlockSystem> systems;
+StepSystem PrepareStep(const FusionProblem& problem, const WeightLayout& layout,
+                       const RowWeights& weights, const std::vector<double>& residuals,
+                       const std::vector<double> (&columns)[2]) {
+  StepSystem out;
   for (std::size_t b = 0; b < layout.blocks.size(); ++b) {
-    systems.push_back(SystemOf(problem, layout, weights, b, &residuals, columns, lambda));
+    out.blocks.push_back(SystemOf(problem, layout, weights, b, &residuals, columns, 0.0));
   }
   std::vector<double> gradient;
-  SquareMatrix normal = ReducedSystem(layout, systems, &gradient);
-  const int dim = normal.n;
-  normal(dim - 2, dim - 2) *= 1.0 + lambda;
-  normal(dim - 1, dim - 1) *= 1.0 + lambda;
-  for (double& g : gradient) g = -g;
-  const std::vector<double> x = SymmetricSolve(normal, gradient);
-  if (x.empty()) return {};
+  const SquareMatrix normal = ReducedSystem(layout, out.blocks, &gradient);
+  const int d = layout.draws;
+  out.draws = ZeroMatrix(d);
+  for (int i = 0; i < d; ++i) {
+    for (int j = 0; j < d; ++j) out.draws(i, j) = normal(i, j);
+  }
+  if (!CholeskyInPlace(out.draws)) return out;
+  // K^-1 of the emitter's columns and of the gradient, then the Schur
+  // complement on the emitter's offsets.
+  for (int a = 0; a < 2; ++a) {
+    out.solvedColumns[a].resize(d);
+    for (int i = 0; i < d; ++i) out.solvedColumns[a][i] = normal(i, d + a);
+    ForwardSubstitute(out.draws, out.solvedColumns[a]);
+    BackSubstitute(out.draws, out.solvedColumns[a]);
+  }
+  out.solvedGradient.assign(gradient.begin(), gradient.begin() + d);
+  ForwardSubstitute(out.draws, out.solvedGradient);
+  BackSubstitute(out.draws, out.solvedGradient);
+  for (int a = 0; a < 2; ++a) {
+    out.diagonal[a] = normal(d + a, d + a);
+    double rhs = gradient[d + a];
+    for (int i = 0; i < d; ++i) rhs -= normal(d + a, i) * out.solvedGradient[i];
+    out.rhs[a] = -rhs;
+    for (int c = 0; c < 2; ++c) {
+      double sum = normal(d + a, d + c);
+      for (int i = 0; i < d; ++i) sum -= normal(d + a, i) * out.solvedColumns[c][i];
+      out.schur[a][c] = sum;
+    }
+  }
+  out.ok = true;
+  return out;
+}
+
+std::vector<double> StepFor(const FusionProblem& problem, const WeightLayout& layout,
+                            const StepSystem& system, double lambda) {
+  if (!system.ok) return {};
+  const double a = system.schur[0][0] + lambda * system.diagonal[0];
+  const double b = 0.5 * (system.schur[0][1] + system.schur[1][0]);
+  const double c = system.schur[1][1] + lambda * system.diagonal[1];
+  const double det = a * c - b * b;
+  if (!(det > 0.0) || !(a > 0.0)) return {};
+  const double east = (c * system.rhs[0] - b * system.rhs[1]) / det;
+  const double north = (a * system.rhs[1] - b * system.rhs[0]) / det;
+  const int d = layout.draws;
+  std::vector<double> x(d + 2);
+  for (int i = 0; i < d; ++i) {
+    x[i] = -(system.solvedGradient[i] + system.solvedColumns[0][i] * east +
+             system.solvedColumns[1][i] * north);
+  }
+  x[d] = east;
+  x[d + 1] = north;
   std::vector<double> step(2 + problem.biasCount, 0.0);
-  step[0] = x[dim - 2];
-  step[1] = x[dim - 1];
-  for (std::size_t b = 0; b < systems.size(); ++b) {
-    const BlockSystem& s = systems[b];
-    const std::vector<int>& biases = layout.blockBiases[b];
+  step[0] = east;
+  step[1] = north;
+  for (std::size_t k = 0; k < system.blocks.size(); ++k) {
+    const BlockSystem& s = system.blocks[k];
+    const std::vector<int>& biases = layout.blockBiases[k];
     if (biases.empty()) continue;
     std::vector<double> rhs(biases.size());
     for (std::size_t i = 0; i < biases.size(); ++i) {
@@ -573,8 +606,7 @@ WeightedCovariance DescribeWeighted(const FusionProblem& problem, const WeightLa
   out.ee = c(e, e);
   out.en = c(e, north);
   out.nn = c(north, north);
-  const SquareMatrix priorCovariance =
-      layout.draws > 0 ? SymmetricInverse(layout.prior) : SquareMatrix{};
+  const SquareMatrix& priorCovariance = layout.priorCovariance;
   out.rowVariance.assign(problem.rows.size(), 0.0);
   out.absorbed.assign(problem.rows.size(), 0.0);
   for (std::size_t b = 0; b < layout.blocks.size(); ++b) {

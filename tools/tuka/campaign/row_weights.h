@@ -33,6 +33,7 @@ struct WeightLayout {
   std::vector<int> referenceDraw;  // per shared reference measurement: -1 in B, else its draw
   int draws = 0;                   // global draws
   SquareMatrix prior;              // their prior precision (standard draws, chained in time)
+  SquareMatrix priorCovariance;    // its inverse
   std::string refusal;             // why the rows cannot be weighed (too many draws), else empty
   bool corrects = false;           // reference emitters' rows: the draws they load are corrections
 };
@@ -61,14 +62,41 @@ RowWeights WeighRows(const FusionProblem& problem, const WeightLayout& layout,
 double WeightedSquares(const WeightLayout& layout, const RowWeights& weights,
                        const std::vector<double>& residuals);
 
-// The solution of the weighted least squares for the emitter's east and north
-// offsets (`columns`: the residuals' slopes) and the carrier offsets (slope 1
-// on their rows), with the Levenberg-Marquardt damping `lambda` on the
-// diagonal: minus the step that zeroes the residuals' projection, east, north
-// then the offsets; empty when the system is singular.
-std::vector<double> WeightedStep(const FusionProblem& problem, const WeightLayout& layout,
-                                 const RowWeights& weights, const std::vector<double>& residuals,
-                                 const std::vector<double> (&columns)[2], double lambda);
+// One block's part of the reduced system over the global draws and the
+// emitter's offsets, its carrier offsets eliminated: the whitened columns
+// V (east, north, the draws, then the residuals when given), their products,
+// and what the offsets need to be recovered.
+struct BlockSystem {
+  std::vector<int> index;              // reduced index of each column but the residuals'
+  std::vector<std::vector<double>> v;  // whitened columns
+  std::vector<std::vector<double>> q;  // per carrier offset: its whitened column dotted with v
+  SquareMatrix h;                      // offsets' own normal matrix (damped)
+  SquareMatrix reduced;                // V^T V - Q^T H^-1 Q
+};
+
+// The weighted least squares at one estimate for the emitter's east and
+// north offsets (`columns`: the residuals' slopes) and the carrier offsets
+// (slope 1 on their rows), the global draws and offsets eliminated once, so
+// that each Levenberg-Marquardt damping costs a 2x2 solve.
+struct StepSystem {
+  bool ok = false;
+  std::vector<BlockSystem> blocks;
+  SquareMatrix draws;                     // Cholesky factor K of the draws' block
+  std::vector<double> solvedColumns[2];   // K^-1 of the draws' coupling to east, north
+  std::vector<double> solvedGradient;     // K^-1 of the draws' gradient
+  double schur[2][2] = {{0, 0}, {0, 0}};  // the emitter's offsets' normal matrix, reduced
+  double rhs[2] = {0, 0};                 // ... and right-hand side
+  double diagonal[2] = {0, 0};            // their unreduced diagonal, for the damping
+};
+
+StepSystem PrepareStep(const FusionProblem& problem, const WeightLayout& layout,
+                       const RowWeights& weights, const std::vector<double>& residuals,
+                       const std::vector<double> (&columns)[2]);
+
+// The step with damping `lambda` on the emitter's offsets' diagonal: east,
+// north, then the carrier offsets; empty when the system is singular.
+std::vector<double> StepFor(const FusionProblem& problem, const WeightLayout& layout,
+                            const StepSystem& system, double lambda);
 
 struct WeightedCovariance {
   bool ok = false;
