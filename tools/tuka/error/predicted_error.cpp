@@ -1,5 +1,6 @@
 #include "error/predicted_error.h"
 
+#include "error/error_sources.h"
 #include "error/measurement_covariance.h"
 #include "error/plane_error.h"
 #include "geodetic_conversion.h"
@@ -32,6 +33,7 @@ PredictedError PredictError(const Scenario& scenario, const NoiseSettings& noise
                                      Quadratic(ecef, frame.east, frame.north),
                                      Quadratic(ecef, frame.north, frame.north)});
   out.ecef = ecef;
+  out.sources = ErrorSources(scenario, noise);
   return out;
 }
 

@@ -7,6 +7,7 @@
 #include "io/read_text_file.h"
 #include "scenario/json_fields.h"
 #include "scenario/satellite_elements.h"
+#include "scenario/scenario_satellites.h"
 
 namespace tuka_tool {
 namespace {
@@ -25,8 +26,15 @@ SatState Satellite(const ObjectView& parent, const char* key, Scenario& scenario
       context.position_tolerance_m += 10.0 * scenario.noise->position;
       context.velocity_tolerance_m_s += 10.0 * scenario.noise->velocity;
     }
-    return StateFromElements(view.object, context, scenario.satelliteElements[key],
-                             scenario.warnings);
+    StateError error;
+    const SatState state = StateFromElements(view.object, context, scenario.satelliteElements[key],
+                                             scenario.warnings, error);
+    // The noise block's ephemeris deviations, when given, are the file's own
+    // error of every state and take the place of the element-set model.
+    const bool given =
+        scenario.noise && (scenario.noise->position > 0.0 || scenario.noise->velocity > 0.0);
+    if (!given) scenario.stateErrors[key] = error;
+    return state;
   }
   RejectUnknownFields(view, {"x", "y", "z", "vx", "vy", "vz"});
   return StateFields(view);
@@ -168,6 +176,21 @@ void ReadElementsSettings(const ObjectView& root, bool two, Scenario& scenario) 
   scenario.at = at.get<std::string>();
 }
 
+// Ellipses come from the noise block: state vectors given bare (without
+// ephemeris deviations) leave them holding the measurement noise alone.
+void WarnOfStatesWithoutError(const std::string& source, Scenario& scenario) {
+  if (!scenario.noise || scenario.noise->position > 0.0 || scenario.noise->velocity > 0.0) return;
+  std::string bare;
+  for (int k = 0; k < SatelliteCount(scenario.setup); ++k) {
+    const char* name = SatelliteName(scenario.setup, k);
+    if (scenario.stateErrors.count(name) == 0) bare += std::string(bare.empty() ? "" : ", ") + name;
+  }
+  if (bare.empty()) return;
+  scenario.warnings.push_back(source + ": " + bare +
+                              " without an ephemeris error: ellipses hold measurement noise only "
+                              "(give noise.position and noise.velocity, or elements)");
+}
+
 }  // namespace
 
 Scenario ParseScenario(const std::string& text, const std::string& source, ScenarioUse use) {
@@ -205,6 +228,7 @@ Scenario ParseScenario(const std::string& text, const std::string& source, Scena
   } else if (use == ScenarioUse::Simulation) {
     FieldError(root, "truth", "missing (simulate needs the emitter's position)");
   }
+  WarnOfStatesWithoutError(source, scenario);
   return scenario;
 }
 

@@ -5,6 +5,7 @@
 
 #include "io/input_error.h"
 #include "io/read_text_file.h"
+#include "orbits/element_set_error.h"
 #include "orbits/satellite_ephemeris.h"
 #include "orbits/tle_file.h"
 
@@ -111,7 +112,8 @@ bool GivesElements(const json& record) {
 }
 
 SatState StateFromElements(const json& record, const ElementsContext& context,
-                           SatelliteElements& origin, std::vector<std::string>& warnings) {
+                           SatelliteElements& origin, std::vector<std::string>& warnings,
+                           StateError& error) {
   const Field field{context};
   RejectUnknown(field, record);
   const ElementSet elements = ReadElements(field, record, origin);
@@ -125,6 +127,7 @@ SatState StateFromElements(const json& record, const ElementsContext& context,
   if (!point.warning.empty())
     warnings.push_back(context.source + ": field \"" + context.field + "\": " + point.warning);
   const EarthFixedState& s = point.state;
+  error = ElementSetError(elements, at, s);
   const SatState state{s.r_m[0], s.r_m[1], s.r_m[2], s.v_m_s[0], s.v_m_s[1], s.v_m_s[2]};
   return WrittenState(field, record, state);
 }

@@ -30,14 +30,18 @@ struct ElementsContext {
 
 // Given a record that gives elements, returns the satellite's Earth-fixed
 // state at the record's instant (or the common one), fills `origin` with the
-// record as written and appends any warning (far from the epoch). A "state"
+// record as written, `error` with the element-set model's error of the state
+// (orbits/element_set_error.h; its source is the element set, shared by
+// every record that uses the same set) and appends any warning (far from the
+// epoch). A "state"
 // in the record, as `simulate` writes it (with its ephemeris noise, if any),
 // is the state returned, once it agrees with the elements' own.
 // Throws InputError naming the scenario file and the field: a malformed
 // record, a TLE line or file in error (file, line and field), no instant,
 // a propagation that fails (naming the satellite and the time).
 SatState StateFromElements(const nlohmann::json& record, const ElementsContext& context,
-                           SatelliteElements& origin, std::vector<std::string>& warnings);
+                           SatelliteElements& origin, std::vector<std::string>& warnings,
+                           StateError& error);
 
 // Makes the "tleFile" paths of `scenario` relative to the folder of
 // `new_file` (the current folder when empty), for writing the scenario

@@ -1,0 +1,42 @@
+// The error of a state computed from a two-line element set, when nothing
+// better is known: standard deviations in radial, along-track and
+// cross-track by orbit class, growing with the time from the elements'
+// epoch. The figures and their sources are in docs/orbits.md.
+#pragma once
+
+#include "orbits/element_set.h"
+#include "orbits/state_error.h"
+#include "orbits/teme_to_earth_fixed.h"
+
+namespace tuka_tool {
+
+enum class OrbitClass { kLow, kMedium, kGeostationary, kHighlyEccentric };
+
+// Eccentricity 0.1 or more: highly eccentric; else a period below 225 min:
+// low; 0.9 to 1.1 revolutions a day: geostationary; else medium.
+OrbitClass ClassOfOrbit(const ElementSet& elements);
+
+// "LEO", "MEO", "GEO", "HEO".
+const char* OrbitClassName(OrbitClass orbit);
+
+// One-sigma errors (radial, along-track, cross-track) at the epoch, and
+// what each gains per day away from it, before or after.
+struct ElementSetAccuracy {
+  double atEpoch_m[3];
+  double growth_m_day[3];
+};
+ElementSetAccuracy AccuracyOfClass(OrbitClass orbit);
+
+// The error of `state` (Earth-fixed, at `at`) computed from `elements`: the
+// position errors of its class and age, independent in radial, along-track
+// and cross-track; the inertial velocity errors they imply on a near-circular
+// orbit of mean motion n (an along-track offset turns the velocity by n per
+// metre toward the centre, a radial offset slows it by n per metre, a
+// cross-track and a radial oscillation carry n times their size); then the
+// Earth-fixed velocity error, less the Earth's rotation of the position
+// error. The frame is radial, along-track, cross-track of the inertial
+// motion. One element set is one source, correlated over one orbital period.
+StateError ElementSetError(const ElementSet& elements, const UtcInstant& at,
+                           const EarthFixedState& state);
+
+}  // namespace tuka_tool
