@@ -1,6 +1,7 @@
 #include "orbits/element_set_error.h"
 
 #include <cmath>
+#include <string>
 
 namespace tuka_tool {
 namespace {
@@ -115,8 +116,10 @@ StateError ElementSetError(const ElementSet& elements, const UtcInstant& at,
       for (int k = 0; k < 5; ++k) sum += ba[i][k] * s[k] * s[k] * ba[j][k];
       error.covariance[i * 6 + j] = sum;
     }
-  error.source =
-      "element set " + SatelliteLabel(elements) + " of " + FormatUtcInstant(elements.epoch);
+  // The set, not the record: the same elements given inline or from a file
+  // (with or without a name line) are one source.
+  error.source = "element set " + std::to_string(elements.catalogue_number) + " of " +
+                 FormatUtcInstant(elements.epoch);
   error.correlationTime_s = kTwoPi / n;
   error.origin = std::string("element-set model (") + OrbitClassName(orbit) + ")";
   error.at = at;
