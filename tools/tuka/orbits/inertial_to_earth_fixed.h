@@ -1,0 +1,39 @@
+// States in the reference frames ephemerides are written in (EME2000, GCRF,
+// TEME, ITRF) turned into the Earth-fixed frame of the library, with ERFA's
+// IAU 2006/2000A models (CIO based) for the celestial frames.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "io/utc_instant.h"
+#include "orbits/teme_to_earth_fixed.h"
+
+namespace tuka_tool {
+
+enum class ReferenceFrame { kEme2000, kGcrf, kTeme, kItrf };
+
+// "EME2000" (or "J2000"), "GCRF", "TEME", "ITRF" and its realisations
+// ("ITRF2014", "ITRF-93", ...); nothing for any other name.
+std::optional<ReferenceFrame> ParseReferenceFrame(const std::string& name);
+const char* ReferenceFrameName(ReferenceFrame frame);
+
+// Given a state in `frame` (m, m/s) at UTC instant `t`, returns it
+// Earth-fixed. GCRF: r = W R3(ERA) C r_GCRS (C from eraC2i06a, ERA of UT1 =
+// UTC + dut1, W polar motion with the TIO locator), v = W (R3(ERA) (C v +
+// dC/dt r) - w z x R3(ERA) C r) with w the rate of the Earth rotation angle
+// and dC/dt the precession-nutation's (numerical, over a minute); EME2000:
+// first the frame bias to GCRS (eraBp06); TEME: TemeToEarthFixed; ITRF: as
+// given. `beyond_table` as TaiMinusUtc_s sets it.
+EarthFixedState ToEarthFixed(const double (&r_m)[3], const double (&v_m_s)[3], ReferenceFrame frame,
+                             const UtcInstant& t, const EarthOrientation& orientation,
+                             bool& beyond_table);
+
+// d(Earth-fixed state)/d(state in `frame`) at `t`, 6x6 row by row: the
+// conversion is linear in the state, so a covariance C becomes J C J^T.
+std::array<double, 36> ToEarthFixedJacobian(ReferenceFrame frame, const UtcInstant& t,
+                                            const EarthOrientation& orientation,
+                                            bool& beyond_table);
+
+}  // namespace tuka_tool
