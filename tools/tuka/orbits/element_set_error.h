@@ -28,14 +28,9 @@ struct ElementSetAccuracy {
 ElementSetAccuracy AccuracyOfClass(OrbitClass orbit);
 
 // The error of `state` (Earth-fixed, at `at`) computed from `elements`: the
-// position errors of its class and age, independent in radial, along-track
-// and cross-track; the inertial velocity errors they imply on a near-circular
-// orbit of mean motion n (an along-track offset turns the velocity by n per
-// metre toward the centre, a radial offset slows it by n per metre, a
-// cross-track and a radial oscillation carry n times their size); then the
-// Earth-fixed velocity error, less the Earth's rotation of the position
-// error. The frame is radial, along-track, cross-track of the inertial
-// motion. One element set is one source, correlated over one orbital period.
+// position errors of its class and age, with the velocity errors they imply
+// (RadialAlongCrossError). One element set is one source, correlated over
+// one orbital period.
 StateError ElementSetError(const ElementSet& elements, const UtcInstant& at,
                            const EarthFixedState& state);
 
