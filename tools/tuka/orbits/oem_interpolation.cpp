@@ -65,8 +65,14 @@ std::optional<SegmentState> InterpolateSegment(const OemSegment& segment, double
   const double to = SecondsBetween(origin, segment.usableStop);
   // A microsecond of slack for epochs written to the microsecond.
   if (seconds < from - 1e-6 || seconds > to + 1e-6) {
-    why = "outside the segment's usable span " + FormatUtcInstant(segment.usableStart) + " to " +
-          FormatUtcInstant(segment.usableStop) + " (" + TimeScaleName(segment.timeScale) + ")";
+    // The span as the file writes it: readings of its own time scale.
+    const auto reading = [&](const UtcInstant& t) {
+      std::string text = FormatUtcInstant(t);
+      text.pop_back();
+      return text + " " + TimeScaleName(segment.timeScale);
+    };
+    why = "outside the segment's usable span " + reading(segment.usableStart) + " to " +
+          reading(segment.usableStop);
     return std::nullopt;
   }
   std::vector<double> times(segment.states.size());
