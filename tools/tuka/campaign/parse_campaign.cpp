@@ -74,7 +74,7 @@ SatState SetSatellite(const ObjectView& parent, const char* key, const std::stri
   SatelliteElements origin;
   StateError model;
   const SatState state = StateFromElements(view.object, context, origin, warnings, model);
-  if (deviations.position == 0.0 && deviations.velocity == 0.0) error = model;
+  if (deviations.position == 0.0 && deviations.velocity == 0.0 && !IsZero(model)) error = model;
   return state;
 }
 

@@ -33,7 +33,7 @@ SatState Satellite(const ObjectView& parent, const char* key, Scenario& scenario
     // error of every state and take the place of the element-set model.
     const bool given =
         scenario.noise && (scenario.noise->position > 0.0 || scenario.noise->velocity > 0.0);
-    if (!given) scenario.stateErrors[key] = error;
+    if (!given && !IsZero(error)) scenario.stateErrors[key] = error;
     return state;
   }
   RejectUnknownFields(view, {"x", "y", "z", "vx", "vy", "vz"});

@@ -18,6 +18,12 @@ Json SatelliteJson(const Scenario& scenario, const std::string& key, const SatSt
   if (found == scenario.satelliteElements.end()) return SatelliteJson(s);
   const SatelliteElements& e = found->second;
   Json record = Json::object();
+  if (!e.record.empty()) {
+    record = Json::parse(e.record);
+    if (!e.oemFile.empty()) record["oemFile"] = e.oemFile;
+    record["state"] = SatelliteJson(s);
+    return record;
+  }
   if (!e.tle.empty()) {
     record["tle"] = e.tle;
   } else {
