@@ -15,7 +15,9 @@ nlohmann::ordered_json ErrorEllipseJson(const PredictedError& e) {
           {"cep50Km", e.cep50 / 1000.0},
           {"cep95Km", e.cep95 / 1000.0},
           {"rmsKm", e.rms / 1000.0},
-          {"errorSources", e.sources}};
+          {"errorSources", e.sources},
+          {"firstOrderHolds", FirstOrderHolds(e)},
+          {"bendSigma", e.bend_sigma}};
 }
 
 }  // namespace tuka_tool

@@ -1,5 +1,6 @@
 #include "error/predicted_error.h"
 
+#include "error/ellipse_linearity.h"
 #include "error/error_sources.h"
 #include "error/measurement_covariance.h"
 #include "error/plane_error.h"
@@ -34,7 +35,12 @@ PredictedError PredictError(const Scenario& scenario, const NoiseSettings& noise
                                      Quadratic(ecef, frame.north, frame.north)});
   out.ecef = ecef;
   out.sources = ErrorSources(scenario, noise);
+  out.bend_sigma = EllipseBend_sigma(scenario, noise, candidate, out);
   return out;
+}
+
+bool FirstOrderHolds(const PredictedError& error) {
+  return !(error.bend_sigma > kLinearityLimit_sigma);
 }
 
 }  // namespace tuka_tool

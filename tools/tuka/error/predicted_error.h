@@ -21,7 +21,14 @@ struct PredictedError {
   double cep95 = 0.0;                // m
   double rms = 0.0;                  // m, sqrt(trace of `plane`)
   std::vector<std::string> sources;  // what it holds (ErrorSources)
+  // How far the equations bend over the 95 % ellipse (EllipseBend_sigma):
+  // beyond kLinearityLimit_sigma the first-order ellipse is not to be
+  // trusted, and reports say so.
+  double bend_sigma = 0.0;
 };
+
+// Whether the first-order ellipse of `error` can be trusted.
+bool FirstOrderHolds(const PredictedError& error);
 
 // Cov(P) = J^-1 Sigma J^-T with the fix's Jacobian J at `candidate` and the
 // covariance Sigma of its equations (MeasurementCovariance), projected onto

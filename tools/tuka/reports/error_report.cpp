@@ -29,6 +29,11 @@ std::string ErrorEllipseRows(const Scenario& scenario, const FixOutcome& fix) {
     const PredictedError error = PredictError(scenario, *scenario.noise, *candidates[i]);
     text += Row(names[i], error);
     sources = error.sources;
+    if (!FirstOrderHolds(error))
+      text += Format(
+          "  %s: first-order ellipse unreliable: the lines bend by %.1f sigma over it (an error "
+          "this large is beyond a linear prediction); run `tuka montecarlo` for the spread\n",
+          names[i], error.bend_sigma);
   }
   // What the ellipses hold, so that a reader sees an ephemeris error left out.
   if (!sources.empty()) {
