@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <regex>
 #include <string>
 
 #include "io/input_error.h"
@@ -142,6 +143,37 @@ TEST(SatelliteSources, EachSourceGivesItsStateAndItsError) {
   EXPECT_NEAR(std::atan2(Two(g).sat1.y, Two(g).sat1.x) * 180.0 / M_PI, -28.0, 1e-9);
   EXPECT_EQ(g.stateErrors.at("sat1").origin, "station-data model");
   EXPECT_EQ(Two(g).sat2.vz, 6.0);
+}
+
+// An IERS series gives each satellite the orientation at its instant: the
+// same states as its interpolated values written out.
+TEST(SatelliteSources, AnIersSeriesGivesTheOrientationAtTheInstant) {
+  const auto scenario = [](const std::string& orientation) {
+    return R"({"at": "2016-12-31T12:00:00Z", "earthOrientation": )" + orientation + R"(,
+      "sat1": {"frame": "GCRF", "x": 42164000.0, "y": 0.0, "z": 0.0,
+               "vx": 0.0, "vy": 3074.66, "vz": 0.0},
+      "sat2": {"frame": "EME2000", "x": 0.0, "y": 42164000.0, "z": 0.0,
+               "vx": -3074.66, "vy": 0.0, "vz": 0.0},
+      "refStation": {"lon": -30.0, "lat": 10.0, "height": 0.0},
+      "freqTarget": 3.9e9, "freqRef": 3.95e9, "truth": {"lon": -25.0, "lat": 5.0, "height": 0.0}})";
+  };
+  const Scenario series =
+      ParseScenario(scenario(std::string(R"({"finals": ")") + TUKA_FINALS_FIXTURE + R"("})"),
+                    "t.json", ScenarioUse::Simulation);
+  const Scenario values = ParseScenario(scenario(R"({"dut1": -0.5927, "xp": 0.055, "yp": 0.2825})"),
+                                        "t.json", ScenarioUse::Simulation);
+  EXPECT_NEAR(Distance(Two(series).sat1, Two(values).sat1), 0.0, 1e-6);
+  EXPECT_NEAR(Distance(Two(series).sat2, Two(values).sat2), 0.0, 1e-6);
+  EXPECT_THAT(ScenarioJson(series), testing::HasSubstr("\"finals\": "));
+  EXPECT_THAT(
+      [&] {
+        ParseScenario(std::regex_replace(
+                          scenario(std::string(R"({"finals": ")") + TUKA_FINALS_FIXTURE + R"("})"),
+                          std::regex("2016-12-31"), "2017-03-01"),
+                      "t.json", ScenarioUse::Simulation);
+      },
+      testing::ThrowsMessage<InputError>(
+          testing::HasSubstr("field \"earthOrientation.finals\": ")));
 }
 
 TEST(SatelliteSources, FaultsNameTheField) {

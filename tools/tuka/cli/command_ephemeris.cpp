@@ -14,6 +14,7 @@
 #include "io/input_error.h"
 #include "io/read_text_file.h"
 #include "io/standard_streams.h"
+#include "orbits/iers_finals.h"
 #include "orbits/oem_ephemeris.h"
 #include "orbits/satellite_ephemeris.h"
 #include "orbits/tle_file.h"
@@ -36,7 +37,22 @@ struct EphemerisArguments {
   bool json = false;
   bool oem = false;
   EarthOrientation orientation;
+  std::string finals;  // an IERS finals2000A file: the orientation at each instant
 };
+
+// The Earth's orientation at an instant: the options' values, or the IERS
+// series interpolated (which throws InputError outside its days).
+using OrientationAt = std::function<EarthOrientation(const UtcInstant&)>;
+
+OrientationAt MakeOrientationAt(const EphemerisArguments& arguments) {
+  if (arguments.finals.empty()) {
+    const EarthOrientation fixed = arguments.orientation;
+    return [fixed](const UtcInstant&) { return fixed; };
+  }
+  auto table = std::make_shared<const EarthOrientationTable>(
+      ParseFinals2000A(ReadTextFile(arguments.finals), arguments.finals));
+  return [table](const UtcInstant& t) { return EarthOrientationAt(*table, t); };
+}
 
 // --at and --to, checked as they are parsed (a bad value is a usage error).
 CLI::Validator InstantValidator() {
@@ -93,9 +109,9 @@ StateSource ElementSetSource(const std::string& text, const EphemerisArguments& 
   source.objectId = elements.international_designator;
   auto ephemeris = std::make_shared<SatelliteEphemeris>(MakeSatelliteEphemeris(elements));
   auto cache = std::make_shared<ResonanceCache>();
-  const EarthOrientation orientation = arguments.orientation;
+  const OrientationAt orientation = MakeOrientationAt(arguments);
   source.at = [ephemeris, cache, orientation](const UtcInstant& t) {
-    return EarthFixedStateAt(*ephemeris, t, orientation, cache.get());
+    return EarthFixedStateAt(*ephemeris, t, orientation(t), cache.get());
   };
   return source;
 }
@@ -138,9 +154,9 @@ StateSource OemSource(const std::string& text, const EphemerisArguments& argumen
   source.objectName = first.objectName;
   source.objectId = first.objectId;
   const std::string name = arguments.file;
-  const EarthOrientation orientation = arguments.orientation;
+  const OrientationAt orientation = MakeOrientationAt(arguments);
   source.at = [file, name, orientation](const UtcInstant& t) {
-    const OemPoint point = OemStateAt(*file, name, t, orientation);
+    const OemPoint point = OemStateAt(*file, name, t, orientation(t));
     return EphemerisPoint{point.state, point.warning};
   };
   return source;
@@ -170,9 +186,9 @@ StateSource StationSource(const std::string& text, const EphemerisArguments& arg
                                     sigma[0], sigma[1], sigma[2])}};
   source.objectName = station.name;
   source.objectId = station.name;
-  const EarthOrientation orientation = arguments.orientation;
+  const OrientationAt orientation = MakeOrientationAt(arguments);
   source.at = [station, orientation](const UtcInstant& t) {
-    return EphemerisPoint{GeostationaryStateAt(station, t, orientation), ""};
+    return EphemerisPoint{GeostationaryStateAt(station, t, orientation(t)), ""};
   };
   return source;
 }
@@ -272,7 +288,9 @@ int RunEphemerisCommand(const EphemerisArguments& arguments, const Series& serie
   size_t warned = 0;
   const auto prefixed = [&](const InputError& e) {
     const std::string what = e.what();
-    return InputError(what.rfind(file + ":", 0) == 0 ? what : file + ": " + what);
+    const bool named = what.rfind(file + ":", 0) == 0 ||
+                       (!arguments.finals.empty() && what.rfind(arguments.finals + ":", 0) == 0);
+    return InputError(named ? what : file + ": " + what);
   };
   try {
     const StateSource checking = MakeSource(text, arguments);
@@ -343,12 +361,21 @@ Command AddEphemerisCommand(CLI::App& tuka) {
       ->add_flag("--oem", arguments->oem,
                  "Print an orbit ephemeris message (KVN; ITRF, UTC, km) instead of CSV")
       ->excludes(json);
-  ephemeris->add_option("--dut1", arguments->orientation.dut1_s, "UT1 - UTC, seconds")
-      ->check(CLI::Range(-1.0, 1.0));
-  ephemeris->add_option("--xp", arguments->orientation.xp_arcsec, "Polar motion x, arcseconds")
-      ->check(CLI::Range(-2.0, 2.0));
-  ephemeris->add_option("--yp", arguments->orientation.yp_arcsec, "Polar motion y, arcseconds")
-      ->check(CLI::Range(-2.0, 2.0));
+  CLI::Option* dut1 =
+      ephemeris->add_option("--dut1", arguments->orientation.dut1_s, "UT1 - UTC, seconds")
+          ->check(CLI::Range(-1.0, 1.0));
+  CLI::Option* xp =
+      ephemeris->add_option("--xp", arguments->orientation.xp_arcsec, "Polar motion x, arcseconds")
+          ->check(CLI::Range(-2.0, 2.0));
+  CLI::Option* yp =
+      ephemeris->add_option("--yp", arguments->orientation.yp_arcsec, "Polar motion y, arcseconds")
+          ->check(CLI::Range(-2.0, 2.0));
+  ephemeris
+      ->add_option("--finals", arguments->finals,
+                   "IERS finals2000A file: UT1 - UTC and polar motion at each instant")
+      ->excludes(dut1)
+      ->excludes(xp)
+      ->excludes(yp);
   // The series is checked while the arguments are parsed, so that its
   // faults are usage errors too.
   ephemeris->callback([arguments, series] { *series = InstantSeries(*arguments); });

@@ -27,6 +27,17 @@ struct Field {
   }
 };
 
+// The Earth orientation at the record's instant: the file's values, or its
+// IERS series at that instant.
+EarthOrientation OrientationAt(const Field& field, const UtcInstant& at) {
+  if (field.context.finals == nullptr) return field.context.orientation;
+  try {
+    return EarthOrientationAt(*field.context.finals, at);
+  } catch (const InputError& e) {
+    throw InputError(field.context.source + ": field \"earthOrientation.finals\": " + e.what());
+  }
+}
+
 std::string Text(const Field& field, const json& record, const char* key) {
   const json& value = record.at(key);
   if (!value.is_string()) field.Fail(key, "expected a string");
@@ -137,7 +148,7 @@ SatState StateFromOem(const Field& field, const json& record, SatelliteElements&
   OemPoint point;
   try {
     const OemFile file = ParseOem(ReadTextFile(origin.oemFileOpened), origin.oemFileOpened);
-    point = OemStateAt(file, origin.oemFileOpened, at, field.context.orientation);
+    point = OemStateAt(file, origin.oemFileOpened, at, OrientationAt(field, at));
   } catch (const InputError& e) {
     field.Fail("oemFile", e.what());
   }
@@ -165,7 +176,7 @@ SatState StateFromFrame(const Field& field, const json& record, SatelliteElement
     (k < 3 ? r : v)[k % 3] = record.at(keys[k]).get<double>();
   }
   bool beyond_table = false;
-  const EarthFixedState s = ToEarthFixed(r, v, *frame, at, field.context.orientation, beyond_table);
+  const EarthFixedState s = ToEarthFixed(r, v, *frame, at, OrientationAt(field, at), beyond_table);
   if (beyond_table)
     warnings.push_back(field.context.source + ": field \"" + field.context.field +
                        ".at\": past the end of validity of the leap-second table (ERFA eraDat): " +
@@ -180,7 +191,7 @@ SatState StateFromStation(const Field& field, const json& record, SatelliteEleme
   const ObjectView view{record, field.context.field + ".", field.context.source};
   const GeostationaryStation station = ReadGeostationaryRecord(Object(view, "geostationary"));
   const UtcInstant at = ReadInstant(field, record, origin);
-  const EarthFixedState s = GeostationaryStateAt(station, at, field.context.orientation);
+  const EarthFixedState s = GeostationaryStateAt(station, at, OrientationAt(field, at));
   error = GeostationaryError(station, at, s);
   return {s.r_m[0], s.r_m[1], s.r_m[2], s.v_m_s[0], s.v_m_s[1], s.v_m_s[2]};
 }
@@ -218,7 +229,7 @@ SatState StateFromElements(const json& record, const ElementsContext& context,
   const UtcInstant at = ReadInstant(field, record, origin);
   EphemerisPoint point;
   try {
-    point = EarthFixedStateAt(MakeSatelliteEphemeris(elements), at, context.orientation);
+    point = EarthFixedStateAt(MakeSatelliteEphemeris(elements), at, OrientationAt(field, at));
   } catch (const InputError& e) {
     field.Fail("", e.what());
   }
@@ -244,6 +255,7 @@ void RebaseTleFiles(Scenario& scenario, const std::string& new_file) {
     if (!elements.tleFileOpened.empty()) elements.tleFile = rebased(elements.tleFileOpened);
     if (!elements.oemFileOpened.empty()) elements.oemFile = rebased(elements.oemFileOpened);
   }
+  if (!scenario.finalsFileOpened.empty()) scenario.finalsFile = rebased(scenario.finalsFileOpened);
 }
 
 }  // namespace tuka_tool

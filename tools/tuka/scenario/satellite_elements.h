@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DLL_TUKA.h"
+#include "orbits/iers_finals.h"
 #include "scenario/scenario.h"
 
 namespace tuka_tool {
@@ -27,6 +28,8 @@ struct ElementsContext {
   const std::string& field;      // "sat1", "s0", ...
   const std::string& common_at;  // the file's own "at", or empty
   const EarthOrientation& orientation;
+  // When given, the orientation at each record's instant instead.
+  const EarthOrientationTable* finals = nullptr;
   // How far a written "state" may lie from the elements' own: 1 mm and
   // 1e-6 m/s, widened by the ephemeris noise with which `simulate` wrote it.
   double position_tolerance_m = 1e-3;

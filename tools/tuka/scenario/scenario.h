@@ -103,6 +103,10 @@ struct Scenario {
   std::map<std::string, SatelliteElements> satelliteElements;
   std::string at;
   std::optional<EarthOrientation> earthOrientation;
+  // Or an IERS finals2000A file ("earthOrientation": {"finals": ...}), as
+  // written and as opened, which gave each satellite its orientation.
+  std::string finalsFile;
+  std::string finalsFileOpened;
   // The error of each satellite state that its source implies ("sat1", "s0",
   // ...), beside the noise settings' own; absent: none known.
   std::map<std::string, StateError> stateErrors;

@@ -72,6 +72,7 @@ std::string ScenarioJson(const Scenario& scenario) {
   Json out = Json::object();
   if (!scenario.name.empty()) out["name"] = scenario.name;
   if (!scenario.at.empty()) out["at"] = scenario.at;
+  if (!scenario.finalsFile.empty()) out["earthOrientation"] = Json{{"finals", scenario.finalsFile}};
   if (scenario.earthOrientation) {
     const EarthOrientation& eop = *scenario.earthOrientation;
     out["earthOrientation"] =
