@@ -14,6 +14,7 @@
 #include "io/input_error.h"
 #include "io/read_text_file.h"
 #include "io/standard_streams.h"
+#include "orbits/element_set_error.h"
 #include "orbits/iers_finals.h"
 #include "orbits/oem_ephemeris.h"
 #include "orbits/satellite_ephemeris.h"
@@ -96,6 +97,17 @@ struct StateSource {
   std::function<EphemerisPoint(const UtcInstant&)> at;
 };
 
+// The element-set model's figures for the set's class, in a line.
+std::string ElementSetErrorText(const ElementSet& elements) {
+  const OrbitClass orbit = ClassOfOrbit(elements);
+  const ElementSetAccuracy a = AccuracyOfClass(orbit);
+  return Format(
+      "element-set model (%s): %.2g / %.2g / %.2g km radial / along-track / cross-track at the "
+      "epoch, growing %.2g / %.2g / %.2g km a day",
+      OrbitClassName(orbit), a.atEpoch_m[0] / 1e3, a.atEpoch_m[1] / 1e3, a.atEpoch_m[2] / 1e3,
+      a.growth_m_day[0] / 1e3, a.growth_m_day[1] / 1e3, a.growth_m_day[2] / 1e3);
+}
+
 StateSource ElementSetSource(const std::string& text, const EphemerisArguments& arguments) {
   const std::string& file = arguments.file;
   const std::vector<ElementSet> sets = ParseElementSets(text, file);
@@ -104,7 +116,11 @@ StateSource ElementSetSource(const std::string& text, const EphemerisArguments& 
   source.header = {{"satellite", elements.name},
                    {"catalogueNumber", elements.catalogue_number},
                    {"epoch", FormatUtcInstant(elements.epoch)},
-                   {"frame", "Earth-fixed (m, m/s)"}};
+                   {"frame", "Earth-fixed (m, m/s)"},
+                   {"conversion",
+                    "SGP4/SDP4 in TEME, to Earth-fixed by the sidereal time of 1982 and polar "
+                    "motion"},
+                   {"error", ElementSetErrorText(elements)}};
   source.objectName = elements.name.empty() ? elements.catalogue : elements.name;
   source.objectId = elements.international_designator;
   auto ephemeris = std::make_shared<SatelliteEphemeris>(MakeSatelliteEphemeris(elements));
