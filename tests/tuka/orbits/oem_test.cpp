@@ -85,6 +85,23 @@ TEST(OemFile, EveryFrameAndTimeSystemAgreesWithTheOracle) {
   }
 }
 
+// A series of close instants may keep the precession-nutation matrix and
+// carry it on at its rate: the states stay those computed afresh.
+TEST(OemFile, TheCelestialCacheKeepsTheStates) {
+  const OemFile geo = ParseOem(ReadTextFile(Fixture("geo_eme2000_utc")), "geo.oem");
+  CelestialCache cache;
+  const UtcInstant start = *ParseUtcInstant("2026-12-22T00:20:00Z");
+  for (double s = 0.0; s <= 3600.0; s += 37.0) {
+    const UtcInstant t = AddSeconds(start, s);
+    const OemPoint fresh = OemStateAt(geo, "geo.oem", t, kOrientation);
+    const OemPoint kept = OemStateAt(geo, "geo.oem", t, kOrientation, &cache);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(kept.state.r_m[k], fresh.state.r_m[k], 2e-4) << s;
+      EXPECT_NEAR(kept.state.v_m_s[k], fresh.state.v_m_s[k], 1e-6) << s;
+    }
+  }
+}
+
 // EME2000 is not GCRF: the frame bias moves a geostationary state by metres.
 TEST(OemFile, Eme2000IsNotGcrf) {
   std::string text = ReadTextFile(Fixture("geo_eme2000_utc"));
@@ -119,6 +136,7 @@ TEST(OemInterpolation, UsesTheNamedMethodAndDegree) {
     s.v_m_s[1] = radius * n * std::cos(a);
     segment.states.push_back(s);
   }
+  SetStateSeconds(segment);
   segment.stop = segment.usableStop = segment.states.back().epoch;
   segment.usableStart = segment.start;
   struct Case {

@@ -171,8 +171,9 @@ StateSource OemSource(const std::string& text, const EphemerisArguments& argumen
   source.objectId = first.objectId;
   const std::string name = arguments.file;
   const OrientationAt orientation = MakeOrientationAt(arguments);
-  source.at = [file, name, orientation](const UtcInstant& t) {
-    const OemPoint point = OemStateAt(*file, name, t, orientation(t));
+  auto cache = std::make_shared<CelestialCache>();
+  source.at = [file, name, orientation, cache](const UtcInstant& t) {
+    const OemPoint point = OemStateAt(*file, name, t, orientation(t), cache.get());
     return EphemerisPoint{point.state, point.warning};
   };
   return source;

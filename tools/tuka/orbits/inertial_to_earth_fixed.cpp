@@ -2,6 +2,8 @@
 
 #include <erfa.h>
 
+#include <cmath>
+
 #include "orbits/time_scale.h"
 
 namespace tuka_tool {
@@ -15,9 +17,11 @@ void Apply(const double (&m)[3][3], const double (&in)[3], double (&out)[3]) {
   for (int i = 0; i < 3; ++i) out[i] = m[i][0] * in[0] + m[i][1] * in[1] + m[i][2] * in[2];
 }
 
+constexpr double kCacheSpan_s = 300.0;
+
 EarthFixedState FromCelestial(const double (&r)[3], const double (&v)[3], bool eme2000,
                               const UtcInstant& t, const EarthOrientation& orientation,
-                              bool& beyond_table) {
+                              bool& beyond_table, CelestialCache* cache) {
   double tai1 = 0, tai2 = 0, tt1 = 0, tt2 = 0, ut11 = 0, ut12 = 0;
   double tai_utc = TaiMinusUtc_s(t, beyond_table);
   // TAI and TT from UTC by the table's TAI - UTC; UT1 = UTC + dut1.
@@ -35,19 +39,44 @@ EarthFixedState FromCelestial(const double (&r)[3], const double (&v)[3], bool e
     Apply(rbt, r, gcrs_r);
     Apply(rbt, v, gcrs_v);
   }
-  double c2i[3][3];
-  eraC2i06a(tt1, tt2, c2i);
-  // The intermediate pole and origin move too (precession and nutation,
-  // about 1e-11 rad/s: 0.3 mm/s at geostationary distance): their rate by a
-  // central difference over a minute, where the series are smooth.
-  double c2i_before[3][3], c2i_after[3][3];
-  constexpr double kStep_s = 60.0;
-  eraC2i06a(tt1, tt2 - kStep_s / 86400.0, c2i_before);
-  eraC2i06a(tt1, tt2 + kStep_s / 86400.0, c2i_after);
+  // The celestial-to-intermediate matrix C and its rate (precession and
+  // nutation, about 1e-11 rad/s: 0.3 mm/s at geostationary distance, by a
+  // central difference over a minute, where the series are smooth); or the
+  // cache's, carried on linearly within kCacheSpan_s of where it was
+  // evaluated (the rate's own change leaves under 0.2 mm at geostationary
+  // distance there).
+  double c2i[3][3], c2i_rate[3][3];
+  const double tt_days = (tt1 - 2451545.0) + tt2;
+  if (cache != nullptr && cache->valid &&
+      std::fabs(tt_days - cache->tt_days) * 86400.0 <= kCacheSpan_s) {
+    const double dt_s = (tt_days - cache->tt_days) * 86400.0;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) {
+        c2i_rate[i][j] = cache->c2i_rate[i][j];
+        c2i[i][j] = cache->c2i[i][j] + dt_s * c2i_rate[i][j];
+      }
+  } else {
+    eraC2i06a(tt1, tt2, c2i);
+    double c2i_before[3][3], c2i_after[3][3];
+    constexpr double kStep_s = 60.0;
+    eraC2i06a(tt1, tt2 - kStep_s / 86400.0, c2i_before);
+    eraC2i06a(tt1, tt2 + kStep_s / 86400.0, c2i_after);
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        c2i_rate[i][j] = (c2i_after[i][j] - c2i_before[i][j]) / (2.0 * kStep_s);
+    if (cache != nullptr) {
+      cache->valid = true;
+      cache->tt_days = tt_days;
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+          cache->c2i[i][j] = c2i[i][j];
+          cache->c2i_rate[i][j] = c2i_rate[i][j];
+        }
+    }
+  }
   double c2i_rate_r[3] = {0, 0, 0};  // dC/dt r, in the intermediate frame
   for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j)
-      c2i_rate_r[i] += (c2i_after[i][j] - c2i_before[i][j]) / (2.0 * kStep_s) * gcrs_r[j];
+    for (int j = 0; j < 3; ++j) c2i_rate_r[i] += c2i_rate[i][j] * gcrs_r[j];
   double c2tirs[3][3];
   eraCr(c2i, c2tirs);
   eraRz(eraEra00(ut11, ut12), c2tirs);
@@ -96,7 +125,7 @@ const char* ReferenceFrameName(ReferenceFrame frame) {
 
 EarthFixedState ToEarthFixed(const double (&r_m)[3], const double (&v_m_s)[3], ReferenceFrame frame,
                              const UtcInstant& t, const EarthOrientation& orientation,
-                             bool& beyond_table) {
+                             bool& beyond_table, CelestialCache* cache) {
   switch (frame) {
     case ReferenceFrame::kItrf:
       return {{r_m[0], r_m[1], r_m[2]}, {v_m_s[0], v_m_s[1], v_m_s[2]}};
@@ -107,18 +136,20 @@ EarthFixedState ToEarthFixed(const double (&r_m)[3], const double (&v_m_s)[3], R
     }
     default:
       return FromCelestial(r_m, v_m_s, frame == ReferenceFrame::kEme2000, t, orientation,
-                           beyond_table);
+                           beyond_table, cache);
   }
 }
 
 std::array<double, 36> ToEarthFixedJacobian(ReferenceFrame frame, const UtcInstant& t,
-                                            const EarthOrientation& orientation,
-                                            bool& beyond_table) {
+                                            const EarthOrientation& orientation, bool& beyond_table,
+                                            CelestialCache* cache) {
+  CelestialCache own;
+  if (cache == nullptr) cache = &own;
   std::array<double, 36> jacobian{};
   for (int column = 0; column < 6; ++column) {
     double r[3] = {0, 0, 0}, v[3] = {0, 0, 0};
     (column < 3 ? r : v)[column % 3] = 1.0;
-    const EarthFixedState out = ToEarthFixed(r, v, frame, t, orientation, beyond_table);
+    const EarthFixedState out = ToEarthFixed(r, v, frame, t, orientation, beyond_table, cache);
     for (int row = 0; row < 3; ++row) {
       jacobian[row * 6 + column] = out.r_m[row];
       jacobian[(row + 3) * 6 + column] = out.v_m_s[row];

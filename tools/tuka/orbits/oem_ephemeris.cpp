@@ -1,6 +1,7 @@
 #include "orbits/oem_ephemeris.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "io/input_error.h"
@@ -50,7 +51,7 @@ Matrix6 RtnToFrame(const SegmentState& s) {
 StateError ErrorAt(const OemSegment& segment, std::size_t index, const std::string& source,
                    double seconds, const SegmentState& state, const UtcInstant& t,
                    const EarthOrientation& orientation, bool& beyond_table,
-                   const std::string& where) {
+                   const std::function<std::string()>& where, CelestialCache* cache) {
   StateError error;
   error.source = source + " segment " + std::to_string(index + 1);
   error.at = t;
@@ -70,13 +71,13 @@ StateError ErrorAt(const OemSegment& segment, std::size_t index, const std::stri
   std::optional<ReferenceFrame> frame = ParseReferenceFrame(nearest->frame);
   if (!frame) {
     if (nearest->frame != "RTN" && nearest->frame != "RSW" && nearest->frame != "RIC")
-      throw InputError(where + ": COV_REF_FRAME \"" + nearest->frame +
+      throw InputError(where() + ": COV_REF_FRAME \"" + nearest->frame +
                        "\": handled are the segment's frames and RTN (RSW, RIC)");
     covariance = Sandwich(RtnToFrame(state), covariance);
     frame = segment.frame;
   }
   error.covariance =
-      Sandwich(ToEarthFixedJacobian(*frame, t, orientation, beyond_table), covariance);
+      Sandwich(ToEarthFixedJacobian(*frame, t, orientation, beyond_table, cache), covariance);
   error.origin = "OEM covariance";
   return error;
 }
@@ -84,36 +85,49 @@ StateError ErrorAt(const OemSegment& segment, std::size_t index, const std::stri
 }  // namespace
 
 OemPoint OemStateAt(const OemFile& file, const std::string& source, const UtcInstant& t,
-                    const EarthOrientation& orientation) {
+                    const EarthOrientation& orientation, CelestialCache* cache) {
   bool beyond_table = false;
-  std::string why = "no segment";
-  std::string object = file.segments.front().objectName;
+  const auto where = [&](const OemSegment& segment) {
+    return source + ": " + segment.objectName + " at " + FormatUtcInstant(t);
+  };
+  // The last segment whose usable span holds the instant and whose states
+  // around it suffice; the reasons are written only when none does.
   for (std::size_t k = file.segments.size(); k-- > 0;) {
     const OemSegment& segment = file.segments[k];
-    const UtcInstant reading = ReadingAt(segment.timeScale, t, beyond_table);
-    const double seconds = SecondsBetween(segment.states.front().epoch, reading);
+    const double seconds =
+        SecondsBetween(segment.states.front().epoch, ReadingAt(segment.timeScale, t, beyond_table));
+    if (!SpanHolds(segment, seconds)) continue;
     std::string reason;
     const std::optional<SegmentState> state = InterpolateSegment(segment, seconds, reason);
-    if (!state) {
-      // The reason of the segment nearest in time is the one to give.
-      if (k == file.segments.size() - 1 || reason.rfind("too near", 0) == 0) {
-        why = "segment " + std::to_string(k + 1) + ": " + reason;
-        object = segment.objectName;
-      }
-      continue;
-    }
-    const std::string where = source + ": " + segment.objectName + " at " + FormatUtcInstant(t);
+    if (!state) continue;
     OemPoint point;
     point.segment = k;
     point.state =
-        ToEarthFixed(state->r_m, state->v_m_s, segment.frame, t, orientation, beyond_table);
-    point.error = ErrorAt(segment, k, source, seconds, *state, t, orientation, beyond_table, where);
+        ToEarthFixed(state->r_m, state->v_m_s, segment.frame, t, orientation, beyond_table, cache);
+    point.error = ErrorAt(
+        segment, k, source, seconds, *state, t, orientation, beyond_table,
+        [&] { return where(segment); }, cache);
     if (beyond_table && segment.frame != ReferenceFrame::kItrf)
-      point.warning = where + ": past the end of validity of the leap-second table (ERFA " +
-                      "eraDat): TAI - UTC may lack a leap second announced since";
+      point.warning = where(segment) + ": past the end of validity of the leap-second table " +
+                      "(ERFA eraDat): TAI - UTC may lack a leap second announced since";
     return point;
   }
-  throw InputError(source + ": " + object + " at " + FormatUtcInstant(t) + ": " + why +
+  // Why not: a segment's own reason, that of the one too near its end if
+  // any, else the last one's.
+  std::string why;
+  const OemSegment* named = &file.segments.back();
+  for (std::size_t k = file.segments.size(); k-- > 0;) {
+    const OemSegment& segment = file.segments[k];
+    const double seconds =
+        SecondsBetween(segment.states.front().epoch, ReadingAt(segment.timeScale, t, beyond_table));
+    std::string reason;
+    InterpolateSegment(segment, seconds, reason);
+    if (why.empty() || reason.rfind("too near", 0) == 0) {
+      why = "segment " + std::to_string(k + 1) + ": " + reason;
+      named = &segment;
+    }
+  }
+  throw InputError(where(*named) + ": " + why +
                    (file.segments.size() > 1 ? " (no segment covers the instant)" : ""));
 }
 

@@ -23,7 +23,8 @@ struct OemPoint {
 // The state at UTC instant `t` from the last segment whose usable span holds
 // it. Throws InputError "SOURCE: OBJECT at TIME: ..." when no segment does,
 // or the instant is too near a segment's end for its interpolation.
+// `cache` (CelestialCache) speeds up a series of close instants.
 OemPoint OemStateAt(const OemFile& file, const std::string& source, const UtcInstant& t,
-                    const EarthOrientation& orientation);
+                    const EarthOrientation& orientation, CelestialCache* cache = nullptr);
 
 }  // namespace tuka_tool

@@ -232,6 +232,12 @@ void ReadState(const Reader& reader, const Line& line, OemSegment& segment) {
 
 }  // namespace
 
+void SetStateSeconds(OemSegment& segment) {
+  segment.seconds.clear();
+  for (const OemState& state : segment.states)
+    segment.seconds.push_back(SecondsBetween(segment.states.front().epoch, state.epoch));
+}
+
 int PointsNeeded(const OemSegment& segment) {
   if (segment.interpolation == Interpolation::kHermite)
     return std::max(2, (segment.degree + 2) / 2);
@@ -296,6 +302,7 @@ OemFile ParseOem(const std::string& text, const std::string& source) {
       reader.Fail(meta, "INTERPOLATION_DEGREE",
                   "the segment holds " + std::to_string(segment.states.size()) +
                       " states; its interpolation needs " + std::to_string(PointsNeeded(segment)));
+    SetStateSeconds(segment);
     file.segments.push_back(std::move(segment));
   }
   if (file.segments.empty()) reader.Fail(lines.back(), "META_START", "no segment in the file");

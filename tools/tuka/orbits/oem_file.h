@@ -44,6 +44,7 @@ struct OemSegment {
   Interpolation interpolation = Interpolation::kLagrange;
   int degree = 5;  // INTERPOLATION_DEGREE; LINEAR is Lagrange of degree 1
   std::vector<OemState> states;
+  std::vector<double> seconds;  // of each state after the first (SetStateSeconds)
   std::vector<OemCovariance> covariances;
   int metaLine = 0;  // line of its META_START, 1-based
 };
@@ -57,6 +58,9 @@ struct OemFile {
   std::string version;
   std::vector<OemSegment> segments;
 };
+
+// Fills segment.seconds from its states' epochs (ParseOem does).
+void SetStateSeconds(OemSegment& segment);
 
 // Whether `text` starts (after blank and comment lines) as an OEM does.
 bool LooksLikeOem(const std::string& text);

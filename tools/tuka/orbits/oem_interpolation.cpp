@@ -58,13 +58,16 @@ SegmentState Hermite(const OemSegment& segment, std::size_t first, int count, do
 
 }  // namespace
 
+bool SpanHolds(const OemSegment& segment, double seconds) {
+  const UtcInstant& origin = segment.states.front().epoch;
+  // A microsecond of slack for epochs written to the microsecond.
+  return seconds >= SecondsBetween(origin, segment.usableStart) - 1e-6 &&
+         seconds <= SecondsBetween(origin, segment.usableStop) + 1e-6;
+}
+
 std::optional<SegmentState> InterpolateSegment(const OemSegment& segment, double seconds,
                                                std::string& why) {
-  const UtcInstant& origin = segment.states.front().epoch;
-  const double from = SecondsBetween(origin, segment.usableStart);
-  const double to = SecondsBetween(origin, segment.usableStop);
-  // A microsecond of slack for epochs written to the microsecond.
-  if (seconds < from - 1e-6 || seconds > to + 1e-6) {
+  if (!SpanHolds(segment, seconds)) {
     // The span as the file writes it: readings of its own time scale.
     const auto reading = [&](const UtcInstant& t) {
       std::string text = FormatUtcInstant(t);
@@ -75,9 +78,7 @@ std::optional<SegmentState> InterpolateSegment(const OemSegment& segment, double
           reading(segment.usableStop);
     return std::nullopt;
   }
-  std::vector<double> times(segment.states.size());
-  for (std::size_t i = 0; i < times.size(); ++i)
-    times[i] = SecondsBetween(origin, segment.states[i].epoch);
+  const std::vector<double>& times = segment.seconds;
   const std::size_t after = static_cast<std::size_t>(
       std::upper_bound(times.begin(), times.end(), seconds) - times.begin());
   // On a tabulated epoch: that state as written.

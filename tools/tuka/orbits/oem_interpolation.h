@@ -14,6 +14,10 @@ struct SegmentState {
   double v_m_s[3];
 };
 
+// Whether `seconds` after the segment's first state lies in its usable span
+// (to a microsecond).
+bool SpanHolds(const OemSegment& segment, double seconds);
+
 // The state at `seconds` after the segment's first state (in its time
 // scale): the tabulated one at its epoch; else Lagrange (positions and
 // velocities each, degree + 1 states) or Hermite (positions fitted with
