@@ -109,3 +109,49 @@ write(os.path.join(here, "meo_teme_tt.oem"), [
 write(os.path.join(here, "geo_itrf_gps.oem"), [
     dict(name="GEO-FIXED", frame="ITRF", scale="GPS", orbit=GEO, start=0, stop=3600, step=600,
          interpolation="LAGRANGE", degree=3, usable=(600, 3000))])
+
+
+def write_xml(path, kvn_path):
+    """The XML form (CCSDS 505.0-B) of a keyword = value fixture."""
+    out = ['<?xml version="1.0" encoding="UTF-8"?>']
+    lines = [l.strip() for l in open(kvn_path) if l.strip()]
+    names = ["X", "Y", "Z", "X_DOT", "Y_DOT", "Z_DOT", "X_DDOT", "Y_DDOT", "Z_DDOT"]
+    out.append('<oem id="CCSDS_OEM_VERS" version="%s">' % lines[0].split("=")[1].strip())
+    out.append("  <header>")
+    i = 1
+    while lines[i] != "META_START":
+        key, value = (s.strip() for s in lines[i].split("=", 1))
+        out.append("    <%s>%s</%s>" % (key, value, key))
+        i += 1
+    out.append("  </header>")
+    out.append("  <body>")
+    while i < len(lines):
+        out.append("    <segment>")
+        out.append("      <metadata>")
+        i += 1
+        while lines[i] != "META_STOP":
+            key, value = (s.strip() for s in lines[i].split("=", 1))
+            out.append("        <%s>%s</%s>" % (key, value, key))
+            i += 1
+        out.append("      </metadata>")
+        out.append("      <data>")
+        i += 1
+        while i < len(lines) and lines[i] != "META_START":
+            if lines[i].startswith("COMMENT"):
+                out.append("        <COMMENT>%s</COMMENT>" % lines[i][8:])
+            else:
+                words = lines[i].split()
+                fields = "".join('<%s units="km">%s</%s>' % (n, w, n)
+                                 for n, w in zip(names, words[1:]))
+                out.append("        <stateVector><EPOCH>%s</EPOCH>%s</stateVector>" %
+                           (words[0], fields))
+            i += 1
+        out.append("      </data>")
+        out.append("    </segment>")
+    out.append("  </body>")
+    out.append("</oem>")
+    with open(path, "w") as f:
+        f.write("\n".join(out) + "\n")
+
+
+write_xml(os.path.join(here, "leo_gcrf_tai.xml"), os.path.join(here, "leo_gcrf_tai.oem"))

@@ -14,6 +14,7 @@
 #include "io/read_text_file.h"
 #include "orbits/oem_ephemeris.h"
 #include "orbits/oem_interpolation.h"
+#include "orbits/oem_xml.h"
 
 namespace tuka_tool {
 namespace {
@@ -100,6 +101,29 @@ TEST(OemFile, TheCelestialCacheKeepsTheStates) {
       EXPECT_NEAR(kept.state.v_m_s[k], fresh.state.v_m_s[k], 1e-6) << s;
     }
   }
+}
+
+// The XML form reads as the keyword form does, and its faults name the XML
+// line.
+TEST(OemFile, TheXmlFormReadsAsTheKeywordForm) {
+  const std::string xml = ReadTextFile(std::string(TUKA_OEM_DIR) + "/leo_gcrf_tai.xml");
+  ASSERT_TRUE(LooksLikeOemXml(xml));
+  const OemFile fromXml = ParseOemText(xml, "leo.xml");
+  const OemFile fromKvn = ParseOemText(ReadTextFile(Fixture("leo_gcrf_tai")), "leo.oem");
+  const UtcInstant t = *ParseUtcInstant("2026-12-22T00:12:34.5Z");
+  const OemPoint a = OemStateAt(fromXml, "leo.xml", t, kOrientation);
+  const OemPoint b = OemStateAt(fromKvn, "leo.oem", t, kOrientation);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(a.state.r_m[k], b.state.r_m[k]);
+    EXPECT_EQ(a.state.v_m_s[k], b.state.v_m_s[k]);
+  }
+  std::string bad = xml;
+  bad.replace(bad.find("<TIME_SYSTEM>TAI"), 16, "<TIME_SYSTEM>TDB");
+  EXPECT_THAT(
+      [&] { ParseOemText(bad, "leo.xml"); },
+      testing::ThrowsMessage<InputError>(testing::StartsWith("leo.xml:14: TIME_SYSTEM: \"TDB\"")));
+  EXPECT_THAT([&] { ParseOemText(xml.substr(0, xml.find("</body>")), "leo.xml"); },
+              testing::ThrowsMessage<InputError>(testing::HasSubstr("<body> is not closed")));
 }
 
 // EME2000 is not GCRF: the frame bias moves a geostationary state by metres.

@@ -17,6 +17,7 @@
 #include "orbits/element_set_error.h"
 #include "orbits/iers_finals.h"
 #include "orbits/oem_ephemeris.h"
+#include "orbits/oem_xml.h"
 #include "orbits/satellite_ephemeris.h"
 #include "orbits/tle_file.h"
 #include "scenario/geostationary_record.h"
@@ -153,7 +154,7 @@ std::string Conversion(const OemSegment& segment) {
 }
 
 StateSource OemSource(const std::string& text, const EphemerisArguments& arguments) {
-  auto file = std::make_shared<OemFile>(ParseOem(text, arguments.file));
+  auto file = std::make_shared<OemFile>(ParseOemText(text, arguments.file));
   const OemSegment& first = file->segments.front();
   if (!arguments.satellite.empty() && arguments.satellite != first.objectName &&
       arguments.satellite != first.objectId)
@@ -211,7 +212,7 @@ StateSource StationSource(const std::string& text, const EphemerisArguments& arg
 }
 
 StateSource MakeSource(const std::string& text, const EphemerisArguments& arguments) {
-  if (LooksLikeOem(text)) return OemSource(text, arguments);
+  if (LooksLikeOem(text) || LooksLikeOemXml(text)) return OemSource(text, arguments);
   const std::size_t first = text.find_first_not_of(" \t\r\n");
   if (first != std::string::npos && text[first] == '{') return StationSource(text, arguments);
   return ElementSetSource(text, arguments);

@@ -10,6 +10,7 @@
 #include "orbits/geostationary_station.h"
 #include "orbits/inertial_to_earth_fixed.h"
 #include "orbits/oem_ephemeris.h"
+#include "orbits/oem_xml.h"
 #include "orbits/satellite_ephemeris.h"
 #include "orbits/tle_file.h"
 #include "scenario/geostationary_record.h"
@@ -147,7 +148,7 @@ SatState StateFromOem(const Field& field, const json& record, SatelliteElements&
   const UtcInstant at = ReadInstant(field, record, origin);
   OemPoint point;
   try {
-    const OemFile file = ParseOem(ReadTextFile(origin.oemFileOpened), origin.oemFileOpened);
+    const OemFile file = ParseOemText(ReadTextFile(origin.oemFileOpened), origin.oemFileOpened);
     point = OemStateAt(file, origin.oemFileOpened, at, OrientationAt(field, at));
   } catch (const InputError& e) {
     field.Fail("oemFile", e.what());
