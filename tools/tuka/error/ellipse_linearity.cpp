@@ -14,11 +14,18 @@ namespace tuka_tool {
 
 double EllipseBend_sigma(const Scenario& scenario, const NoiseSettings& noise,
                          const GeoPoint& candidate, const PredictedError& error) {
+  const tuka::EcefPoint c = tuka::GeodeticToEcef(candidate);
+  return EllipseBend_sigma(
+      scenario, candidate, error, FixJacobian(scenario, c),
+      MeasurementCovariance(scenario, noise, EphemerisSensitivity(scenario, c)));
+}
+
+double EllipseBend_sigma(const Scenario& scenario, const GeoPoint& candidate,
+                         const PredictedError& error, const Matrix3& jacobian,
+                         const Matrix3& sigma) {
   const double reach = EllipseScale(0.95) * error.sigma.semiMajor;
   if (!(reach > 0.0) || !std::isfinite(reach)) return 0.0;
   const tuka::EcefPoint c = tuka::GeodeticToEcef(candidate);
-  const Matrix3 jacobian = FixJacobian(scenario, c);
-  const Matrix3 sigma = MeasurementCovariance(scenario, noise, EphemerisSensitivity(scenario, c));
   // The 2x2 block of rows 1 and 2, inverted.
   const double det = sigma[0] * sigma[4] - sigma[1] * sigma[3];
   if (!(det > 0.0)) return 0.0;

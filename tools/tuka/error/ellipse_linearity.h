@@ -7,6 +7,7 @@
 
 #include "DLL_TUKA.h"
 #include "error/predicted_error.h"
+#include "model/small_matrix.h"
 #include "scenario/scenario.h"
 
 namespace tuka_tool {
@@ -22,5 +23,11 @@ constexpr double kLinearityLimit_sigma = 0.5;
 // larger of the two ends. 0 for a point ellipse.
 double EllipseBend_sigma(const Scenario& scenario, const NoiseSettings& noise,
                          const GeoPoint& candidate, const PredictedError& error);
+
+// The same with the fix's Jacobian at the candidate and the covariance of
+// its equations already at hand.
+double EllipseBend_sigma(const Scenario& scenario, const GeoPoint& candidate,
+                         const PredictedError& error, const Matrix3& jacobian,
+                         const Matrix3& sigma);
 
 }  // namespace tuka_tool

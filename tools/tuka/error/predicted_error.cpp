@@ -26,7 +26,8 @@ double Quadratic(const Matrix3& m, const tuka::EcefPoint& u, const tuka::EcefPoi
 PredictedError PredictError(const Scenario& scenario, const NoiseSettings& noise,
                             const GeoPoint& candidate) {
   const tuka::EcefPoint p = tuka::GeodeticToEcef(candidate);
-  const Matrix3 inverse = Inverse(FixJacobian(scenario, p));
+  const Matrix3 jacobian = FixJacobian(scenario, p);
+  const Matrix3 inverse = Inverse(jacobian);
   const Matrix3 sigma = MeasurementCovariance(scenario, noise, EphemerisSensitivity(scenario, p));
   const Matrix3 ecef = Product(Product(inverse, sigma), Transposed(inverse));
   const LocalFrame frame = LocalFrameAt(candidate);
@@ -35,7 +36,7 @@ PredictedError PredictError(const Scenario& scenario, const NoiseSettings& noise
                                      Quadratic(ecef, frame.north, frame.north)});
   out.ecef = ecef;
   out.sources = ErrorSources(scenario, noise);
-  out.bend_sigma = EllipseBend_sigma(scenario, noise, candidate, out);
+  out.bend_sigma = EllipseBend_sigma(scenario, candidate, out, jacobian, sigma);
   return out;
 }
 
