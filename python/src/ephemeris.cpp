@@ -159,7 +159,8 @@ py::tuple RecordStates(const std::string& record_json, const std::string& source
     for (const std::string& at : ats) {
       const tuka_tool::ElementsContext context{source, field, at, orientation};
       tuka_tool::SatelliteElements origin;
-      const SatState s = tuka_tool::StateFromElements(record, context, origin, warnings);
+      tuka_tool::StateError error;
+      const SatState s = tuka_tool::StateFromElements(record, context, origin, warnings, error);
       states.push_back({{s.x, s.y, s.z}, {s.vx, s.vy, s.vz}});
     }
   }

@@ -27,6 +27,8 @@ TEST(MapCaption, SaysThePositionEllipseSatellitesAndInstant) {
   const std::string path = std::string(TUKA_SCENARIOS_DIR) + "/two_satellites_tle.json";
   Scenario scenario = Simulate(ParseScenario(ReadTextFile(path), path, ScenarioUse::Simulation));
   scenario.noise = NoiseSettings{2e-9, 1e-4, 1, 0.0, 0.0, 0.0, 0.0};
+  // Measurement noise alone, so that the ellipse's minor axis is metres.
+  scenario.stateErrors.clear();
   const FixOutcome fix = RunFix(scenario);
   const MapScene scene = BuildMapScene(scenario, TraceScenarioLines(scenario), &fix);
   const std::string svg = SvgText(scene);

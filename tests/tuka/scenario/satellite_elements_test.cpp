@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <regex>
 #include <string>
 
 #include "io/input_error.h"
+#include "io/read_text_file.h"
+#include "orbits/oem_ephemeris.h"
 #include "orbits/satellite_ephemeris.h"
 #include "orbits/tle_file.h"
 #include "scenario/parse_scenario.h"
@@ -90,6 +93,112 @@ TEST(SatelliteElements, ElementsFarFromTheirEpochWarn) {
   const Scenario s = ParseScenario(text, "t.json", ScenarioUse::Simulation);
   ASSERT_EQ(s.warnings.size(), 2u);
   EXPECT_THAT(s.warnings[0], testing::StartsWith("t.json: field \"sat1\": 91001 at 2027-03-22"));
+}
+
+}  // namespace
+}  // namespace tuka_tool
+
+namespace tuka_tool {
+namespace {
+
+// Satellites of the other sources: an ephemeris message (its covariance the
+// error), a state vector in a frame (no error: the warning says so), station
+// data (its model's error); each is written back as given, with the state.
+TEST(SatelliteSources, EachSourceGivesItsStateAndItsError) {
+  const std::string oem = std::string(TUKA_OEM_DIR) + "/geo_eme2000_utc.oem";
+  const std::string text = R"({"at": "2026-12-22T00:30:00Z",
+    "sat1": {"oemFile": ")" +
+                           oem + R"("},
+    "sat2": {"frame": "GCRF", "x": 42164000.0, "y": 0.0, "z": 0.0,
+             "vx": 0.0, "vy": 3074.66, "vz": 0.0},
+    "refStation": {"lon": -30.0, "lat": 10.0, "height": 0.0},
+    "freqTarget": 3.9e9, "freqRef": 3.95e9,
+    "truth": {"lon": -25.0, "lat": 5.0, "height": 0.0},
+    "noise": {"tdoa": 1e-8, "fdoa": 1e-3, "seed": 3}})";
+  const Scenario s = ParseScenario(text, "t.json", ScenarioUse::Simulation);
+  const OemPoint expected = OemStateAt(ParseOem(ReadTextFile(oem), oem), oem,
+                                       *ParseUtcInstant("2026-12-22T00:30:00Z"), {});
+  EXPECT_EQ(Two(s).sat1.x, expected.state.r_m[0]);
+  ASSERT_EQ(s.stateErrors.count("sat1"), 1u);
+  EXPECT_EQ(s.stateErrors.at("sat1").origin, "OEM covariance");
+  // A GCRF vector turned by the Earth's rotation: still at the radius.
+  EXPECT_NEAR(std::hypot(Two(s).sat2.x, Two(s).sat2.y, Two(s).sat2.z), 42164000.0, 1e-3);
+  EXPECT_EQ(s.stateErrors.count("sat2"), 0u);
+  ASSERT_EQ(s.warnings.size(), 1u);
+  EXPECT_THAT(s.warnings[0], testing::HasSubstr("sat2 without an ephemeris error"));
+  // Written back as given, the state beside it, and read again the same.
+  const std::string written = ScenarioJson(s);
+  EXPECT_THAT(written, testing::HasSubstr("\"frame\": \"GCRF\""));
+  const Scenario again = ParseScenario(written, "t.json", ScenarioUse::Simulation);
+  EXPECT_EQ(Two(again).sat2.vy, Two(s).sat2.vy);
+
+  const std::string station = R"({"at": "2026-12-23T00:00:00Z",
+    "sat1": {"geostationary": {"epoch": "2026-12-22T00:00:00Z", "longitude": -28.0}},
+    "sat2": {"frame": "ITRF", "x": 1.0, "y": 2.0, "z": 3.0, "vx": 4.0, "vy": 5.0, "vz": 6.0,
+             "at": "2026-12-23T00:00:00Z"},
+    "refStation": {"lon": -30.0, "lat": 10.0, "height": 0.0},
+    "freqTarget": 3.9e9, "freqRef": 3.95e9,
+    "truth": {"lon": -25.0, "lat": 5.0, "height": 0.0}})";
+  const Scenario g = ParseScenario(station, "t.json", ScenarioUse::Simulation);
+  EXPECT_NEAR(std::atan2(Two(g).sat1.y, Two(g).sat1.x) * 180.0 / M_PI, -28.0, 1e-9);
+  EXPECT_EQ(g.stateErrors.at("sat1").origin, "station-data model");
+  EXPECT_EQ(Two(g).sat2.vz, 6.0);
+}
+
+// An IERS series gives each satellite the orientation at its instant: the
+// same states as its interpolated values written out.
+TEST(SatelliteSources, AnIersSeriesGivesTheOrientationAtTheInstant) {
+  const auto scenario = [](const std::string& orientation) {
+    return R"({"at": "2016-12-31T12:00:00Z", "earthOrientation": )" + orientation + R"(,
+      "sat1": {"frame": "GCRF", "x": 42164000.0, "y": 0.0, "z": 0.0,
+               "vx": 0.0, "vy": 3074.66, "vz": 0.0},
+      "sat2": {"frame": "EME2000", "x": 0.0, "y": 42164000.0, "z": 0.0,
+               "vx": -3074.66, "vy": 0.0, "vz": 0.0},
+      "refStation": {"lon": -30.0, "lat": 10.0, "height": 0.0},
+      "freqTarget": 3.9e9, "freqRef": 3.95e9, "truth": {"lon": -25.0, "lat": 5.0, "height": 0.0}})";
+  };
+  const Scenario series =
+      ParseScenario(scenario(std::string(R"({"finals": ")") + TUKA_FINALS_FIXTURE + R"("})"),
+                    "t.json", ScenarioUse::Simulation);
+  const Scenario values = ParseScenario(scenario(R"({"dut1": -0.5927, "xp": 0.055, "yp": 0.2825})"),
+                                        "t.json", ScenarioUse::Simulation);
+  EXPECT_NEAR(Distance(Two(series).sat1, Two(values).sat1), 0.0, 1e-6);
+  EXPECT_NEAR(Distance(Two(series).sat2, Two(values).sat2), 0.0, 1e-6);
+  EXPECT_THAT(ScenarioJson(series), testing::HasSubstr("\"finals\": "));
+  EXPECT_THAT(
+      [&] {
+        ParseScenario(std::regex_replace(
+                          scenario(std::string(R"({"finals": ")") + TUKA_FINALS_FIXTURE + R"("})"),
+                          std::regex("2016-12-31"), "2017-03-01"),
+                      "t.json", ScenarioUse::Simulation);
+      },
+      testing::ThrowsMessage<InputError>(
+          testing::HasSubstr("field \"earthOrientation.finals\": ")));
+}
+
+TEST(SatelliteSources, FaultsNameTheField) {
+  struct Case {
+    const char* sat1;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"frame": "ICRF", "x": 1, "y": 2, "z": 3, "vx": 4, "vy": 5, "vz": 6})",
+       "field \"sat1.frame\": \"ICRF\": expected EME2000"},
+      {R"({"frame": "GCRF", "x": 1, "y": 2, "z": 3, "vx": 4, "vy": 5})", "field \"sat1.vz\""},
+      {R"({"oemFile": "no_such.oem"})", "field \"sat1.oemFile\": "},
+      {R"({"geostationary": {"epoch": "2026-12-22T00:00:00Z", "longitude": 200}})",
+       "field \"sat1.geostationary.longitude\": beyond"},
+      {R"({"geostationary": {"longitude": 10}, "colour": 1})", "field \"sat1.colour\": unknown"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = std::string(R"({"at": "2026-12-22T00:30:00Z", "sat1": )") + c.sat1 +
+                             R"(, "sat2": {"x": 4.2e7, "y": 0, "z": 0, "vx": 0, "vy": 0, "vz": 0},
+      "refStation": {"lon": -30.0, "lat": 10.0, "height": 0.0},
+      "freqTarget": 3.9e9, "freqRef": 3.95e9, "truth": {"lon": -25.0, "lat": 5.0, "height": 0.0}})";
+    EXPECT_THAT([&] { ParseScenario(text, "t.json", ScenarioUse::Simulation); },
+                testing::ThrowsMessage<InputError>(testing::HasSubstr(c.message)))
+        << c.sat1;
+  }
 }
 
 }  // namespace

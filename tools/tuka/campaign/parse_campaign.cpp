@@ -70,15 +70,21 @@ std::string Instant(const ObjectView& view) {
 // A state vector, or elements (a TLE, or a TLE file and a satellite) turned
 // into the state at the set's instant (or the record's own "at") by SGP4,
 // as scenario files give them.
+// `error` gets the element-set model's error of the state, unless the set's
+// own ephemeris deviations give one.
 SatState SetSatellite(const ObjectView& parent, const char* key, const std::string& instant,
-                      std::vector<std::string>& warnings) {
+                      const SetDeviations& deviations, std::vector<std::string>& warnings,
+                      StateError& error) {
   const ObjectView view = Object(parent, key);
   if (!GivesElements(view.object)) return Satellite(parent, key);
   const std::string field = parent.prefix + key;
   const EarthOrientation orientation{};
   const ElementsContext context{view.source, field, instant, orientation};
   SatelliteElements origin;
-  return StateFromElements(view.object, context, origin, warnings);
+  StateError model;
+  const SatState state = StateFromElements(view.object, context, origin, warnings, model);
+  if (deviations.position == 0.0 && deviations.velocity == 0.0 && !IsZero(model)) error = model;
+  return state;
 }
 
 SetDeviations Deviations(const ObjectView& view) {
@@ -99,8 +105,8 @@ void ReadPair(const ObjectView& view, CampaignUse use, MeasurementSet& set,
       view, {"name", "instant", "sat1", "sat2", "refStation", "freqTarget", "freqRef", "tdoa",
              "fdoa", "ephemeris", "stationSigma", "frequencyPlan", "emitter"});
   PairSet& p = set.pair;
-  p.sat1 = SetSatellite(view, "sat1", set.instant, warnings);
-  p.sat2 = SetSatellite(view, "sat2", set.instant, warnings);
+  p.sat1 = SetSatellite(view, "sat1", set.instant, set.deviations, warnings, p.sat1Error);
+  p.sat2 = SetSatellite(view, "sat2", set.instant, set.deviations, warnings, p.sat2Error);
   p.refStation = Position(view, "refStation");
   p.freqTarget = Carrier(view, "freqTarget");
   p.freqRef = Carrier(view, "freqRef");
@@ -113,10 +119,10 @@ void ReadPair(const ObjectView& view, CampaignUse use, MeasurementSet& set,
 
 // An epoch's elements need their own "at": the epochs of a set are apart.
 Epoch ReadEpoch(const ObjectView& view, CampaignUse use, const std::string& instant,
-                std::vector<std::string>& warnings) {
+                const SetDeviations& deviations, std::vector<std::string>& warnings) {
   RejectUnknownFields(view, {"state", "doppler", "sigma"});
   Epoch epoch;
-  epoch.state = SetSatellite(view, "state", instant, warnings);
+  epoch.state = SetSatellite(view, "state", instant, deviations, warnings, epoch.stateError);
   epoch.measured = MeasuredValues(view, {"doppler"}, use);
   if (epoch.measured) epoch.doppler = Number(view, "doppler");
   epoch.sigma = Deviation(view, "sigma");
@@ -138,7 +144,7 @@ void ReadEpochs(const ObjectView& view, CampaignUse use, MeasurementSet& set,
                  "expected an object, found " + TypeName(list[k]));
     }
     set.epochs.epochs.push_back(
-        ReadEpoch({list[k], prefix, view.source}, use, std::string(), warnings));
+        ReadEpoch({list[k], prefix, view.source}, use, std::string(), set.deviations, warnings));
   }
 }
 
@@ -171,7 +177,7 @@ void ReadPairs(const ObjectView& view, CampaignUse use, const MeasurementSet& ba
   if (Has(view, "common")) RejectUnknownFields(Object(view, "common"), {"tdoa", "fdoa"});
   MeasurementSet set = base;
   PairSet& p = set.pair;
-  p.sat1 = SetSatellite(view, "sat1", set.instant, warnings);
+  p.sat1 = SetSatellite(view, "sat1", set.instant, set.deviations, warnings, p.sat1Error);
   p.refStation = Position(view, "refStation");
   p.freqTarget = Carrier(view, "freqTarget");
   p.freqRef = Carrier(view, "freqRef");
@@ -192,7 +198,8 @@ void ReadPairs(const ObjectView& view, CampaignUse use, const MeasurementSet& ba
     RejectUnknownFields(pv, {"sat2", "tdoa", "fdoa"});
     MeasurementSet one = set;
     one.name = base.name + " pair " + std::to_string(k + 1);
-    one.pair.sat2 = SetSatellite(pv, "sat2", set.instant, warnings);
+    one.pair.sat2 =
+        SetSatellite(pv, "sat2", set.instant, set.deviations, warnings, one.pair.sat2Error);
     if (Has(pv, "tdoa")) one.pair.tdoa = Difference(pv, "tdoa", use);
     if (Has(pv, "fdoa")) one.pair.fdoa = Difference(pv, "fdoa", use);
     for (const char* kind : {"tdoa", "fdoa"}) {

@@ -16,7 +16,9 @@ namespace tuka_tool {
 // fdoa^2 + fdoaRef^2 (Hz^2), the emitter's and the station's errors
 // independent; one satellite: fdoa^2 for each of fdoa01 and fdoa02,
 // independent. Then S diag(position^2 I, velocity^2 I) S^T is added for the
-// sensitivity S of every state, the states independent of one another.
+// sensitivity S of every state, the states independent of one another;
+// and the scenario's state errors (stateErrors by field), correlated between
+// states of one source.
 Matrix3 MeasurementCovariance(const Scenario& scenario, const NoiseSettings& noise,
                               const std::vector<StateSensitivity>& sensitivity);
 

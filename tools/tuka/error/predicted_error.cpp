@@ -1,5 +1,7 @@
 #include "error/predicted_error.h"
 
+#include "error/ellipse_linearity.h"
+#include "error/error_sources.h"
 #include "error/measurement_covariance.h"
 #include "error/plane_error.h"
 #include "geodetic_conversion.h"
@@ -24,7 +26,8 @@ double Quadratic(const Matrix3& m, const tuka::EcefPoint& u, const tuka::EcefPoi
 PredictedError PredictError(const Scenario& scenario, const NoiseSettings& noise,
                             const GeoPoint& candidate) {
   const tuka::EcefPoint p = tuka::GeodeticToEcef(candidate);
-  const Matrix3 inverse = Inverse(FixJacobian(scenario, p));
+  const Matrix3 jacobian = FixJacobian(scenario, p);
+  const Matrix3 inverse = Inverse(jacobian);
   const Matrix3 sigma = MeasurementCovariance(scenario, noise, EphemerisSensitivity(scenario, p));
   const Matrix3 ecef = Product(Product(inverse, sigma), Transposed(inverse));
   const LocalFrame frame = LocalFrameAt(candidate);
@@ -32,7 +35,13 @@ PredictedError PredictError(const Scenario& scenario, const NoiseSettings& noise
                                      Quadratic(ecef, frame.east, frame.north),
                                      Quadratic(ecef, frame.north, frame.north)});
   out.ecef = ecef;
+  out.sources = ErrorSources(scenario, noise);
+  out.bend_sigma = EllipseBend_sigma(scenario, candidate, out, jacobian, sigma);
   return out;
+}
+
+bool FirstOrderHolds(const PredictedError& error) {
+  return !(error.bend_sigma > kLinearityLimit_sigma);
 }
 
 }  // namespace tuka_tool

@@ -15,9 +15,11 @@ namespace tuka_tool {
 //   fdoaRef);
 // - each satellite state in the order of SatelliteState: x, y, z (position)
 //   then vx, vy, vz (velocity), independent per satellite and epoch.
+// - when `stateErrors` is true, the scenario's state errors (stateErrors):
+//   one draw per source, its states correlated over the time between them.
 // A deviation of 0 other than the emitter's draws nothing and changes
 // nothing, so that older noise blocks give the numbers they always gave.
 void PerturbScenario(Scenario& scenario, const NoiseSettings& noise, bool station,
-                     GaussianNoise& draws);
+                     GaussianNoise& draws, bool stateErrors = true);
 
 }  // namespace tuka_tool

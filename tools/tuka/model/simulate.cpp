@@ -7,6 +7,9 @@
 namespace tuka_tool {
 namespace {
 
+// The states written are the elements' own (with the noise block's
+// deviations): a simulated element-set error would no longer agree with the
+// elements when the file is read again.
 void SimulateMeasurements(TwoSatelliteMeasurements& m, Scenario& s) {
   const bool stationModelled = !s.hasReferenceMeasurements;
   if (stationModelled) {
@@ -23,7 +26,7 @@ void SimulateMeasurements(TwoSatelliteMeasurements& m, Scenario& s) {
   // Station values given in the file were measured: they keep their noise.
   if (s.noise) {
     GaussianNoise noise = MakeGaussianNoise(s.noise->seed);
-    PerturbScenario(s, *s.noise, stationModelled, noise);
+    PerturbScenario(s, *s.noise, stationModelled, noise, false);
   }
 }
 
@@ -34,7 +37,7 @@ void SimulateMeasurements(OneSatelliteMeasurements& m, Scenario& s) {
   m.fdoa02 = d.fdoa02_hz;
   if (s.noise) {
     GaussianNoise noise = MakeGaussianNoise(s.noise->seed);
-    PerturbScenario(s, *s.noise, false, noise);
+    PerturbScenario(s, *s.noise, false, noise, false);
   }
 }
 

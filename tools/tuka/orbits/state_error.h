@@ -8,6 +8,8 @@
 #include <limits>
 #include <string>
 
+#include "io/utc_instant.h"
+
 namespace tuka_tool {
 
 struct StateError {
@@ -25,14 +27,26 @@ struct StateError {
   double correlationTime_s = std::numeric_limits<double>::infinity();
   // How the figures were set, for reports ("given", "element-set model", ...).
   std::string origin;
+  // The state's instant: states of one source are SecondsBetween(a.at, b.at)
+  // apart.
+  UtcInstant at{};
 };
 
 // The Earth-fixed 6x6 covariance of `error` (m^2, m^2/s, m^2/s^2), row by row.
 std::array<double, 36> EarthFixedCovariance(const StateError& error);
 
 // The Earth-fixed cross-covariance E[e_a e_b^T] of two states' errors whose
-// instants are dt_s apart: zero unless they share a non-empty source.
+// instants are dt_s apart: zero unless they share a non-empty source. The
+// two errors are L_a z_a and L_b z_b (L the Cholesky factors of their own
+// covariances) with corr(z_a, z_b) = exp(-|dt| / correlationTime_s), so that
+// states of one source whose figures differ (an element set's error grows
+// with its age) still form a valid joint covariance.
 std::array<double, 36> CrossCovariance(const StateError& a, const StateError& b, double dt_s);
+
+// The lower-triangular L with L L^T = `covariance` (6x6, symmetric, positive
+// semi-definite), row by row; a pivot that rounding leaves at or below zero
+// gives a zero column.
+std::array<double, 36> CovarianceFactor(const std::array<double, 36>& covariance);
 
 // Whether `error` adds nothing (every covariance entry zero).
 bool IsZero(const StateError& error);

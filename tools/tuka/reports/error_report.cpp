@@ -28,9 +28,23 @@ std::string ErrorEllipseRows(const Scenario& scenario, const FixOutcome& fix) {
                             "a50", "b50", "CEP50");
   const GeoPoint* candidates[] = {&fix.result.fix1, &fix.result.fix2};
   const char* names[] = {"fix1", "fix2"};
+  std::vector<std::string> sources;
   for (int i = 0; i < 2; ++i) {
     if (!IsCandidate(*candidates[i])) continue;
-    text += Row(names[i], PredictError(scenario, *scenario.noise, *candidates[i]));
+    const PredictedError error = PredictError(scenario, *scenario.noise, *candidates[i]);
+    text += Row(names[i], error);
+    sources = error.sources;
+    if (!FirstOrderHolds(error))
+      text += Format(
+          "  %s: first-order ellipse unreliable: the lines bend by %.1f sigma over it (an error "
+          "this large is beyond a linear prediction); run `tuka montecarlo` for the spread\n",
+          names[i], error.bend_sigma);
+  }
+  // What the ellipses hold, so that a reader sees an ephemeris error left out.
+  if (!sources.empty()) {
+    text += "  holds: ";
+    for (std::size_t k = 0; k < sources.size(); ++k) text += (k ? ", " : "") + sources[k];
+    text += "\n";
   }
   return text;
 }

@@ -1,5 +1,6 @@
 #include "scenario/parse_scenario.h"
 
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "scenario/frequency_plan_json.h"
 #include "scenario/json_fields.h"
 #include "scenario/satellite_elements.h"
+#include "scenario/scenario_satellites.h"
 
 namespace tuka_tool {
 namespace {
@@ -16,19 +18,28 @@ namespace {
 using nlohmann::json;
 
 // A state vector, or elements with an instant (scenario/satellite_elements.h).
-SatState Satellite(const ObjectView& parent, const char* key, Scenario& scenario) {
+SatState Satellite(const ObjectView& parent, const char* key, Scenario& scenario,
+                   const EarthOrientationTable* finals) {
   const ObjectView view = Object(parent, key);
   if (GivesElements(view.object)) {
     const EarthOrientation orientation = scenario.earthOrientation.value_or(EarthOrientation{});
     const std::string field = key;
     ElementsContext context{view.source, field, scenario.at, orientation};
+    context.finals = finals;
     if (scenario.noise) {
       // Written with ephemeris noise: up to ten deviations off the elements.
       context.position_tolerance_m += 10.0 * scenario.noise->position;
       context.velocity_tolerance_m_s += 10.0 * scenario.noise->velocity;
     }
-    return StateFromElements(view.object, context, scenario.satelliteElements[key],
-                             scenario.warnings);
+    StateError error;
+    const SatState state = StateFromElements(view.object, context, scenario.satelliteElements[key],
+                                             scenario.warnings, error);
+    // The noise block's ephemeris deviations, when given, are the file's own
+    // error of every state and take the place of the element-set model.
+    const bool given =
+        scenario.noise && (scenario.noise->position > 0.0 || scenario.noise->velocity > 0.0);
+    if (!given && !IsZero(error)) scenario.stateErrors[key] = error;
+    return state;
   }
   RejectUnknownFields(view, {"x", "y", "z", "vx", "vy", "vz"});
   return StateFields(view);
@@ -91,13 +102,14 @@ bool AllOrNone(const ObjectView& view, std::initializer_list<const char*> keys, 
   return false;
 }
 
-void ReadTwoSatellites(const ObjectView& root, ScenarioUse use, Scenario& scenario) {
+void ReadTwoSatellites(const ObjectView& root, ScenarioUse use, Scenario& scenario,
+                       const EarthOrientationTable* finals) {
   RejectUnknownFields(
       root, {"name", "sat1", "sat2", "refStation", "freqTarget", "freqRef", "tdoaTarget", "tdoaRef",
              "fdoaTarget", "fdoaRef", "truth", "noise", "at", "earthOrientation", "frequencyPlan"});
   TwoSatelliteMeasurements& m = scenario.setup.emplace<TwoSatelliteMeasurements>();
-  m.sat1 = Satellite(root, "sat1", scenario);
-  m.sat2 = Satellite(root, "sat2", scenario);
+  m.sat1 = Satellite(root, "sat1", scenario, finals);
+  m.sat2 = Satellite(root, "sat2", scenario, finals);
   m.refStation = Position(root, "refStation");
   m.freqTarget = Carrier(root, "freqTarget");
   m.freqRef = Carrier(root, "freqRef");
@@ -114,13 +126,14 @@ void ReadTwoSatellites(const ObjectView& root, ScenarioUse use, Scenario& scenar
   }
 }
 
-void ReadOneSatellite(const ObjectView& root, ScenarioUse use, Scenario& scenario) {
+void ReadOneSatellite(const ObjectView& root, ScenarioUse use, Scenario& scenario,
+                      const EarthOrientationTable* finals) {
   RejectUnknownFields(root, {"name", "s0", "s1", "s2", "freq", "fdoa01", "fdoa02", "truth", "noise",
                              "earthOrientation", "frequencyPlan"});
   OneSatelliteMeasurements& m = scenario.setup.emplace<OneSatelliteMeasurements>();
-  m.s0 = Satellite(root, "s0", scenario);
-  m.s1 = Satellite(root, "s1", scenario);
-  m.s2 = Satellite(root, "s2", scenario);
+  m.s0 = Satellite(root, "s0", scenario, finals);
+  m.s1 = Satellite(root, "s1", scenario, finals);
+  m.s2 = Satellite(root, "s2", scenario, finals);
   m.freq = Carrier(root, "freq");
   scenario.hasTargetMeasurements =
       AllOrNone(root, {"fdoa01", "fdoa02"}, use == ScenarioUse::Measured);
@@ -134,7 +147,11 @@ void ReadOneSatellite(const ObjectView& root, ScenarioUse use, Scenario& scenari
 // IERS gives them (larger values are a unit mistaken).
 EarthOrientation ReadEarthOrientation(const ObjectView& parent) {
   const ObjectView view = Object(parent, "earthOrientation");
-  RejectUnknownFields(view, {"dut1", "xp", "yp"});
+  if (Has(view, "finals")) {
+    RejectUnknownFields(view, {"finals"});
+    return {};
+  }
+  RejectUnknownFields(view, {"dut1", "xp", "yp", "finals"});
   EarthOrientation eop;
   struct Limit {
     const char* key;
@@ -163,7 +180,18 @@ void ReadElementsSettings(const ObjectView& root, bool two, Scenario& scenario) 
     scenario.setup.emplace<OneSatelliteMeasurements>();
   }
   if (Has(root, "noise")) scenario.noise = Noise(root, scenario.setup);
-  if (Has(root, "earthOrientation")) scenario.earthOrientation = ReadEarthOrientation(root);
+  if (Has(root, "earthOrientation")) {
+    const EarthOrientation eop = ReadEarthOrientation(root);
+    const ObjectView view = Object(root, "earthOrientation");
+    if (Has(view, "finals")) {
+      scenario.finalsFile = Text(view, "finals");
+      const std::filesystem::path file = std::filesystem::path(root.source).parent_path() /
+                                         std::filesystem::path(scenario.finalsFile);
+      scenario.finalsFileOpened = file.lexically_normal().string();
+    } else {
+      scenario.earthOrientation = eop;
+    }
+  }
   if (!Has(root, "at")) return;
   const json& at = root.object.at("at");
   if (!at.is_string()) FieldError(root, "at", "expected a string, found " + TypeName(at));
@@ -179,6 +207,21 @@ void ReadFrequencyPlan(const ObjectView& root, Scenario& scenario) {
   }
   scenario.frequencyPlan =
       ReadFrequencyPlan(root, HasStation(scenario.setup), carriers, scenario.warnings);
+}
+
+// Ellipses come from the noise block: state vectors given bare (without
+// ephemeris deviations) leave them holding the measurement noise alone.
+void WarnOfStatesWithoutError(const std::string& source, Scenario& scenario) {
+  if (!scenario.noise || scenario.noise->position > 0.0 || scenario.noise->velocity > 0.0) return;
+  std::string bare;
+  for (int k = 0; k < SatelliteCount(scenario.setup); ++k) {
+    const char* name = SatelliteName(scenario.setup, k);
+    if (scenario.stateErrors.count(name) == 0) bare += std::string(bare.empty() ? "" : ", ") + name;
+  }
+  if (bare.empty()) return;
+  scenario.warnings.push_back(source + ": " + bare +
+                              " without an ephemeris error: ellipses hold measurement noise only "
+                              "(give noise.position and noise.velocity, or elements)");
 }
 
 }  // namespace
@@ -208,10 +251,20 @@ Scenario ParseScenario(const std::string& text, const std::string& source, Scena
     scenario.name = name.get<std::string>();
   }
   ReadElementsSettings(root, two, scenario);
+  // An IERS series gives each satellite the orientation at its own instant.
+  std::optional<EarthOrientationTable> finals;
+  if (!scenario.finalsFileOpened.empty()) {
+    try {
+      finals = ParseFinals2000A(ReadTextFile(scenario.finalsFileOpened), scenario.finalsFileOpened);
+    } catch (const InputError& e) {
+      throw InputError(source + ": field \"earthOrientation.finals\": " + e.what());
+    }
+  }
+  const EarthOrientationTable* table = finals ? &*finals : nullptr;
   if (two) {
-    ReadTwoSatellites(root, use, scenario);
+    ReadTwoSatellites(root, use, scenario, table);
   } else {
-    ReadOneSatellite(root, use, scenario);
+    ReadOneSatellite(root, use, scenario, table);
   }
   ReadFrequencyPlan(root, scenario);
   if (Has(root, "truth")) {
@@ -219,6 +272,7 @@ Scenario ParseScenario(const std::string& text, const std::string& source, Scena
   } else if (use == ScenarioUse::Simulation) {
     FieldError(root, "truth", "missing (simulate needs the emitter's position)");
   }
+  WarnOfStatesWithoutError(source, scenario);
   return scenario;
 }
 

@@ -2,11 +2,18 @@
 
 #include <cmath>
 #include <filesystem>
+#include <initializer_list>
 
 #include "io/input_error.h"
 #include "io/read_text_file.h"
+#include "orbits/element_set_error.h"
+#include "orbits/geostationary_station.h"
+#include "orbits/inertial_to_earth_fixed.h"
+#include "orbits/oem_ephemeris.h"
+#include "orbits/oem_xml.h"
 #include "orbits/satellite_ephemeris.h"
 #include "orbits/tle_file.h"
+#include "scenario/geostationary_record.h"
 
 namespace tuka_tool {
 namespace {
@@ -20,6 +27,17 @@ struct Field {
                      key + "\": " + what);
   }
 };
+
+// The Earth orientation at the record's instant: the file's values, or its
+// IERS series at that instant.
+EarthOrientation OrientationAt(const Field& field, const UtcInstant& at) {
+  if (field.context.finals == nullptr) return field.context.orientation;
+  try {
+    return EarthOrientationAt(*field.context.finals, at);
+  } catch (const InputError& e) {
+    throw InputError(field.context.source + ": field \"earthOrientation.finals\": " + e.what());
+  }
+}
 
 std::string Text(const Field& field, const json& record, const char* key) {
   const json& value = record.at(key);
@@ -104,27 +122,122 @@ SatState WrittenState(const Field& field, const json& record, const SatState& st
   return {at("x"), at("y"), at("z"), at("vx"), at("vy"), at("vz")};
 }
 
+void RejectOthers(const Field& field, const json& record, std::initializer_list<const char*> known,
+                  const char* kind) {
+  for (const auto& item : record.items()) {
+    bool found = false;
+    for (const char* k : known) found = found || item.key() == k;
+    if (!found)
+      field.Fail(item.key(), std::string("unknown field of a satellite given by ") + kind);
+  }
+}
+
+// The path of a file named by the record, relative to the scenario file.
+std::string Beside(const Field& field, const std::string& name) {
+  const std::filesystem::path file =
+      std::filesystem::path(field.context.source).parent_path() / std::filesystem::path(name);
+  return file.lexically_normal().string();
+}
+
+// {"oemFile": "...", "at": "..."}: the message's state at the instant.
+SatState StateFromOem(const Field& field, const json& record, SatelliteElements& origin,
+                      std::vector<std::string>& warnings, StateError& error) {
+  RejectOthers(field, record, {"oemFile", "at", "state"}, "an orbit ephemeris message");
+  origin.oemFile = Text(field, record, "oemFile");
+  origin.oemFileOpened = Beside(field, origin.oemFile);
+  const UtcInstant at = ReadInstant(field, record, origin);
+  OemPoint point;
+  try {
+    const OemFile file = ParseOemText(ReadTextFile(origin.oemFileOpened), origin.oemFileOpened);
+    point = OemStateAt(file, origin.oemFileOpened, at, OrientationAt(field, at));
+  } catch (const InputError& e) {
+    field.Fail("oemFile", e.what());
+  }
+  if (!point.warning.empty()) warnings.push_back(point.warning);
+  error = point.error;
+  const EarthFixedState& s = point.state;
+  return {s.r_m[0], s.r_m[1], s.r_m[2], s.v_m_s[0], s.v_m_s[1], s.v_m_s[2]};
+}
+
+// {"frame": "GCRF", "x": ..., "vz": ..., "at": "..."}: a state vector of an
+// inertial (or Earth-fixed) frame, turned Earth-fixed at its instant.
+SatState StateFromFrame(const Field& field, const json& record, SatelliteElements& origin,
+                        std::vector<std::string>& warnings) {
+  RejectOthers(field, record, {"frame", "x", "y", "z", "vx", "vy", "vz", "at", "state"},
+               "a state vector in a frame");
+  const std::string name = Text(field, record, "frame");
+  const std::optional<ReferenceFrame> frame = ParseReferenceFrame(name);
+  if (!frame) field.Fail("frame", "\"" + name + "\": expected EME2000 (J2000), GCRF, TEME or ITRF");
+  const UtcInstant at = ReadInstant(field, record, origin);
+  double r[3], v[3];
+  const char* keys[] = {"x", "y", "z", "vx", "vy", "vz"};
+  for (int k = 0; k < 6; ++k) {
+    if (!record.contains(keys[k]) || !record.at(keys[k]).is_number())
+      field.Fail(keys[k], "expected a number (m, m/s)");
+    (k < 3 ? r : v)[k % 3] = record.at(keys[k]).get<double>();
+  }
+  bool beyond_table = false;
+  const EarthFixedState s = ToEarthFixed(r, v, *frame, at, OrientationAt(field, at), beyond_table);
+  if (beyond_table)
+    warnings.push_back(field.context.source + ": field \"" + field.context.field +
+                       ".at\": past the end of validity of the leap-second table (ERFA eraDat): " +
+                       "TAI - UTC may lack a leap second announced since");
+  return {s.r_m[0], s.r_m[1], s.r_m[2], s.v_m_s[0], s.v_m_s[1], s.v_m_s[2]};
+}
+
+// {"geostationary": {...}, "at": "..."}: station-keeping figures.
+SatState StateFromStation(const Field& field, const json& record, SatelliteElements& origin,
+                          StateError& error) {
+  RejectOthers(field, record, {"geostationary", "at", "state"}, "station data");
+  const ObjectView view{record, field.context.field + ".", field.context.source};
+  const GeostationaryStation station = ReadGeostationaryRecord(Object(view, "geostationary"));
+  const UtcInstant at = ReadInstant(field, record, origin);
+  const EarthFixedState s = GeostationaryStateAt(station, at, OrientationAt(field, at));
+  error = GeostationaryError(station, at, s);
+  return {s.r_m[0], s.r_m[1], s.r_m[2], s.v_m_s[0], s.v_m_s[1], s.v_m_s[2]};
+}
+
 }  // namespace
 
 bool GivesElements(const json& record) {
-  return record.is_object() && (record.contains("tle") || record.contains("tleFile"));
+  return record.is_object() &&
+         (record.contains("tle") || record.contains("tleFile") || record.contains("oemFile") ||
+          record.contains("frame") || record.contains("geostationary"));
 }
 
 SatState StateFromElements(const json& record, const ElementsContext& context,
-                           SatelliteElements& origin, std::vector<std::string>& warnings) {
+                           SatelliteElements& origin, std::vector<std::string>& warnings,
+                           StateError& error) {
   const Field field{context};
+  error = StateError{};
+  if (!record.contains("tle") && !record.contains("tleFile")) {
+    // Kept as written, so that the file can be written back.
+    json written = record;
+    written.erase("state");
+    origin.record = written.dump();
+    SatState state;
+    if (record.contains("oemFile")) {
+      state = StateFromOem(field, record, origin, warnings, error);
+    } else if (record.contains("frame")) {
+      state = StateFromFrame(field, record, origin, warnings);
+    } else {
+      state = StateFromStation(field, record, origin, error);
+    }
+    return WrittenState(field, record, state);
+  }
   RejectUnknown(field, record);
   const ElementSet elements = ReadElements(field, record, origin);
   const UtcInstant at = ReadInstant(field, record, origin);
   EphemerisPoint point;
   try {
-    point = EarthFixedStateAt(MakeSatelliteEphemeris(elements), at, context.orientation);
+    point = EarthFixedStateAt(MakeSatelliteEphemeris(elements), at, OrientationAt(field, at));
   } catch (const InputError& e) {
     field.Fail("", e.what());
   }
   if (!point.warning.empty())
     warnings.push_back(context.source + ": field \"" + context.field + "\": " + point.warning);
   const EarthFixedState& s = point.state;
+  error = ElementSetError(elements, at, s);
   const SatState state{s.r_m[0], s.r_m[1], s.r_m[2], s.v_m_s[0], s.v_m_s[1], s.v_m_s[2]};
   return WrittenState(field, record, state);
 }
@@ -134,12 +247,16 @@ void RebaseTleFiles(Scenario& scenario, const std::string& new_file) {
   std::error_code error;
   const fs::path parent = fs::path(new_file).parent_path();
   const fs::path folder = parent.empty() ? fs::current_path(error) : fs::absolute(parent, error);
-  for (auto& [field, elements] : scenario.satelliteElements) {
-    if (elements.tleFileOpened.empty()) continue;
-    const fs::path opened = fs::absolute(elements.tleFileOpened, error);
+  const auto rebased = [&](const std::string& path) {
+    const fs::path opened = fs::absolute(path, error);
     const fs::path relative = opened.lexically_relative(folder);
-    elements.tleFile = (relative.empty() ? opened : relative).generic_string();
+    return (relative.empty() ? opened : relative).generic_string();
+  };
+  for (auto& [field, elements] : scenario.satelliteElements) {
+    if (!elements.tleFileOpened.empty()) elements.tleFile = rebased(elements.tleFileOpened);
+    if (!elements.oemFileOpened.empty()) elements.oemFile = rebased(elements.oemFileOpened);
   }
+  if (!scenario.finalsFileOpened.empty()) scenario.finalsFile = rebased(scenario.finalsFileOpened);
 }
 
 }  // namespace tuka_tool

@@ -74,14 +74,21 @@ struct NoiseSettings {
 // The measurement set-up: one of the two, each with its own fields.
 using Setup = std::variant<TwoSatelliteMeasurements, OneSatelliteMeasurements>;
 
-// A satellite given by its orbital elements and an instant instead of a
-// state vector; kept as written so that the file can be written back.
+// A satellite given by its orbital elements and an instant instead of an
+// Earth-fixed state vector; kept as written so that the file can be written
+// back.
 struct SatelliteElements {
   std::vector<std::string> tle;  // "tle": the lines, a name line first or not
   std::string tleFile;           // "tleFile", relative to the scenario file
   std::string tleFileOpened;     // the path it was read from
   std::string satellite;         // "satellite": name or catalogue number in tleFile
   std::string at;                // "at" of the record; empty when the file's own was used
+  // A satellite given otherwise (an ephemeris message, a state vector in a
+  // frame, station data): the record as written, as JSON text; its
+  // "oemFile" as written and the path it was read from.
+  std::string record;
+  std::string oemFile;
+  std::string oemFileOpened;
 };
 
 struct Scenario {
@@ -97,6 +104,10 @@ struct Scenario {
   std::map<std::string, SatelliteElements> satelliteElements;
   std::string at;
   std::optional<EarthOrientation> earthOrientation;
+  // Or an IERS finals2000A file ("earthOrientation": {"finals": ...}), as
+  // written and as opened, which gave each satellite its orientation.
+  std::string finalsFile;
+  std::string finalsFileOpened;
   // The error of each satellite state that its source implies ("sat1", "s0",
   // ...), beside the noise settings' own; absent: none known.
   std::map<std::string, StateError> stateErrors;

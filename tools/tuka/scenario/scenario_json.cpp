@@ -20,6 +20,12 @@ Json SatelliteJson(const Scenario& scenario, const std::string& key, const SatSt
   if (found == scenario.satelliteElements.end()) return SatelliteJson(s);
   const SatelliteElements& e = found->second;
   Json record = Json::object();
+  if (!e.record.empty()) {
+    record = Json::parse(e.record);
+    if (!e.oemFile.empty()) record["oemFile"] = e.oemFile;
+    record["state"] = SatelliteJson(s);
+    return record;
+  }
   if (!e.tle.empty()) {
     record["tle"] = e.tle;
   } else {
@@ -68,6 +74,7 @@ std::string ScenarioJson(const Scenario& scenario) {
   Json out = Json::object();
   if (!scenario.name.empty()) out["name"] = scenario.name;
   if (!scenario.at.empty()) out["at"] = scenario.at;
+  if (!scenario.finalsFile.empty()) out["earthOrientation"] = Json{{"finals", scenario.finalsFile}};
   if (scenario.earthOrientation) {
     const EarthOrientation& eop = *scenario.earthOrientation;
     out["earthOrientation"] =
