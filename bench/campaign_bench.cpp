@@ -18,6 +18,7 @@
 #include "campaign/simulate_campaign.h"
 #include "fix/run_fix.h"
 #include "io/read_text_file.h"
+#include "io/utc_instant.h"
 
 namespace {
 
@@ -151,6 +152,21 @@ int main(int argc, char** argv) {
         "%5zu sets on element sets: plain fusion %.3f s, with 4 reference emitters "
         "(24 sets more) %.3f s, ratio %.2f\n",
         count, a, b, b / a);
+  }
+  // Element sets whose states are a minute apart: more instants than the
+  // fusion weighs one by one, merged into spans.
+  {
+    Campaign c = WithElementSets(10000, 0);
+    for (std::size_t k = 0; k < c.sets.size(); ++k) {
+      const UtcInstant t = *ParseUtcInstant(c.sets[k % 6].instant);
+      c.sets[k].instant = FormatUtcInstant(AddSeconds(t, 60.0 * static_cast<double>(k / 6)));
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const CampaignFusion f = FuseCampaign(c, {}, "bench");
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("10000 sets on element sets, a minute apart: %.3f s, peak memory %.0f MB (%s)\n",
+                seconds, PeakMegabytes(), f.approximation.c_str());
   }
   benchmark::Shutdown();
   return 0;

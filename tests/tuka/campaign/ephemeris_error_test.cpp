@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <limits>
 #include <string>
 
 #include "campaign/campaign_fixtures.h"
 #include "campaign/fuse_campaign.h"
 #include "campaign/simulate_campaign.h"
+#include "io/utc_instant.h"
 
 namespace tuka_tool {
 namespace {
@@ -59,6 +62,40 @@ TEST(EphemerisError, SharedErrorShrinksByItsLawNotOneOverN) {
     // Each copy's own error: all of it averages out.
     EXPECT_NEAR(Area(Copies(n, "", 1.0)) / single, 1.0 / n, 1e-3) << n;
   }
+}
+
+TEST(EphemerisError, ManyInstantsOfOneEphemerisAreMergedAloudToBeWeighed) {
+  // 240 sets a minute apart on two element sets: 2880 draws, one per instant
+  // and satellite, more than the fusion weighs. Merged into spans, the fix
+  // says so, and its ellipse stays between the exact law's bounds: that of
+  // one draw for the whole time (correlation 1, the largest) and above that
+  // of independent sets.
+  Campaign c = GeoDrift();
+  c.noiseSeed.reset();
+  c.sets.resize(1);
+  const MeasurementSet one = c.sets[0];
+  auto campaign = [&](double tau_s) {
+    Campaign out = c;
+    out.sets.clear();
+    for (int k = 0; k < 240; ++k) {
+      MeasurementSet set = one;
+      set.instant = FormatUtcInstant(AddSeconds(*ParseUtcInstant(one.instant), 60.0 * k));
+      set.pair.sat1.x += 1e-3 * k;
+      set.pair.sat2.x += 1e-3 * k;
+      set.pair.sat1Error = ElementSetError(set.pair.sat1, "sat A", tau_s);
+      set.pair.sat2Error = ElementSetError(set.pair.sat2, "sat B", tau_s);
+      out.sets.push_back(set);
+    }
+    return FuseCampaign(SimulateCampaign(out), {}, "c");
+  };
+  const CampaignFusion merged = campaign(86400.0);
+  const CampaignFusion whole = campaign(std::numeric_limits<double>::infinity());
+  EXPECT_NE(merged.approximation.find("taken as one draw"), std::string::npos);
+  EXPECT_TRUE(whole.approximation.empty());
+  const double area = merged.error.sigma.semiMajor * merged.error.sigma.semiMinor;
+  const double bound = whole.error.sigma.semiMajor * whole.error.sigma.semiMinor;
+  EXPECT_LE(area, bound * (1 + 1e-6));
+  EXPECT_GT(area, 0.5 * bound);
 }
 
 }  // namespace

@@ -62,8 +62,9 @@ int WorstRow(const FusedFit& fit) {
 
 void Fit(CampaignFusion& fusion, const std::vector<GeoPoint>& starts, const FusionOptions& options,
          const std::string& source) {
-  const std::string refusal = LayOutWeights(fusion.problem).refusal;
-  if (!refusal.empty()) throw InputError(source + ": " + refusal);
+  const WeightLayout layout = LayOutWeights(fusion.problem);
+  if (!layout.refusal.empty()) throw InputError(source + ": " + layout.refusal);
+  fusion.approximation = layout.approximation;
   const std::vector<FusedFit> fits = DistinctFits(fusion.problem, starts);
   if (fits.empty()) {
     throw InputError(source +

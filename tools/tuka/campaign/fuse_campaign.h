@@ -43,6 +43,7 @@ struct CampaignFusion {
   bool mirrorRejected = false;     // deltaChiSquare beyond the rejection bound
   std::vector<int> outliers;       // rows (campaign indices) beyond the threshold in the final fit
   std::vector<int> dropped;        // rows removed before the final fit (dropOutliers), ascending
+  std::string approximation;       // how the shared errors were simplified to be weighed, or empty
 };
 
 // Starts from the agreed candidates and from the grid's minima. Throws

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <limits>
 #include <map>
 #include <numeric>
 
@@ -78,7 +80,7 @@ struct UnionFind {
 
 // The six chained draws of every ephemeris that its states share: one draw
 // per distinct instant, consecutive draws correlated as the error says.
-void ChainSharedDraws(const FusionProblem& problem, WeightLayout& layout,
+void ChainSharedDraws(const FusionProblem& problem, double quantum_s, WeightLayout& layout,
                       std::vector<std::vector<std::pair<int, double>>>& chains) {
   std::map<std::string, std::vector<int>> byName;
   for (std::size_t s = 0; s < problem.sources.size(); ++s) {
@@ -91,20 +93,26 @@ void ChainSharedDraws(const FusionProblem& problem, WeightLayout& layout,
       return problem.sources[a].instant_s < problem.sources[b].instant_s;
     });
     std::vector<std::pair<int, double>> chain;  // first draw, correlation with the previous
-    double last = 0.0;
+    double start = 0.0;                         // the instant of the last draw's first state
     for (int s : members) {
       const ErrorSource& source = problem.sources[s];
-      const double rho =
-          chain.empty() ? 0.0 : DrawCorrelation(source.error, source.instant_s - last);
-      if (chain.empty() || rho < SAME_DRAW) {
+      const double dt = source.instant_s - start;
+      const double rho = chain.empty() ? 0.0 : DrawCorrelation(source.error, dt);
+      if (chain.empty() || (rho < SAME_DRAW && dt > quantum_s)) {
         chain.push_back({layout.draws, rho});
         layout.draws += 6;
+        start = source.instant_s;
       }
       layout.sharedDraw[s] = chain.back().first;
-      last = source.instant_s;
     }
     chains.push_back(std::move(chain));
   }
+}
+
+std::string FormatSeconds(double s) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.0f s", std::ceil(s));
+  return text;
 }
 
 // Standard draws: identity, and a chain u_j = rho u_{j-1} + sqrt(1 - rho^2) w_j.
@@ -341,7 +349,29 @@ WeightLayout LayOutWeights(const FusionProblem& problem) {
     }
   }
   std::vector<std::vector<std::pair<int, double>>> chains;
-  ChainSharedDraws(problem, layout, chains);
+  // One draw per distinct instant of an ephemeris; when that is more than
+  // the fusion weighs, the states of each span of `quantum` seconds share
+  // one draw (their correlation taken as 1, a little above the model's).
+  const int before = layout.draws;
+  double first = std::numeric_limits<double>::infinity(), last = -first;
+  for (const ErrorSource& source : problem.sources) {
+    if (!SharesItsError(source)) continue;
+    first = std::min(first, source.instant_s);
+    last = std::max(last, source.instant_s);
+  }
+  const double span = last > first ? last - first : 0.0;
+  for (double quantum = 0.0;; quantum = quantum == 0.0 ? std::max(span, 1.0) * 1e-6 : 2 * quantum) {
+    chains.clear();
+    layout.draws = before;
+    ChainSharedDraws(problem, quantum, layout, chains);
+    if (layout.draws <= MAX_GLOBAL_DRAWS || before > MAX_GLOBAL_DRAWS || quantum > 4 * span) {
+      if (quantum > 0.0) {
+        layout.approximation = "states of one ephemeris within " + FormatSeconds(quantum) +
+                               " of one another are taken as one draw of its error";
+      }
+      break;
+    }
+  }
   if (layout.draws > MAX_GLOBAL_DRAWS) {
     layout.refusal = "the errors that sets share need " + std::to_string(layout.draws) +
                      " global draws, more than the " + std::to_string(MAX_GLOBAL_DRAWS) +

@@ -22,7 +22,7 @@ namespace tuka_tool {
 // rows fit; beyond, the source becomes a global draw.
 inline constexpr int MAX_BLOCK_ROWS = 64;
 // Global draws at most: the dense system over them costs their cube.
-inline constexpr int MAX_GLOBAL_DRAWS = 1200;
+inline constexpr int MAX_GLOBAL_DRAWS = 600;
 
 struct WeightLayout {
   std::vector<std::vector<int>> blocks;       // rows of each block, ascending
@@ -35,6 +35,7 @@ struct WeightLayout {
   SquareMatrix prior;              // their prior precision (standard draws, chained in time)
   SquareMatrix priorCovariance;    // its inverse
   std::string refusal;             // why the rows cannot be weighed (too many draws), else empty
+  std::string approximation;       // how the draws were merged to fit the budget, else empty
   bool corrects = false;           // reference emitters' rows: the draws they load are corrections
 };
 

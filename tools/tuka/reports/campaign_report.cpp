@@ -203,6 +203,7 @@ std::string CampaignTable(const Campaign& c, const CampaignFusion& f, double thr
   }
   text +=
       Format("outliers   %zu beyond |normalised residual| %.2f\n", f.outliers.size(), threshold);
+  if (!f.approximation.empty()) text += "note       " + f.approximation + "\n";
   return text + CalibrationRows(c) + CorrectionLines(c, f) + Residuals(c, f, threshold);
 }
 
@@ -256,6 +257,7 @@ std::string CampaignJsonReport(const Campaign& c, const CampaignFusion& f, doubl
            {"residuals", residuals},
            {"referenceCalibrations", CalibrationsJson(c)},
            {"truth", c.truth ? place(*c.truth) : Json(nullptr)}};
+  if (!f.approximation.empty()) out["approximation"] = f.approximation;
   if (!c.references.empty()) {
     Json corrections = Json::array();
     for (const SatelliteCorrection& k : f.fix.corrections) {
