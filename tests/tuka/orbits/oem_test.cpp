@@ -236,6 +236,23 @@ TEST(OemFile, TheCovarianceIsTheStatesError) {
   EXPECT_TRUE(IsZero(other.error));
 }
 
+// A segment that names no interpolation takes Lagrange of degree 5, or of
+// one less than its states when it holds fewer.
+TEST(OemFile, WithoutAnInterpolationLagrangeOfWhatTheStatesAllow) {
+  std::string text = ReadTextFile(Fixture("geo_itrf_gps"));
+  for (const char* key : {"INTERPOLATION = LAGRANGE\n", "INTERPOLATION_DEGREE = 3\n"})
+    text.erase(text.find(key), std::string(key).size());
+  EXPECT_EQ(ParseOem(text, "f.oem").segments[0].degree, 5);
+  // Three states only: 00:00, 00:10, 00:20.
+  const std::size_t cut = text.find("\n2026-12-22T00:30:00.000");
+  text = text.substr(0, cut + 1);
+  text.replace(text.find("STOP_TIME = 2026-12-22T01:00:00.000"), 35,
+               "STOP_TIME = 2026-12-22T00:20:00.000");
+  text.replace(text.find("USEABLE_STOP_TIME = 2026-12-22T00:50:00.000"), 43,
+               "USEABLE_STOP_TIME = 2026-12-22T00:20:00.000");
+  EXPECT_EQ(ParseOem(text, "f.oem").segments[0].degree, 2);
+}
+
 TEST(OemFile, FaultsNameTheLineAndTheKeyword) {
   const std::string good = ReadTextFile(Fixture("geo_itrf_gps"));
   struct Case {
@@ -244,7 +261,7 @@ TEST(OemFile, FaultsNameTheLineAndTheKeyword) {
   const Case cases[] = {
       {"CCSDS_OEM_VERS = 2.0", "CCSDS_OPM_VERS = 2.0", "f.oem:1: CCSDS_OEM_VERS"},
       {"CENTER_NAME = EARTH", "CENTER_NAME = MOON", "CENTER_NAME: \"MOON\": only EARTH"},
-      {"REF_FRAME = ITRF", "REF_FRAME = ICRF", "handled frames are"},
+      {"REF_FRAME = ITRF", "REF_FRAME = TOD", "handled frames are"},
       {"TIME_SYSTEM = GPS", "TIME_SYSTEM = TDB", "handled time systems are"},
       {"TIME_SYSTEM = GPS\n", "", "TIME_SYSTEM: missing"},
       {"INTERPOLATION_DEGREE = 3", "INTERPOLATION_DEGREE = 9", "needs 10"},

@@ -89,3 +89,34 @@ TEST(ElementSetCoverage, AnEllipseBeyondTheLinearRegimeIsFlagged) {
 
 }  // namespace
 }  // namespace tuka_tool
+
+namespace tuka_tool {
+namespace {
+
+// Geostationary satellites from an ephemeris message (its covariance) and
+// from station data (its model): errors of kilometres, within the linear
+// regime, drawn by the trials as the ellipse predicts them.
+TEST(ElementSetCoverage, MessageAndStationErrorsAreDrawnAsPredicted) {
+  const std::string text = std::string(R"({"at": "2026-12-22T00:30:00Z",
+    "sat1": {"oemFile": ")") +
+                           TUKA_OEM_DIR + R"(/geo_eme2000_utc.oem"},
+    "sat2": {"geostationary": {"epoch": "2026-12-22T00:00:00Z", "longitude": -28.0}},
+    "refStation": {"lon": -30.0, "lat": 10.0, "height": 0.0},
+    "freqTarget": 3.9e9, "freqRef": 3.95e9,
+    "truth": {"lon": -25.0, "lat": 5.0, "height": 0.0},
+    "noise": {"tdoa": 1e-8, "fdoa": 1e-3, "seed": 8, "tdoaRef": 1e-8, "fdoaRef": 1e-3}})";
+  const Scenario s = Simulate(ParseScenario(text, "mixed.json", ScenarioUse::Simulation));
+  const PredictedError predicted = PredictError(s, *s.noise, *s.truth);
+  EXPECT_TRUE(FirstOrderHolds(predicted));
+  EXPECT_EQ(predicted.sources, (std::vector<std::string>{"measurement", "ephemeris: OEM covariance",
+                                                         "ephemeris: station-data model"}));
+  // 4000 trials: +-0.015 is about four binomial deviations (0.0034).
+  const unsigned threads = std::max(2u, std::thread::hardware_concurrency());
+  const MonteCarloSummary summary =
+      Summarise(RunTrials(s, *s.noise, WindowChoice{}, 4000, threads), predicted);
+  EXPECT_NEAR(summary.inside95, 0.95, 0.015);
+  EXPECT_NEAR(summary.rms / predicted.rms, 1.0, 0.06);
+}
+
+}  // namespace
+}  // namespace tuka_tool

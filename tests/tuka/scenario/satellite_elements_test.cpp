@@ -182,8 +182,8 @@ TEST(SatelliteSources, FaultsNameTheField) {
     const char* message;
   };
   const Case cases[] = {
-      {R"({"frame": "ICRF", "x": 1, "y": 2, "z": 3, "vx": 4, "vy": 5, "vz": 6})",
-       "field \"sat1.frame\": \"ICRF\": expected EME2000"},
+      {R"({"frame": "TOD", "x": 1, "y": 2, "z": 3, "vx": 4, "vy": 5, "vz": 6})",
+       "field \"sat1.frame\": \"TOD\": expected EME2000"},
       {R"({"frame": "GCRF", "x": 1, "y": 2, "z": 3, "vx": 4, "vy": 5})", "field \"sat1.vz\""},
       {R"({"oemFile": "no_such.oem"})", "field \"sat1.oemFile\": "},
       {R"({"geostationary": {"epoch": "2026-12-22T00:00:00Z", "longitude": 200}})",

@@ -12,7 +12,7 @@ namespace tuka_tool {
 // major axis's direction in degrees from north toward east, CEP50, CEP95
 // and the RMS error; "errorSources", what the error holds (ErrorSources);
 // "firstOrderHolds" and "bendSigma", whether the ellipse can be trusted
-// (error/ellipse_linearity.h).
+// (error/ellipse_linearity.h); the last three when `sources` is known.
 nlohmann::ordered_json ErrorEllipseJson(const PredictedError& error);
 
 }  // namespace tuka_tool

@@ -104,7 +104,8 @@ EarthFixedState FromCelestial(const double (&r)[3], const double (&v)[3], bool e
 
 std::optional<ReferenceFrame> ParseReferenceFrame(const std::string& name) {
   if (name == "EME2000" || name == "J2000") return ReferenceFrame::kEme2000;
-  if (name == "GCRF") return ReferenceFrame::kGcrf;
+  // The ICRF's axes about the Earth's centre are the GCRF's.
+  if (name == "GCRF" || name == "ICRF") return ReferenceFrame::kGcrf;
   if (name == "TEME") return ReferenceFrame::kTeme;
   if (name.rfind("ITRF", 0) == 0) return ReferenceFrame::kItrf;
   return std::nullopt;

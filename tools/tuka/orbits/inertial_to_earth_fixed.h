@@ -14,7 +14,8 @@ namespace tuka_tool {
 
 enum class ReferenceFrame { kEme2000, kGcrf, kTeme, kItrf };
 
-// "EME2000" (or "J2000"), "GCRF", "TEME", "ITRF" and its realisations
+// "EME2000" (or "J2000"), "GCRF" (or "ICRF", the same axes about the
+// Earth), "TEME", "ITRF" and its realisations
 // ("ITRF2014", "ITRF-93", ...); nothing for any other name.
 std::optional<ReferenceFrame> ParseReferenceFrame(const std::string& name);
 const char* ReferenceFrameName(ReferenceFrame frame);

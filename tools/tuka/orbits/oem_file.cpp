@@ -89,6 +89,7 @@ void ReadMetadata(const Reader& reader, const std::vector<Line>& lines, std::siz
   segment.metaLine = open.number;
   bool usableStart = false, usableStop = false, start = false, stop = false, frame = false,
        scale = false, center = false;
+  bool& degreeGiven = segment.degreeGiven;
   for (++i; i < lines.size() && lines[i].text != "META_STOP"; ++i) {
     const Line& line = lines[i];
     std::string key, value;
@@ -138,6 +139,7 @@ void ReadMetadata(const Reader& reader, const std::vector<Line>& lines, std::siz
         reader.Fail(line, key, "\"" + value + "\": handled are LAGRANGE, HERMITE and LINEAR");
       }
     } else if (key == "INTERPOLATION_DEGREE") {
+      degreeGiven = true;
       const double degree = Number(reader, line, key, value);
       if (degree != std::floor(degree) || degree < 1 || degree > 15)
         reader.Fail(line, key, "expected a whole number from 1 to 15");
@@ -298,6 +300,11 @@ OemFile ParseOem(const std::string& text, const std::string& source) {
     }
     const Line& meta = *std::find_if(lines.begin(), lines.end(),
                                      [&](const Line& l) { return l.number == segment.metaLine; });
+    // No degree named: Lagrange of degree 5, or less when the segment holds
+    // fewer states.
+    if (!segment.degreeGiven)
+      segment.degree =
+          std::max(1, std::min(segment.degree, static_cast<int>(segment.states.size()) - 1));
     if (static_cast<int>(segment.states.size()) < PointsNeeded(segment))
       reader.Fail(meta, "INTERPOLATION_DEGREE",
                   "the segment holds " + std::to_string(segment.states.size()) +

@@ -42,7 +42,8 @@ struct OemSegment {
   UtcInstant start, stop;              // START_TIME, STOP_TIME
   UtcInstant usableStart, usableStop;  // USEABLE_*, or start and stop
   Interpolation interpolation = Interpolation::kLagrange;
-  int degree = 5;  // INTERPOLATION_DEGREE; LINEAR is Lagrange of degree 1
+  int degree = 5;            // INTERPOLATION_DEGREE; LINEAR is Lagrange of degree 1
+  bool degreeGiven = false;  // else 5, or one less than the states when fewer
   std::vector<OemState> states;
   std::vector<double> seconds;  // of each state after the first (SetStateSeconds)
   std::vector<OemCovariance> covariances;
