@@ -58,6 +58,7 @@ tuka_shell_table(option
   "scenario_empty%%\"$TUKA\" measure a b --scenario ''%%2%%--scenario: a name cannot be empty"
   "as_without_scenario%%\"$TUKA\" measure a b --as target%%2%%--as: [^\n]*give --scenario"
   "carrier_svg%%\"$TUKA\" measure --carrier a --svg m.svg%%2%%--svg: draws the cross-ambiguity surface of two recordings"
+  "raw_type%%\"$TUKA\" measure a b --rate 1e3 --type cf64%%2%%--type: cf64 not in"
   "recording_empty%%\"$TUKA\" measure '' b%%2%%RECORDING: a name cannot be empty")
 
 # Nothing a run reads is written over: both files of a recording, a

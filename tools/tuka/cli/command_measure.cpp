@@ -295,6 +295,7 @@ Command AddMeasureCommand(CLI::App& tuka) {
   measure->add_option("--rate", a->rate_hz, "Raw files: sample rate (S/s)")
       ->check(PositiveNumberUpTo(kMaxSampleRateHz, "S/s", kMinSampleRateHz));
   measure->add_option("--type", a->type, "Raw files: cf32_le, ci16_le, ci8 or cu8")
+      ->check(CLI::IsMember({"cf32_le", "ci16_le", "ci8", "cu8"}))
       ->capture_default_str();
   measure->add_option("--center-frequency", a->center_frequency_hz, "Raw files: tuning (Hz)")
       ->check(NumberFrom(-kMaxFrequencyHz, kMaxFrequencyHz, "Hz"));
