@@ -106,6 +106,7 @@ tuka_shell_table(no_success
   "one_sided_datetime%%${IQ} && sed -i '/core:datetime/d\ns/\"core:frequency\": \\([0-9.]*\\),/\"core:frequency\": \\1/' @/sat2.sigmf-meta && ${MEASURE}%%0%%^tuka: warning: [^\n]*sat1 gives its start time \\(core:datetime\\) and [^\n]*sat2 none: the starts are taken as simultaneous"
   "one_sided_tuning%%${IQ} && sed -i '/core:frequency/d' @/sat2.sigmf-meta && \"$TUKA\" measure @/sat1 @/sat2 --max-delay 1e-3 --max-doppler 3000%%0%%^tuka: warning: [^\n]*sat1 gives its tuning \\(core:frequency\\) and [^\n]*sat2 none"
   "no_tuning_to_cut%%${IQ} && sed -i '/core:frequency/d' @/sat2.sigmf-meta && ${MEASURE}%%1%%sat2: --center: the recording gives no tuning"
+  "span_beyond_budget%%truncate -s 40G @/big.ci16 && \"$TUKA\" measure --carrier @/big.ci16 --rate 1e6 --type ci16_le\ns=$?\nrm -f @/big.ci16\nexit $s%%1%%big\\.ci16: --duration: a span of [0-9.]+ s \\([0-9.e+]+ samples\\) would need 80\\.0 GiB of memory, more than the 4\\.0 GiB"
   "coverage_campaign%%\"$TUKA\" coverage '${CAMPAIGN}'%%1%%geo_drift_measured\\.json: a campaign file: coverage studies the geometry of one scenario"
   "lines_campaign%%\"$TUKA\" lines '${CAMPAIGN}'%%1%%geo_drift_measured\\.json: a campaign file: lines traces the lines of one scenario"
   "measure_scenario_campaign%%\"$TUKA\" measure --carrier a b c --scenario '${CAMPAIGN}' --as epochs%%1%%geo_drift_measured\\.json: a campaign file: measure --scenario fills in a scenario")
