@@ -98,7 +98,10 @@ tuka_shell_table(not_regular
 set(CAMPAIGN ${TUKA_CAMPAIGNS}/geo_drift_measured.json)
 tuka_shell_table(no_success
   "silence%%head -c 20000 /dev/zero > @/z.ci8 && \"$TUKA\" measure --carrier @/z.ci8 ${RAW}%%1%%z\\.ci8: no signal: every sample of the span is zero"
-  "constant%%head -c 20000 /dev/zero | tr '\\0' A > @/c.ci8 && \"$TUKA\" measure --carrier @/c.ci8 ${RAW}%%1%%c\\.ci8: no signal: the samples hold no noise"
+  "constant%%head -c 20000 /dev/zero | tr '\\0' A > @/c.ci8 && \"$TUKA\" measure --carrier @/c.ci8 ${RAW}%%1%%c\\.ci8: no signal: every sample of the span is the same \\(a constant\\)"
+  "silence_pair%%head -c 20000 /dev/zero > @/z.ci8 && \"$TUKA\" measure @/z.ci8 @/z.ci8 ${RAW}%%1%%z\\.ci8: no signal: every sample of the span is zero"
+  "constant_pair%%head -c 20000 /dev/zero | tr '\\0' A > @/c.ci8 && \"$TUKA\" measure @/c.ci8 @/c.ci8 ${RAW}%%1%%c\\.ci8: no signal: every sample of the span is the same"
+  "noiseless_tone%%/usr/bin/python3 -c 'import array,math,sys\na=array.array(chr(102))\n[a.extend((math.cos(.3*i),math.sin(.3*i))) for i in range(4096)]\na.tofile(sys.stdout.buffer)' > @/t.cf32 && \"$TUKA\" measure --carrier @/t.cf32 --rate 1e4 --type cf32_le%%1%%t\\.cf32: no signal: the samples hold no noise"
   "capture_past_data%%printf '{\"global\": {\"core:datatype\": \"ci8\", \"core:sample_rate\": 1e4}, \"captures\": [{\"core:sample_start\": 0, \"core:frequency\": 1e9}, {\"core:sample_start\": 99999, \"core:frequency\": 2e9}]}' > @/r.sigmf-meta && head -c 2000 /dev/urandom > @/r.sigmf-data && \"$TUKA\" measure --carrier @/r%%1%%r\\.sigmf-meta: captures\\[1\\]\\.core:sample_start: 99999 is past the data"
   "sample_rate_huge%%printf '{\"global\": {\"core:datatype\": \"ci8\", \"core:sample_rate\": 1e30}}' > @/r.sigmf-meta && head -c 2000 /dev/urandom > @/r.sigmf-data && \"$TUKA\" measure @/r @/r --center 1e3 --bandwidth 1e3%%1%%r\\.sigmf-meta: core:sample_rate: not a number of samples per second from 1 to 1e\\+11"
   "metadata_duplicate_key%%printf '{\"global\": {\"core:datatype\": \"ci8\", \"core:datatype\": \"cu8\", \"core:sample_rate\": 1e4}}' > @/r.sigmf-meta && head -c 2000 /dev/urandom > @/r.sigmf-data && \"$TUKA\" measure --carrier @/r%%1%%r\\.sigmf-meta: field \"global\\.core:datatype\" given twice"

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <stdexcept>
+#include <vector>
 
 #include "io/format_text.h"
 #include "io/input_error.h"
@@ -34,6 +36,15 @@ IqSignal ReadCarrier(const std::string& path, const CarrierRequest& request, dou
                MemoryText(MEMORY_BUDGET_BYTES).c_str()));
   IqSignal signal = ReadRecordingSpan(recording, request.span);
   tuned_hz = signal.center_frequency_hz;
+  // Silence or a constant holds no signal, yet lines up with itself at
+  // every delay and would pass for a sharp peak.
+  const std::vector<std::complex<float>>& span = signal.samples;
+  if (std::all_of(span.begin(), span.end(),
+                  [&span](const std::complex<float>& x) { return x == span.front(); }))
+    throw InputError(path + (span.front() == std::complex<float>{}
+                                 ? ": no signal: every sample of the span is zero: no measurement"
+                                 : ": no signal: every sample of the span is the same (a "
+                                   "constant): no measurement"));
   if (!request.channel) return signal;
   const ChannelRequest& channel = *request.channel;
   if (!signal.center_frequency_known)
