@@ -59,6 +59,10 @@ tuka_shell_table(option
   "as_without_scenario%%\"$TUKA\" measure a b --as target%%2%%--as: [^\n]*give --scenario"
   "carrier_svg%%\"$TUKA\" measure --carrier a --svg m.svg%%2%%--svg: draws the cross-ambiguity surface of two recordings"
   "raw_type%%\"$TUKA\" measure a b --rate 1e3 --type cf64%%2%%--type: cf64 not in"
+  "campaign_seed%%\"$TUKA\" montecarlo '${TUKA_CAMPAIGNS}/leo_passes.json' --seed 3%%2%%--seed: replaces a scenario's noise\\.seed"
+  "campaign_json%%\"$TUKA\" montecarlo '${TUKA_CAMPAIGNS}/leo_passes.json' --json%%2%%--json: a campaign's trials are reported as a table only"
+  "campaign_window%%\"$TUKA\" fix '${TUKA_CAMPAIGNS}/geo_drift_measured.json' --window 45%%2%%--window: a campaign is fused from its sets"
+  "scenario_drop_outliers%%\"$TUKA\" fix ${M} --drop-outliers%%2%%--drop-outliers: drops a campaign's measurements"
   "recording_empty%%\"$TUKA\" measure '' b%%2%%RECORDING: a name cannot be empty")
 
 # Nothing a run reads is written over: both files of a recording, a
@@ -122,3 +126,7 @@ tuka_run(control_characters_in_campaign EXIT 0 ARGS fix ${TUKA_ODD_CAMPAIGN}
 tuka_run(control_characters_in_campaign_montecarlo EXIT 0
   ARGS montecarlo ${TUKA_ODD_CAMPAIGN} --trials 2 --threads 1
   STDOUT "^campaign   \\\\x1B\\[31mred\\\\x1B\\[0m \\\\x07bell \\\\x00after-nul\n")
+# The largest seed is a seed, kept to the last digit.
+tuka_run(seed_largest EXIT 0
+  ARGS montecarlo ${TUKA_MEASURED} --seed 18446744073709551615 --trials 5 --threads 1 --json
+  STDOUT "\"seed\": 18446744073709551615,")

@@ -31,8 +31,13 @@ int RunFixCommand(const FixArguments& all) {
   CheckOutputPaths({file}, MapOutputPaths(maps));
   const std::string text = ReadTextFile(file);
   if (IsCampaignText(text, file)) {
+    if (arguments.window.mode != DEFAULT_WINDOW.mode)
+      throw CLI::ValidationError("--window", "a campaign is fused from its sets, in no window");
     return RunCampaignFixCommand(file, text, arguments.json, maps, all.fusion);
   }
+  if (all.fusion.dropOutliers)
+    throw CLI::ValidationError("--drop-outliers",
+                               "drops a campaign's measurements; a scenario has none to drop");
   const Scenario scenario = ScenarioFromText(text, file, ScenarioUse::Measured);
   CheckOutputPaths(ScenarioInputFiles(scenario), MapOutputPaths(maps));
   // The window is laid once; the maps draw the lines the fix traced.

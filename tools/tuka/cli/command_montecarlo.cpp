@@ -54,6 +54,15 @@ int RunMonteCarloCommand(const MonteCarloArguments& options) {
     if (!options.svg.empty() || !options.html.empty()) {
       throw InputError(file + ": --svg and --html draw the trials of a scenario, not a campaign");
     }
+    // Options a campaign's trials do not take would be ignored silently.
+    if (options.seed)
+      throw CLI::ValidationError("--seed",
+                                 "replaces a scenario's noise.seed; a campaign's trials draw from "
+                                 "the seed of its noise block");
+    if (options.json)
+      throw CLI::ValidationError("--json", "a campaign's trials are reported as a table only");
+    if (options.window.mode != DEFAULT_WINDOW.mode)
+      throw CLI::ValidationError("--window", "a campaign is fused from its sets, in no window");
     return RunCampaignMonteCarloCommand(file, text, options.trials, options.threads);
   }
   Scenario scenario = ScenarioFromText(text, file, ScenarioUse::Simulation);
