@@ -58,6 +58,10 @@ tuka_shell_table(option
   "scenario_empty%%\"$TUKA\" measure a b --scenario ''%%2%%--scenario: a name cannot be empty"
   "as_without_scenario%%\"$TUKA\" measure a b --as target%%2%%--as: [^\n]*give --scenario"
   "carrier_svg%%\"$TUKA\" measure --carrier a --svg m.svg%%2%%--svg: draws the cross-ambiguity surface of two recordings"
+  "raw_type%%\"$TUKA\" measure a b --rate 1e3 --type cf64%%2%%--type: cf64 not in"
+  "campaign_seed%%\"$TUKA\" montecarlo '${TUKA_CAMPAIGNS}/leo_passes.json' --seed 3%%2%%--seed: replaces a scenario's noise\\.seed"
+  "campaign_json%%\"$TUKA\" montecarlo '${TUKA_CAMPAIGNS}/leo_passes.json' --json%%2%%--json: a campaign's trials are reported as a table only"
+  "scenario_drop_outliers%%\"$TUKA\" fix ${M} --drop-outliers%%2%%--drop-outliers: drops a campaign's measurements"
   "recording_empty%%\"$TUKA\" measure '' b%%2%%RECORDING: a name cannot be empty")
 
 # Nothing a run reads is written over: both files of a recording, a
@@ -97,7 +101,10 @@ tuka_shell_table(not_regular
 set(CAMPAIGN ${TUKA_CAMPAIGNS}/geo_drift_measured.json)
 tuka_shell_table(no_success
   "silence%%head -c 20000 /dev/zero > @/z.ci8 && \"$TUKA\" measure --carrier @/z.ci8 ${RAW}%%1%%z\\.ci8: no signal: every sample of the span is zero"
-  "constant%%head -c 20000 /dev/zero | tr '\\0' A > @/c.ci8 && \"$TUKA\" measure --carrier @/c.ci8 ${RAW}%%1%%c\\.ci8: no signal: the samples hold no noise"
+  "constant%%head -c 20000 /dev/zero | tr '\\0' A > @/c.ci8 && \"$TUKA\" measure --carrier @/c.ci8 ${RAW}%%1%%c\\.ci8: no signal: every sample of the span is the same \\(a constant\\)"
+  "silence_pair%%head -c 20000 /dev/zero > @/z.ci8 && \"$TUKA\" measure @/z.ci8 @/z.ci8 ${RAW}%%1%%z\\.ci8: no signal: every sample of the span is zero"
+  "constant_pair%%head -c 20000 /dev/zero | tr '\\0' A > @/c.ci8 && \"$TUKA\" measure @/c.ci8 @/c.ci8 ${RAW}%%1%%c\\.ci8: no signal: every sample of the span is the same"
+  "noiseless_tone%%/usr/bin/python3 -c 'import array,math,sys\na=array.array(chr(102))\n[a.extend((math.cos(.3*i),math.sin(.3*i))) for i in range(4096)]\na.tofile(sys.stdout.buffer)' > @/t.cf32 && \"$TUKA\" measure --carrier @/t.cf32 --rate 1e4 --type cf32_le%%1%%t\\.cf32: no signal: the samples hold no noise"
   "capture_past_data%%printf '{\"global\": {\"core:datatype\": \"ci8\", \"core:sample_rate\": 1e4}, \"captures\": [{\"core:sample_start\": 0, \"core:frequency\": 1e9}, {\"core:sample_start\": 99999, \"core:frequency\": 2e9}]}' > @/r.sigmf-meta && head -c 2000 /dev/urandom > @/r.sigmf-data && \"$TUKA\" measure --carrier @/r%%1%%r\\.sigmf-meta: captures\\[1\\]\\.core:sample_start: 99999 is past the data"
   "sample_rate_huge%%printf '{\"global\": {\"core:datatype\": \"ci8\", \"core:sample_rate\": 1e30}}' > @/r.sigmf-meta && head -c 2000 /dev/urandom > @/r.sigmf-data && \"$TUKA\" measure @/r @/r --center 1e3 --bandwidth 1e3%%1%%r\\.sigmf-meta: core:sample_rate: not a number of samples per second from 1 to 1e\\+11"
   "metadata_duplicate_key%%printf '{\"global\": {\"core:datatype\": \"ci8\", \"core:datatype\": \"cu8\", \"core:sample_rate\": 1e4}}' > @/r.sigmf-meta && head -c 2000 /dev/urandom > @/r.sigmf-data && \"$TUKA\" measure --carrier @/r%%1%%r\\.sigmf-meta: field \"global\\.core:datatype\" given twice"
@@ -105,6 +112,7 @@ tuka_shell_table(no_success
   "one_sided_datetime%%${IQ} && sed -i '/core:datetime/d\ns/\"core:frequency\": \\([0-9.]*\\),/\"core:frequency\": \\1/' @/sat2.sigmf-meta && ${MEASURE}%%0%%^tuka: warning: [^\n]*sat1 gives its start time \\(core:datetime\\) and [^\n]*sat2 none: the starts are taken as simultaneous"
   "one_sided_tuning%%${IQ} && sed -i '/core:frequency/d' @/sat2.sigmf-meta && \"$TUKA\" measure @/sat1 @/sat2 --max-delay 1e-3 --max-doppler 3000%%0%%^tuka: warning: [^\n]*sat1 gives its tuning \\(core:frequency\\) and [^\n]*sat2 none"
   "no_tuning_to_cut%%${IQ} && sed -i '/core:frequency/d' @/sat2.sigmf-meta && ${MEASURE}%%1%%sat2: --center: the recording gives no tuning"
+  "span_beyond_budget%%truncate -s 40G @/big.ci16 && \"$TUKA\" measure --carrier @/big.ci16 --rate 1e6 --type ci16_le\ns=$?\nrm -f @/big.ci16\nexit $s%%1%%big\\.ci16: --duration: a span of [0-9.]+ s \\([0-9.e+]+ samples\\) would need 80\\.0 GiB of memory, more than the 4\\.0 GiB"
   "coverage_campaign%%\"$TUKA\" coverage '${CAMPAIGN}'%%1%%geo_drift_measured\\.json: a campaign file: coverage studies the geometry of one scenario"
   "lines_campaign%%\"$TUKA\" lines '${CAMPAIGN}'%%1%%geo_drift_measured\\.json: a campaign file: lines traces the lines of one scenario"
   "measure_scenario_campaign%%\"$TUKA\" measure --carrier a b c --scenario '${CAMPAIGN}' --as epochs%%1%%geo_drift_measured\\.json: a campaign file: measure --scenario fills in a scenario")
@@ -117,3 +125,7 @@ tuka_run(control_characters_in_campaign EXIT 0 ARGS fix ${TUKA_ODD_CAMPAIGN}
 tuka_run(control_characters_in_campaign_montecarlo EXIT 0
   ARGS montecarlo ${TUKA_ODD_CAMPAIGN} --trials 2 --threads 1
   STDOUT "^campaign   \\\\x1B\\[31mred\\\\x1B\\[0m \\\\x07bell \\\\x00after-nul\n")
+# The largest seed is a seed, kept to the last digit.
+tuka_run(seed_largest EXIT 0
+  ARGS montecarlo ${TUKA_MEASURED} --seed 18446744073709551615 --trials 5 --threads 1 --json
+  STDOUT "\"seed\": 18446744073709551615,")

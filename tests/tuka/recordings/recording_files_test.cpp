@@ -321,6 +321,46 @@ TEST(RecordingFiles, SamplesFarFromFullScaleAreScaledExactly) {
   }
 }
 
+// One ustar header block: name, octal size, type, checksum.
+std::string TarHeader(const std::string& name, std::size_t size, char type) {
+  std::string h(512, '\0');
+  h.replace(0, name.size(), name);
+  char octal[16];
+  std::snprintf(octal, sizeof octal, "%011zo", size);
+  h.replace(124, 11, octal);
+  h[156] = type;
+  h.replace(257, 6, std::string("ustar\0", 6));
+  h.replace(263, 2, "00");
+  h.replace(148, 8, "        ");
+  unsigned sum = 0;
+  for (const char c : h) sum += static_cast<unsigned char>(c);
+  std::snprintf(octal, sizeof octal, "%06o", sum);
+  h.replace(148, 7, std::string(octal, 6) + '\0');
+  return h;
+}
+
+std::string Padded(std::string bytes) {
+  return bytes.append((512 - bytes.size() % 512) % 512, '\0');
+}
+
+// A PAX header's size stands for the member's (the ustar field cannot hold
+// more than 8 GiB): here the ustar field says 0.
+TEST(RecordingFiles, ArchivePaxSizeIsTheMembersSize) {
+  SigmfDescription d;
+  d.sample_rate_hz = 100.0;
+  const std::string meta = SigmfMetaText(d);
+  const std::string data = Cf32LeBytes({{1, 2}, {3, 4}, {5, 6}});
+  const std::string record = "11 size=" + std::to_string(data.size()) + "\n";
+  ASSERT_EQ(record.size(), 11u);
+  const std::string archive_bytes = TarHeader("r.sigmf-meta", meta.size(), '0') + Padded(meta) +
+                                    TarHeader("pax", record.size(), 'x') + Padded(record) +
+                                    TarHeader("r.sigmf-data", 0, '0') + Padded(data) +
+                                    std::string(1024, '\0');
+  const fs::path archive = Scratch("pax_size.sigmf");
+  WriteBytes(archive, archive_bytes);
+  EXPECT_EQ(OpenRecording(archive.string(), std::nullopt).sample_count, 3u);
+}
+
 // Archives: GNU and PAX long names read; a damaged header refused, naming
 // the archive and where.
 TEST(RecordingFiles, ArchiveHeadersAreCheckedAndLongNamesRead) {

@@ -81,7 +81,7 @@ int RunDemoCommand(const std::string& directory, const WindowChoice& window, boo
               FixCandidates(scenario, fix) + "wrote      " + base +
               ".json (the simulated scenario)\n" + "           " + maps.geojson + ", " + maps.kml +
               ", " + maps.svg + ", " + maps.html + "\n";
-    if (recordings) report += RecordingsDemo(scenario, base, threads);
+    if (recordings) report += RecordingsDemo(scenario, base, threads, files);
   }
   WriteRunOutputs(files, report);
   return 0;

@@ -33,6 +33,9 @@ int RunFixCommand(const FixArguments& all) {
   if (IsCampaignText(text, file)) {
     return RunCampaignFixCommand(file, text, arguments.json, maps, all.fusion, arguments.window);
   }
+  if (all.fusion.dropOutliers)
+    throw CLI::ValidationError("--drop-outliers",
+                               "drops a campaign's measurements; a scenario has none to drop");
   const Scenario scenario = ScenarioFromText(text, file, ScenarioUse::Measured);
   CheckOutputPaths(ScenarioInputFiles(scenario), MapOutputPaths(maps));
   // The window is laid once; the maps draw the lines the fix traced.

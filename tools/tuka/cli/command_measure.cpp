@@ -260,30 +260,30 @@ int RunCarriers(const MeasureArguments& a) {
   return 0;
 }
 
+// "tuka: warning: FIRST gives WHAT and SECOND none: CONSEQUENCE" when only
+// one of the recordings gives it.
+void WarnIfOneSided(const MeasureArguments& a, bool first_gives, bool second_gives,
+                    const char* what, const char* consequence) {
+  if (first_gives == second_gives) return;
+  std::cerr << "tuka: warning: " << TerminalText(a.recordings[first_gives ? 0 : 1]) << " gives "
+            << what << " and " << TerminalText(a.recordings[first_gives ? 1 : 0])
+            << " none: " << consequence << "\n";
+}
+
 int RunDifference(const MeasureArguments& a) {
   double tuned1 = 0, tuned2 = 0;
   const IqSignal first = ReadSignal(a.recordings[0], a, tuned1);
   IqSignal second = ReadSignal(a.recordings[1], a, tuned2);
   CheckRecordingTimes(a, {first.first_sample_time, second.first_sample_time}, {0, 1});
-  // With one tuning only, the tunings' difference cannot be taken out.
-  if (first.center_frequency_known != second.center_frequency_known) {
-    const bool first_has = first.center_frequency_known;
-    std::cerr << "tuka: warning: " << TerminalText(a.recordings[first_has ? 0 : 1])
-              << " gives its tuning (core:frequency) and "
-              << TerminalText(a.recordings[first_has ? 1 : 0])
-              << " none: the tunings are taken as equal, and any difference between them is in "
-                 "the fdoa\n";
-  }
-  // With one start time only, the difference of the starts is unknown and
-  // the delay is taken between the first samples: say so.
-  if (first.first_sample_time.has_value() != second.first_sample_time.has_value()) {
-    const bool first_has = first.first_sample_time.has_value();
-    std::cerr << "tuka: warning: " << TerminalText(a.recordings[first_has ? 0 : 1])
-              << " gives its start time (core:datetime) and "
-              << TerminalText(a.recordings[first_has ? 1 : 0])
-              << " none: the starts are taken as simultaneous, and the delay is measured between "
-                 "the first samples\n";
-  }
+  // What only one of the two recordings gives cannot be taken out of the
+  // difference: say so.
+  WarnIfOneSided(a, first.center_frequency_known, second.center_frequency_known,
+                 "its tuning (core:frequency)",
+                 "the tunings are taken as equal, and any difference between them is in the fdoa");
+  WarnIfOneSided(a, first.first_sample_time.has_value(), second.first_sample_time.has_value(),
+                 "its start time (core:datetime)",
+                 "the starts are taken as simultaneous, and the delay is measured between the "
+                 "first samples");
   WarnOfCenter(a);
   if (a.resample && second.sample_rate_hz != first.sample_rate_hz) {
     try {
@@ -420,6 +420,7 @@ Command AddMeasureCommand(CLI::App& tuka) {
   measure->add_option("--rate", a->rate_hz, "Raw files: sample rate (S/s)")
       ->check(PositiveNumberUpTo(kMaxSampleRateHz, "S/s", kMinSampleRateHz));
   measure->add_option("--type", a->type, "Raw files: cf32_le, ci16_le, ci8 or cu8")
+      ->check(CLI::IsMember({"cf32_le", "ci16_le", "ci8", "cu8"}))
       ->capture_default_str();
   measure->add_option("--center-frequency", a->center_frequency_hz, "Raw files: tuning (Hz)")
       ->check(NumberFrom(-kMaxFrequencyHz, kMaxFrequencyHz, "Hz"));

@@ -88,12 +88,6 @@ CLI::Validator PositiveNumberUpTo(double max, const std::string& unit, double le
       "");
 }
 
-std::string MemoryText(double bytes) {
-  const double gib = bytes / (1ull << 30);
-  if (gib >= 1) return Format(gib < 1e4 ? "%.1f GiB" : "%.3g GiB", gib);
-  return Format("%.0f MiB", std::ceil(bytes / (1 << 20)));
-}
-
 void CheckMemoryBudget(const std::string& option, const std::string& what, double bytes) {
   if (bytes <= MEMORY_BUDGET_BYTES) return;
   throw CLI::ValidationError(option, what + " would need " + MemoryText(bytes) +

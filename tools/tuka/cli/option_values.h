@@ -9,12 +9,9 @@
 #include <cstdint>
 #include <string>
 
-namespace tuka_tool {
+#include "io/memory_budget.h"
 
-// The memory a run may set aside for what its options make it hold (samples,
-// trials, rows): options that would take more are refused up front, naming
-// the option and the memory they would need.
-inline constexpr double MEMORY_BUDGET_BYTES = 4.0 * (1ull << 30);
+namespace tuka_tool {
 
 // A whole number from `min` to `max`, written as digits or in exponent form
 // ("4000", "1e8"). Throws CLI::ValidationError naming `option` otherwise.
@@ -38,11 +35,8 @@ CLI::Validator NumberFrom(double min, double max, const std::string& unit = "");
 CLI::Validator PositiveNumberUpTo(double max, const std::string& unit = "", double least = 0.0);
 
 // Throws CLI::ValidationError naming `option` when `bytes` exceeds
-// MEMORY_BUDGET_BYTES; `what` says what would take it ("2.5e+10 samples").
+// MEMORY_BUDGET_BYTES (io/memory_budget.h); `what` says what would take it ("2.5e+10 samples").
 void CheckMemoryBudget(const std::string& option, const std::string& what, double bytes);
-
-// "4.0 GiB", "512 MiB", "3e+14 GiB": a size for messages.
-std::string MemoryText(double bytes);
 
 // Refuses an empty file or directory name.
 CLI::Validator NonEmptyName();

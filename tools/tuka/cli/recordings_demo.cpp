@@ -76,7 +76,8 @@ std::string MeasureOne(OneSatelliteMeasurements& m, NoiseSettings& noise, const 
 
 }  // namespace
 
-std::string RecordingsDemo(const Scenario& scenario, const std::string& base, unsigned threads) {
+std::string RecordingsDemo(const Scenario& scenario, const std::string& base, unsigned threads,
+                           std::vector<OutputFile>& files) {
   Scenario truth = scenario;
   truth.noise.reset();
   const Scenario simulated = Simulate(truth);
@@ -101,10 +102,9 @@ std::string RecordingsDemo(const Scenario& scenario, const std::string& base, un
   measured.name += " (measured from recordings)";
   const FixOutcome fix = RunFixFor(measured, DEFAULT_WINDOW);
   const MapOutputs maps{"", "", base + "_from_recordings.svg", base + "_from_recordings.html"};
-  std::vector<OutputFile> files{{base + "_from_recordings.json", ScenarioJson(measured)}};
+  files.push_back({base + "_from_recordings.json", ScenarioJson(measured)});
   for (OutputFile& map : MapAndPageFiles(BuildMapScene(measured, fix.lines, &fix), measured, maps))
     files.push_back(std::move(map));
-  WriteFilesTogether(files);
   return "\nfrom the recordings in " + dir + "/\n" + text + FixTable(measured, fix) +
          "wrote      " + base + "_from_recordings.json, " + maps.svg + ", " + maps.html + "\n";
 }

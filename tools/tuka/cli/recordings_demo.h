@@ -3,15 +3,19 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "io/atomic_file.h"
 #include "scenario/scenario.h"
 
 namespace tuka_tool {
 
 // For an embedded scenario with truth: writes BASE-recordings/ (the SigMF
 // recordings of simulate --iq), measures them as tuka measure does, and
-// writes BASE_from_recordings.json and .svg (the measured scenario, noise
-// from the measured sigmas, and its map). Returns the table to print.
-std::string RecordingsDemo(const Scenario& scenario, const std::string& base, unsigned threads);
+// adds BASE_from_recordings.json, .svg and .html (the measured scenario,
+// noise from the measured sigmas, and its maps) to `files`, for the run's
+// all-or-none set. Returns the table to print.
+std::string RecordingsDemo(const Scenario& scenario, const std::string& base, unsigned threads,
+                           std::vector<OutputFile>& files);
 
 }  // namespace tuka_tool

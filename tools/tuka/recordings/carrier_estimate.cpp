@@ -7,6 +7,7 @@
 
 #include "io/format_text.h"
 #include "io/input_error.h"
+#include "io/memory_budget.h"
 #include "recordings/detection_threshold.h"
 #include "recordings/fft.h"
 #include "recordings/phase_sums.h"
@@ -30,6 +31,16 @@ CarrierEstimate EstimateCarrier(const IqSignal& signal, unsigned power, const st
     throw InputError(name + ": the span holds " + std::to_string(n) +
                      " samples; a carrier estimate needs at least 16 (a longer --duration)");
   const double rate = signal.sample_rate_hz;
+  // The M-th power (16 bytes a sample) and the padded periodogram's input
+  // and output (8 bytes each a bin), weighed before any is allocated.
+  const std::size_t bins = FastFftSize(4 * n);
+  const double bytes = 16.0 * static_cast<double>(n) + 16.0 * static_cast<double>(bins);
+  if (bytes > MEMORY_BUDGET_BYTES)
+    throw InputError(name +
+                     Format(": --duration: the carrier estimate of %zu samples would need "
+                            "%s of memory, more than the %s a run may take: measure a "
+                            "shorter span, or cut the carrier's band (--center, --bandwidth)",
+                            n, MemoryText(bytes).c_str(), MemoryText(MEMORY_BUDGET_BYTES).c_str()));
   std::vector<std::complex<double>> y(n);
   double total = 0.0;
   for (std::size_t i = 0; i < n; ++i) {
@@ -37,7 +48,7 @@ CarrierEstimate EstimateCarrier(const IqSignal& signal, unsigned power, const st
     total += std::norm(y[i]);
   }
   // Coarse: the periodogram, four times zero-padded.
-  const FftPlan plan(FastFftSize(4 * n), threads);
+  const FftPlan plan(bins, threads);
   const std::size_t m = plan.Size();
   std::vector<std::complex<float>> in(m), out(m);
   for (std::size_t i = 0; i < n; ++i) in[i] = std::complex<float>(y[i]);

@@ -55,7 +55,8 @@ Recording ParseSigmfMeta(const std::string& meta_path, const std::string& text) 
   Recording recording;
   recording.name = meta_path;
   const auto type = global->find("core:datatype");
-  if (type == global->end() || !type->is_string()) Fail(meta_path, "core:datatype", "missing");
+  if (type == global->end() || !type->is_string())
+    Fail(meta_path, "core:datatype", "missing or not a string");
   const auto format = ParseSampleFormat(type->get<std::string>());
   if (!format)
     Fail(meta_path, "core:datatype",

@@ -11,6 +11,8 @@ namespace {
 constexpr std::uint64_t kBlock = 512;
 // Longer names than any file system takes are a damaged header.
 constexpr std::uint64_t kMaxLongName = 65536;
+// No size given by a PAX header.
+constexpr std::uint64_t kNoSize = ~std::uint64_t{0};
 
 std::string Field(const unsigned char* header, std::size_t at, std::size_t length) {
   std::size_t n = 0;
@@ -65,26 +67,35 @@ bool ChecksumMatches(const unsigned char* header, std::uint64_t stored) {
   return stored == unsigned_sum || static_cast<std::int64_t>(stored) == signed_sum;
 }
 
-// The "path" record of a PAX extended header: records "LEN key=value\n".
-std::optional<std::string> PaxPath(const std::string& records) {
+// The records of a PAX extended header ("LEN key=value\n" each) that name
+// the next member's path and size (set only when given); false when the
+// records are malformed.
+bool ReadPaxRecords(const std::string& records, std::optional<std::string>& path,
+                    std::uint64_t& size) {
   std::size_t at = 0;
-  std::optional<std::string> path;
   while (at < records.size()) {
     const std::size_t space = records.find(' ', at);
-    if (space == std::string::npos) return std::nullopt;
+    if (space == std::string::npos) return false;
     std::size_t length = 0;
     for (std::size_t i = at; i < space; ++i) {
-      if (records[i] < '0' || records[i] > '9' || length > records.size()) return std::nullopt;
+      if (records[i] < '0' || records[i] > '9' || length > records.size()) return false;
       length = length * 10 + static_cast<std::size_t>(records[i] - '0');
     }
     if (length <= space - at + 1 || at + length > records.size() ||
         records[at + length - 1] != '\n')
-      return std::nullopt;
+      return false;
     const std::string record = records.substr(space + 1, at + length - space - 2);
     if (record.compare(0, 5, "path=") == 0) path = record.substr(5);
+    if (record.compare(0, 5, "size=") == 0) {
+      const std::string digits = record.substr(5);
+      if (digits.empty() || digits.size() > 19 ||
+          digits.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+      size = std::stoull(digits);
+    }
     at += length;
   }
-  return path;
+  return true;
 }
 
 }  // namespace
@@ -93,6 +104,7 @@ std::vector<TarMember> ListTarMembers(const DataFile& archive, const std::string
   std::vector<TarMember> members;
   const std::uint64_t size = archive.Size();
   std::optional<std::string> long_name;  // from a GNU 'L' or PAX 'x' header, for the next member
+  std::uint64_t long_size = kNoSize;     // from a PAX 'x' header, for the next member
   std::uint64_t at = 0;
   unsigned char header[kBlock];
   const auto fail = [&path, &at](const std::string& what) {
@@ -109,29 +121,28 @@ std::vector<TarMember> ListTarMembers(const DataFile& archive, const std::string
     const std::optional<std::uint64_t> member_size = Number(header, 124, 12);
     if (!member_size) throw fail("has a size that is no number");
     TarMember member;
-    member.size = *member_size;
+    const char type = static_cast<char>(header[156]);
+    const bool extension = type == 'L' || type == 'x';
+    member.size = extension || long_size == kNoSize ? *member_size : long_size;
     member.offset = at + kBlock;
     const std::string prefix = Field(header, 345, 155);
     member.name = Field(header, 0, 100);
     if (!prefix.empty()) member.name = prefix + "/" + member.name;
+    if (!extension && long_name) member.name = *long_name;
     if (member.size > size - member.offset)
       throw InputError(path + ": truncated archive: member " + member.name + " runs past the end");
-    const char type = static_cast<char>(header[156]);
-    if (type == 'L' || type == 'x') {
+    if (extension) {
       if (member.size > kMaxLongName) throw fail("holds a long name of over 64 KiB");
       std::string text(static_cast<std::size_t>(member.size), '\0');
       archive.Read(member.offset, text.size(), reinterpret_cast<unsigned char*>(&text[0]));
       if (type == 'L') {
         long_name = text.substr(0, text.find('\0'));
-      } else {
-        const std::optional<std::string> pax = PaxPath(text);
-        if (!pax && text.find("path=") != std::string::npos)
-          throw fail("holds PAX records that cannot be read");
-        if (pax) long_name = pax;
+      } else if (!ReadPaxRecords(text, long_name, long_size)) {
+        throw fail("holds PAX records that cannot be read");
       }
     } else {
-      if (long_name) member.name = *long_name;
       long_name.reset();
+      long_size = kNoSize;
       if (type == '0' || type == '\0' || type == '7') members.push_back(member);
     }
     at = member.offset + (member.size + kBlock - 1) / kBlock * kBlock;
