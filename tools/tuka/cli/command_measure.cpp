@@ -32,6 +32,7 @@ struct MeasureArguments {
   bool carrier = false;
   unsigned power = 1;
   std::optional<double> center_hz, bandwidth_hz, max_delay_s, max_doppler_hz, duration_s;
+  double max_doppler_rate_hz_s = 0.0;
   double start_s = 0.0;
   bool resample = false, json = false;
   std::string svg, scenario, as;
@@ -128,8 +129,8 @@ int RunDifference(const MeasureArguments& a) {
                               first.sample_rate_hz));
     }
   }
-  DifferenceRequest request{a.recordings[0], a.recordings[1], a.max_delay_s, a.max_doppler_hz,
-                            a.threads};
+  DifferenceRequest request{a.recordings[0],  a.recordings[1], a.max_delay_s,
+                            a.max_doppler_hz, a.threads,       a.max_doppler_rate_hz_s};
   DifferenceMeasurement m = MeasureDifference(first, second, request);
   if (a.center_hz)
     m.corrections.insert(m.corrections.begin(),
@@ -211,6 +212,12 @@ Command AddMeasureCommand(CLI::App& tuka) {
       ->check(CLI::PositiveNumber);
   measure->add_option("--max-doppler", a->max_doppler_hz, "Doppler range searched, +- (Hz)")
       ->type_name("HZ")
+      ->check(CLI::PositiveNumber);
+  measure
+      ->add_option("--max-doppler-rate", a->max_doppler_rate_hz_s,
+                   "Doppler rate searched, +- (Hz/s); the fdoa is then the middle's and the JSON "
+                   "gives fdoaRate")
+      ->type_name("HZ_PER_S")
       ->check(CLI::PositiveNumber);
   measure->add_option("--start", a->start_s, "Span: from this many seconds into each recording")
       ->type_name("S");

@@ -324,7 +324,7 @@ CafPeak RefineCafPeak(const CafRefineRequest& r) {
   const double band_time =
       static_cast<double>(r.count) * static_cast<double>(band_bins) / static_cast<double>(m);
   const std::size_t blocks = std::clamp<std::size_t>(static_cast<std::size_t>(band_time / 4), 8,
-                                                     std::min<std::size_t>(4096, r.count));
+                                                     std::min<std::size_t>(1024, r.count));
   const TimeBlocks time_blocks = SumTimeBlocks(w, blocks, doppler);
   if (r.max_doppler_rate_hz_s > 0) {
     const auto [searched_rate, correction_hz] = SearchRate(time_blocks, r.max_doppler_rate_hz_s);
@@ -341,13 +341,17 @@ CafPeak RefineCafPeak(const CafRefineRequest& r) {
   } else {
     const std::vector<ComplexD> sums = Dechirped(time_blocks, 0.0, 0.0);
     peak.doppler_spread_sigma_hz = FitPhasePolynomial(sums, time_blocks.radians, 1).sigma1;
-    const PhasePolynomialFit drift = FitPhasePolynomial(sums, time_blocks.radians, 2);
-    peak.doppler_rate_hz_s = 4 * kPi * drift.theta2;
+    // The rate the products show, searched over what turns the span's
+    // ends by up to 16 cycles, fitted.
+    const double span_s = time_blocks.block_s * static_cast<double>(blocks);
+    const auto [searched_rate, correction_hz] = SearchRate(time_blocks, 128 / (span_s * span_s));
+    const PhasePolynomialFit drift = FitPhasePolynomial(
+        Dechirped(time_blocks, correction_hz, searched_rate), time_blocks.radians, 2);
+    peak.doppler_rate_hz_s = searched_rate + 4 * kPi * drift.theta2;
     peak.doppler_rate_sigma_hz_s = 4 * kPi * drift.sigma2;
   }
   peak.correlation =
       e1 > 0 && e2 > 0 ? std::min(1.0, std::abs(peak.value) / std::sqrt(e1 * e2)) : 0.0;
-
   RefineLag(w, lag, doppler, 0);  // leaves the cross-spectrum in w.weights
   const std::vector<ComplexD> aligned = AlignedCrossSpectrum(w, lag, LagSums(w, lag).s0);
   const SpectrumMoments moments = Moments(aligned, mask, r.sample_rate_hz);

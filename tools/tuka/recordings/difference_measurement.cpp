@@ -182,18 +182,23 @@ void Judge(DifferenceMeasurement& m, const DifferenceRequest& request) {
   m.tdoa_unresolved = Unresolved(s.lag_profile, peak_q, 1 / m.sample_rate_hz, m.max_delay_s, 0.0,
                                  m.tdoa_s, m.bounds.sigma_delay_s, "s", "--max-delay",
                                  static_cast<std::size_t>(m.sample_rate_hz / m.noise_bandwidth_hz));
-  m.fdoa_unresolved =
-      Unresolved(s.doppler_profile, peak_b, s.doppler_step_hz, m.max_doppler_hz, 0.0, -m.fdoa_hz,
-                 m.bounds.sigma_doppler_hz, "Hz", "--max-doppler",
-                 static_cast<std::size_t>(1 / (m.integration_s * s.doppler_step_hz)));
+  // A drifting Doppler smears the peak over the frequencies it sweeps.
+  const double sweep_hz = 1 / m.integration_s + std::abs(m.fdoa_rate_hz_s) * m.integration_s;
+  m.fdoa_unresolved = Unresolved(s.doppler_profile, peak_b, s.doppler_step_hz, m.max_doppler_hz,
+                                 0.0, -m.fdoa_hz, m.bounds.sigma_doppler_hz, "Hz", "--max-doppler",
+                                 static_cast<std::size_t>(sweep_hz / s.doppler_step_hz));
   const double rate = m.fdoa_rate_hz_s;
-  if (!m.rate_searched && std::abs(rate) > 5 * m.fdoa_rate_sigma_hz_s)
+  if (!m.rate_searched && std::abs(rate) > 5 * m.fdoa_rate_sigma_hz_s) {
+    // The surface's peak then lies anywhere in the sweep.
+    m.bounds.sigma_doppler_hz =
+        std::hypot(m.bounds.sigma_doppler_hz, std::abs(rate) * m.integration_s / std::sqrt(12.0));
     m.warnings.push_back(Format(
         "the fdoa drifts by %+.3g Hz/s (%.0f sigma) over the %.3g s integrated: the fdoa is the "
         "middle's, its sigma grown by the drift; search the rate with --max-doppler-rate %.2g, "
         "or keep --duration under %.2g s",
         rate, std::abs(rate) / m.fdoa_rate_sigma_hz_s, m.integration_s, 2 * std::abs(rate),
         0.5 / std::sqrt(std::abs(rate))));
+  }
   (void)request;
 }
 

@@ -25,6 +25,7 @@ struct SyntheticPath {
   double delay_s = 0.0;
   double doppler_hz = 0.0;
   double phase_rad = 0.0;
+  double doppler_rate_hz_s = 0.0;  // the Doppler is doppler_hz + rate t at the scene's instant t
 };
 
 // Adds the carrier through the path to `samples` (rate sample_rate_hz, tuned
