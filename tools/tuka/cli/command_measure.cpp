@@ -14,6 +14,7 @@
 #include "io/format_text.h"
 #include "io/input_error.h"
 #include "io/output_target.h"
+#include "io/progress_bar.h"
 #include "io/read_text_file.h"
 #include "io/standard_streams.h"
 #include "recordings/ambiguity_svg.h"
@@ -33,6 +34,7 @@ struct MeasureArguments {
   unsigned power = 1;
   std::optional<double> center_hz, bandwidth_hz, max_delay_s, max_doppler_hz, duration_s;
   double max_doppler_rate_hz_s = 0.0;
+  double max_memory_mb = 0.0;
   double start_s = 0.0;
   bool resample = false, json = false;
   std::string svg, scenario, as;
@@ -131,7 +133,14 @@ int RunDifference(const MeasureArguments& a) {
   }
   DifferenceRequest request{a.recordings[0],  a.recordings[1], a.max_delay_s,
                             a.max_doppler_hz, a.threads,       a.max_doppler_rate_hz_s};
+  request.max_memory_bytes = static_cast<std::size_t>(a.max_memory_mb * 1e6);
+  std::unique_ptr<ProgressBar> bar;
+  request.progress = [&bar](std::size_t done, std::size_t total) {
+    if (!bar) bar = std::make_unique<ProgressBar>(total, "blocks of lags");
+    bar->Show(done);
+  };
   DifferenceMeasurement m = MeasureDifference(first, second, request);
+  bar.reset();
   if (a.center_hz)
     m.corrections.insert(m.corrections.begin(),
                          Format("both mixed from their own centre frequencies (%.3f and %.3f Hz, "
@@ -218,6 +227,12 @@ Command AddMeasureCommand(CLI::App& tuka) {
                    "Doppler rate searched, +- (Hz/s); the fdoa is then the middle's and the JSON "
                    "gives fdoaRate")
       ->type_name("HZ_PER_S")
+      ->check(CLI::PositiveNumber);
+  measure
+      ->add_option("--max-memory", a->max_memory_mb,
+                   "Memory the measurement may take (MB): the search plans within it, and is "
+                   "refused past it")
+      ->type_name("MB")
       ->check(CLI::PositiveNumber);
   measure->add_option("--start", a->start_s, "Span: from this many seconds into each recording")
       ->type_name("S");

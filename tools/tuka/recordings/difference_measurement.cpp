@@ -35,7 +35,7 @@ std::vector<std::complex<float>> Turned(const IqSignal& first, std::size_t begin
 
 }  // namespace
 
-double DefaultMaxDelay(double duration_s) { return std::min(duration_s / 8, 0.025); }
+double DefaultMaxDelay(double duration_s) { return std::min(duration_s / 5, 0.040); }
 double DefaultMaxDoppler(double sample_rate_hz) { return std::min(sample_rate_hz / 8, 1000.0); }
 
 namespace {
@@ -61,11 +61,9 @@ void TakeOffsets(const IqSignal& first, const IqSignal& second, DifferenceMeasur
   }
 }
 
-// The lags that cover +-max_delay (tau = lag / rate + time offset) and the
-// first recording's samples that every one of them pairs with the second's.
+// The lags that cover +-max_delay (tau = lag / rate + time offset).
 struct SearchSpan {
-  std::ptrdiff_t lag_min = 0, lag_max = 0, begin = 0;
-  std::size_t count = 0;
+  std::ptrdiff_t lag_min = 0, lag_max = 0;
 };
 
 SearchSpan SpanFor(const IqSignal& first, const IqSignal& second, const DifferenceMeasurement& m,
@@ -76,17 +74,50 @@ SearchSpan SpanFor(const IqSignal& first, const IqSignal& second, const Differen
   s.lag_max = static_cast<std::ptrdiff_t>(std::floor((m.max_delay_s - m.time_offset_s) * rate));
   const auto n1 = static_cast<std::ptrdiff_t>(first.samples.size());
   const auto n2 = static_cast<std::ptrdiff_t>(second.samples.size());
-  s.begin = std::max<std::ptrdiff_t>(0, -s.lag_min);
-  const std::ptrdiff_t end = std::min<std::ptrdiff_t>(n1, n2 - s.lag_max);
+  // The samples that every lag shares must hold the range's width.
+  const std::ptrdiff_t shared =
+      std::min<std::ptrdiff_t>(n1, n2 - s.lag_max) - std::max<std::ptrdiff_t>(0, -s.lag_min);
   const std::ptrdiff_t width = s.lag_max - s.lag_min + 1;
-  if (s.lag_max < s.lag_min || end - s.begin < width || end - s.begin < 64)
+  if (s.lag_max < s.lag_min || shared < width || shared < 64)
     throw InputError(
         Pair(request) +
         Format(": the recordings do not overlap enough for the delay range +-%.6g s "
-               "(every delay needs a common span at least as long as the range is wide)",
+               "(every delay needs a common span at least as long as the range is wide): "
+               "give a smaller --max-delay or longer recordings",
                m.max_delay_s));
-  s.count = static_cast<std::size_t>(end - s.begin);
   return s;
+}
+
+// The samples of the first that the second holds at a lag.
+struct Overlap {
+  std::size_t begin = 0, count = 0;
+};
+
+Overlap OverlapAt(std::ptrdiff_t lag, std::size_t n1, std::size_t n2) {
+  const std::ptrdiff_t begin = std::max<std::ptrdiff_t>(0, -lag);
+  const std::ptrdiff_t end = std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(n1),
+                                                      static_cast<std::ptrdiff_t>(n2) - lag);
+  return {static_cast<std::size_t>(begin),
+          static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, end - begin))};
+}
+
+// The memory the search's correlations may take within the budget, after
+// the recordings, the first's turned copy and the refinement's buffers
+// (about 100 bytes a sample).
+std::size_t SearchMemory(const IqSignal& first, const IqSignal& second,
+                         const DifferenceRequest& request, std::size_t least_bytes) {
+  if (request.max_memory_bytes == 0) return std::size_t{256} << 20;
+  const std::size_t n1 = first.samples.size(), n2 = second.samples.size();
+  const double fixed = 8.0 * static_cast<double>(2 * n1 + n2) + 100.0 * static_cast<double>(n1);
+  const double left = static_cast<double>(request.max_memory_bytes) - fixed;
+  if (left < static_cast<double>(least_bytes))
+    throw InputError(Pair(request) +
+                     Format(": --max-memory %.0f MB is too small: the recordings and the "
+                            "refinement need %.0f MB and the search at least %.1f MB more; give "
+                            "more, or a shorter --duration (or --center and --bandwidth)",
+                            static_cast<double>(request.max_memory_bytes) / 1e6, fixed / 1e6,
+                            static_cast<double>(least_bytes) / 1e6));
+  return static_cast<std::size_t>(left);
 }
 
 // The figures from the refined peak: the conventions' signs, the bounds,
@@ -218,16 +249,18 @@ DifferenceMeasurement MeasureDifference(const IqSignal& first, const IqSignal& s
   m.max_delay_s = request.max_delay_s.value_or(DefaultMaxDelay(shorter_s));
   m.max_doppler_hz = request.max_doppler_hz.value_or(DefaultMaxDoppler(rate));
   const SearchSpan span = SpanFor(first, second, m, request);
-  m.integration_s = static_cast<double>(span.count) / rate;
   m.lag_min = span.lag_min;
 
   // nu = baseband Doppler + frequency offset: centre the search on -offset.
   const double base_hz = -m.frequency_offset_hz;
-  const std::vector<std::complex<float>> x1 =
-      Turned(first, static_cast<std::size_t>(span.begin), span.count, base_hz);
-  CafSearchRequest search{
-      x1.data(),    span.count,   second.samples.data(), span.begin, second.samples.size(),
-      span.lag_min, span.lag_max, m.max_doppler_hz,      rate,       request.threads};
+  const std::size_t n1 = first.samples.size(), n2 = second.samples.size();
+  const std::vector<std::complex<float>> x1 = Turned(first, 0, n1, base_hz);
+  CafSearchRequest search{x1.data(),    n1,           second.samples.data(), 0,    n2,
+                          span.lag_min, span.lag_max, m.max_doppler_hz,      rate, request.threads};
+  const std::size_t segments = n1 / CafSegmentLength(rate, m.max_doppler_hz, n1);
+  search.memory_bytes =
+      SearchMemory(first, second, request, 8 * std::max<std::size_t>(1, segments));
+  search.progress = request.progress;
   m.surface = SearchCrossAmbiguity(search);
   const double peak_to_noise = m.surface.peak_power / m.surface.noise_power;
   if (!(peak_to_noise > DetectionOutputSnr(m.surface.cells)))
@@ -240,17 +273,21 @@ DifferenceMeasurement MeasureDifference(const IqSignal& first, const IqSignal& s
                             10 * std::log10(DetectionOutputSnr(m.surface.cells)), m.surface.cells,
                             m.max_delay_s, m.max_doppler_hz));
 
-  const CafRefineRequest refine{x1.data(),
-                                second.samples.data() + span.begin + m.surface.peak_lag,
-                                span.count,
-                                m.surface.lag_offset,
-                                m.surface.peak_doppler_hz + m.surface.doppler_offset_hz,
-                                rate,
-                                request.max_doppler_rate_hz_s,
-                                request.threads};
+  // All the samples the two share at the peak's lag.
+  const Overlap overlap = OverlapAt(m.surface.peak_lag, n1, n2);
+  m.integration_s = static_cast<double>(overlap.count) / rate;
+  const CafRefineRequest refine{
+      x1.data() + overlap.begin,
+      second.samples.data() + static_cast<std::ptrdiff_t>(overlap.begin) + m.surface.peak_lag,
+      overlap.count,
+      m.surface.lag_offset,
+      m.surface.peak_doppler_hz + m.surface.doppler_offset_hz,
+      rate,
+      request.max_doppler_rate_hz_s,
+      request.threads};
   m.rate_searched = request.max_doppler_rate_hz_s > 0;
   m.fdoa_instant_s =
-      (static_cast<double>(span.begin) + 0.5 * static_cast<double>(span.count)) / rate;
+      (static_cast<double>(overlap.begin) + 0.5 * static_cast<double>(overlap.count)) / rate;
   TakePeak(RefineCafPeak(refine), base_hz, m);
   Judge(m, request);
   return m;
