@@ -87,3 +87,11 @@ tuka_run(help_measure EXIT 0 ARGS measure --help STDOUT "Example:\n +tuka measur
 # The demo from recordings to map: the recordings' fixes near the truth.
 tuka_run(demo_recordings EXIT 0 ARGS demo --out ${TUKA_WORK}/demo_recordings --recordings --threads 4
   STDOUT "from the recordings in [^\n]*two_satellites-recordings/\nmeasured   tdoaTarget 1\\.4733[0-9]+e-04 s .*fix1 +10[34]\\.[0-9]+ +2[12]\\.[0-9]+ .*from the recordings in [^\n]*one_satellite-recordings/.*fix[12] +115\\.0000")
+# Raw files' options: once for all the recordings or once for each.
+tuka_run(measure_raw_options_per_recording EXIT 2
+  ARGS measure ${TUKA_BAD_IQ}/noise.ci8 ${TUKA_BAD_IQ}/noise.ci8 --type ci8
+       --rate 1e6 --rate 1e6 --rate 1e6
+  STDERR "--rate: give it once for all the recordings or once for each \\(2\\)")
+tuka_run(measure_max_memory_too_small EXIT 1
+  ARGS measure ${TUKA_IQ2}/sat1 ${TUKA_IQ2}/sat2 --center 3.9e9 --bandwidth 200e3 --max-memory 1
+  STDERR "sat2[^\n]*: --max-memory 1 MB is too small")

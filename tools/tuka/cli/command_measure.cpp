@@ -38,25 +38,44 @@ struct MeasureArguments {
   double start_s = 0.0;
   bool resample = false, json = false;
   std::string svg, scenario, as;
-  // Raw files.
-  std::optional<double> rate_hz, center_frequency_hz;
-  std::string type = "cf32_le", start_time;
+  // Raw files: once for all the recordings, or once for each in order.
+  std::vector<double> rate_hz, center_frequency_hz;
+  std::vector<std::string> start_time;
+  std::string type = "cf32_le";
   unsigned threads = 1;
 };
 
-std::optional<RawRecordingOptions> RawOptions(const MeasureArguments& a) {
-  if (!a.rate_hz) return std::nullopt;
-  RawRecordingOptions raw{a.type, *a.rate_hz, a.center_frequency_hz, std::nullopt};
-  if (!a.start_time.empty()) {
-    raw.start_time = ParseUtcInstant(a.start_time);
+// The raw-file option for recording k: given once for all, or once each.
+template <typename T>
+std::optional<T> ForRecording(const std::vector<T>& values, std::size_t k, std::size_t recordings,
+                              const char* option) {
+  if (values.empty()) return std::nullopt;
+  if (values.size() == 1) return values[0];
+  if (values.size() != recordings)
+    throw CLI::ValidationError(option, "give it once for all the recordings or once for each (" +
+                                           std::to_string(recordings) + ")");
+  return values[k];
+}
+
+std::optional<RawRecordingOptions> RawOptions(const MeasureArguments& a, std::size_t k) {
+  const std::size_t n = a.recordings.size();
+  const std::optional<double> rate = ForRecording(a.rate_hz, k, n, "--rate");
+  const std::optional<double> centre =
+      ForRecording(a.center_frequency_hz, k, n, "--center-frequency");
+  const std::optional<std::string> start = ForRecording(a.start_time, k, n, "--start-time");
+  if (!rate) return std::nullopt;
+  RawRecordingOptions raw{a.type, *rate, centre, std::nullopt};
+  if (start) {
+    raw.start_time = ParseUtcInstant(*start);
     if (!raw.start_time)
-      throw CLI::ValidationError("--start-time", "not an RFC 3339 UTC instant: " + a.start_time);
+      throw CLI::ValidationError("--start-time", "not an RFC 3339 UTC instant: " + *start);
   }
   return raw;
 }
 
-IqSignal ReadSignal(const std::string& path, const MeasureArguments& a, double& tuned_hz) {
-  CarrierRequest request{RawOptions(a), {a.start_s, a.duration_s}, std::nullopt, a.threads};
+IqSignal ReadSignal(std::size_t k, const MeasureArguments& a, double& tuned_hz) {
+  const std::string& path = a.recordings[k];
+  CarrierRequest request{RawOptions(a, k), {a.start_s, a.duration_s}, std::nullopt, a.threads};
   if (a.center_hz) request.channel = ChannelRequest{*a.center_hz, *a.bandwidth_hz};
   return ReadCarrier(path, request, tuned_hz);
 }
@@ -94,10 +113,11 @@ void RefuseBelowThreshold(bool below, const MeasureArguments& a) {
 
 int RunCarriers(const MeasureArguments& a) {
   std::vector<NamedCarrier> carriers;
-  for (const std::string& path : a.recordings) {
+  for (std::size_t k = 0; k < a.recordings.size(); ++k) {
+    const std::string& path = a.recordings[k];
     double tuned_hz = 0;
     carriers.push_back(
-        {path, EstimateCarrier(ReadSignal(path, a, tuned_hz), a.power, path, a.threads)});
+        {path, EstimateCarrier(ReadSignal(k, a, tuned_hz), a.power, path, a.threads)});
   }
   bool below = false;
   for (const NamedCarrier& c : carriers) below = below || c.estimate.below_threshold;
@@ -120,8 +140,8 @@ int RunCarriers(const MeasureArguments& a) {
 
 int RunDifference(const MeasureArguments& a) {
   double tuned1 = 0, tuned2 = 0;
-  const IqSignal first = ReadSignal(a.recordings[0], a, tuned1);
-  IqSignal second = ReadSignal(a.recordings[1], a, tuned2);
+  const IqSignal first = ReadSignal(0, a, tuned1);
+  IqSignal second = ReadSignal(1, a, tuned2);
   if (a.resample && second.sample_rate_hz != first.sample_rate_hz) {
     try {
       second = Resample(second, first.sample_rate_hz, a.threads);
@@ -148,7 +168,14 @@ int RunDifference(const MeasureArguments& a) {
                                 tuned1, tuned2, tuned2 - tuned1, *a.center_hz));
   if (a.resample && first.sample_rate_hz != second.sample_rate_hz)
     m.corrections.push_back("second resampled to the first's sample rate");
-  RefuseBelowThreshold(m.below_threshold, a);
+  if (m.below_threshold && !a.scenario.empty())
+    throw InputError(
+        a.scenario +
+        Format(": not written: the measurement is below the threshold SNR, where its sigmas do "
+               "not hold (found: tdoa %+.9g s sigma %.3g s, fdoa %+.6g Hz sigma %.3g Hz, output "
+               "SNR %.1f dB < %.1f dB): integrate longer (--duration) or narrow the range searched",
+               m.tdoa_s, m.bounds.sigma_delay_s, m.fdoa_hz, m.bounds.sigma_doppler_hz,
+               m.output_snr_db, m.threshold_output_snr_db));
   for (const std::string* why : {&m.tdoa_unresolved, &m.fdoa_unresolved})
     if (!why->empty() && !a.scenario.empty())
       throw InputError(a.scenario + ": not written: the " +
@@ -184,7 +211,7 @@ void CheckMeasureArguments(const MeasureArguments& a) {
         "RECORDING", a.carrier ? "at least one recording" : "two recordings: FIRST SECOND");
   if (!a.as.empty() && (a.as == "epochs") != a.carrier)
     throw CLI::ValidationError("--as", "epochs with --carrier; target or reference without");
-  RawOptions(a);
+  for (std::size_t k = 0; k < a.recordings.size(); ++k) RawOptions(a, k);
 }
 
 int RunMeasureCommand(const MeasureArguments& a) {
@@ -246,12 +273,26 @@ Command AddMeasureCommand(CLI::App& tuka) {
       ->type_name("FILE");
   measure->add_option("--as", a->as, "Which measurement it is")
       ->check(CLI::IsMember({"target", "reference", "epochs"}));
-  measure->add_option("--rate", a->rate_hz, "Raw files: sample rate (S/s)")
+  // Once for all the recordings, or repeated once for each in order.
+  measure->add_option("--rate", a->rate_hz, "Raw files: sample rate (S/s), once or once for each")
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
       ->check(CLI::PositiveNumber);
   measure->add_option("--type", a->type, "Raw files: cf32_le, ci16_le, ci8 or cu8")
       ->capture_default_str();
-  measure->add_option("--center-frequency", a->center_frequency_hz, "Raw files: tuning (Hz)");
-  measure->add_option("--start-time", a->start_time, "Raw files: first sample's UTC instant");
+  measure
+      ->add_option("--center-frequency", a->center_frequency_hz,
+                   "Raw files: tuning (Hz), once or once for each")
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  measure
+      ->add_option("--start-time", a->start_time,
+                   "Raw files: first sample's UTC instant, once or once for each")
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   AddThreadsOption(*measure, a->threads);
   measure->callback([a] { CheckMeasureArguments(*a); });
   measure->footer(

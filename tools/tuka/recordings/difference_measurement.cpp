@@ -50,6 +50,9 @@ void TakeOffsets(const IqSignal& first, const IqSignal& second, DifferenceMeasur
         m.time_offset_s));
   } else {
     m.corrections.push_back("tdoa counted from the first samples (no core:datetime in both)");
+    m.warnings.push_back(
+        "no first-sample instant for both: an offset between the recordings' starts is in the "
+        "tdoa; give core:datetime, or --start-time for each raw file");
   }
   if (first.center_frequency_known && second.center_frequency_known) {
     m.frequency_offset_hz = second.center_frequency_hz - first.center_frequency_hz;
@@ -58,6 +61,9 @@ void TakeOffsets(const IqSignal& first, const IqSignal& second, DifferenceMeasur
                m.frequency_offset_hz));
   } else {
     m.corrections.push_back("fdoa counted from the samples' 0 Hz (no centre frequency in both)");
+    m.warnings.push_back(
+        "no centre frequency for both: a tuning offset between the receivers is in the fdoa; "
+        "give core:frequency, or --center-frequency for each raw file");
   }
 }
 
