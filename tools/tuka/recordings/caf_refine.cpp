@@ -181,7 +181,7 @@ SpectrumMoments Moments(const std::vector<ComplexD>& aligned, const std::vector<
 // The fit of a phase ramp to the kept bins: the delay's sigma from their
 // spread.
 PhasePolynomialFit DelayFit(const std::vector<ComplexD>& aligned, const std::vector<char>& mask,
-                            double centroid_rad_s, double sample_rate_hz) {
+                            double centroid_rad_s, double sample_rate_hz, unsigned threads) {
   const std::size_t m = aligned.size();
   std::vector<ComplexD> values;
   std::vector<double> x;
@@ -191,7 +191,7 @@ PhasePolynomialFit DelayFit(const std::vector<ComplexD>& aligned, const std::vec
     x.push_back(2 * kPi * SignedBin(k, m) * sample_rate_hz / static_cast<double>(m) -
                 centroid_rad_s);
   }
-  return FitPhasePolynomial(values, x, 1);
+  return FitPhasePolynomial(values, x, 1, threads);
 }
 
 // The products in w.weights (count of them) summed over time blocks at the
@@ -358,7 +358,7 @@ CafPeak RefineCafPeak(const CafRefineRequest& r) {
   peak.rms_bandwidth_rad_s = moments.rms_bandwidth_rad_s;
   peak.centroid_hz = moments.centroid_rad_s / (2 * kPi);
   const PhasePolynomialFit delay =
-      DelayFit(aligned, mask, moments.centroid_rad_s, r.sample_rate_hz);
+      DelayFit(aligned, mask, moments.centroid_rad_s, r.sample_rate_hz, r.threads);
   peak.delay_spread_sigma_s = delay.sigma1;
 
   peak.transforms = w.transforms;
