@@ -173,7 +173,7 @@ void TakePeak(const CafPeak& peak, double base_hz, DifferenceMeasurement& m) {
 // is noise on the lobe).
 std::string Unresolved(const std::vector<float>& cut, std::size_t peak, double step, double range,
                        double centre, double value, double sigma, const char* unit,
-                       const char* widen, std::size_t lobe_cells) {
+                       const char* widen, std::size_t lobe_cells, double& next_peak) {
   PeakLobe lobe = LobeAround(cut, peak);
   lobe.first = std::min(lobe.first, peak - std::min(peak, lobe_cells));
   lobe.last = std::max(lobe.last, std::min(cut.size() - 1, peak + lobe_cells));
@@ -182,6 +182,7 @@ std::string Unresolved(const std::vector<float>& cut, std::size_t peak, double s
     if ((i < lobe.first || i > lobe.last) &&
         (lobe.beyond == cut.size() || cut[i] > cut[lobe.beyond]))
       lobe.beyond = i;
+  next_peak = lobe.beyond < cut.size() ? static_cast<double>(cut[lobe.beyond]) : 0.0;
   if (lobe.first == 0 && lobe.last + 1 == cut.size())
     return Format(
         "its peak's lobe fills the range searched (+-%.6g %s): a tone or a band too "
@@ -216,14 +217,20 @@ void Judge(DifferenceMeasurement& m, const DifferenceRequest& request) {
   std::size_t peak_b = 0;
   for (std::size_t b = 0; b < s.doppler_hz.size(); ++b)
     if (s.doppler_hz[b] == s.peak_doppler_hz) peak_b = b;
-  m.tdoa_unresolved = Unresolved(s.lag_profile, peak_q, 1 / m.sample_rate_hz, m.max_delay_s, 0.0,
-                                 m.tdoa_s, m.bounds.sigma_delay_s, "s", "--max-delay",
-                                 static_cast<std::size_t>(m.sample_rate_hz / m.noise_bandwidth_hz));
+  double next_lag = 0, next_doppler = 0;
+  m.tdoa_unresolved =
+      Unresolved(s.lag_profile, peak_q, 1 / m.sample_rate_hz, m.max_delay_s, 0.0, m.tdoa_s,
+                 m.bounds.sigma_delay_s, "s", "--max-delay",
+                 static_cast<std::size_t>(m.sample_rate_hz / m.noise_bandwidth_hz), next_lag);
   // A drifting Doppler smears the peak over the frequencies it sweeps.
   const double sweep_hz = 1 / m.integration_s + std::abs(m.fdoa_rate_hz_s) * m.integration_s;
-  m.fdoa_unresolved = Unresolved(s.doppler_profile, peak_b, s.doppler_step_hz, m.max_doppler_hz,
-                                 0.0, -m.fdoa_hz, m.bounds.sigma_doppler_hz, "Hz", "--max-doppler",
-                                 static_cast<std::size_t>(sweep_hz / s.doppler_step_hz));
+  m.fdoa_unresolved =
+      Unresolved(s.doppler_profile, peak_b, s.doppler_step_hz, m.max_doppler_hz, 0.0, -m.fdoa_hz,
+                 m.bounds.sigma_doppler_hz, "Hz", "--max-doppler",
+                 static_cast<std::size_t>(sweep_hz / s.doppler_step_hz), next_doppler);
+  // The peak over the next one beyond its lobe on either cut.
+  const double next = std::max(next_lag, next_doppler);
+  m.peak_ratio_db = 10 * std::log10(s.peak_power / (next > 0 ? next : s.noise_power));
   const double rate = m.fdoa_rate_hz_s;
   if (!m.rate_searched && std::abs(rate) > 5 * m.fdoa_rate_sigma_hz_s) {
     // The surface's peak then lies anywhere in the sweep.
