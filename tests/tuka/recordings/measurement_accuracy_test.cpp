@@ -89,11 +89,11 @@ TEST(MeasurementAccuracy, ADopplerRateIsFoundOrSaid) {
     const int trials = c.searched_hz_s > 0 ? 16 : 2;
     for (int t = 0; t < trials; ++t) {
       PairSetup s;
-      s.rate_hz = 1e4;
-      s.samples = 100000;  // 10 s
-      s.symbol_rate_hz = 2e3;
-      s.carrier_hz = 1.5e3;
-      s.cn0_db_hz = 40;  // 0 dB per sample
+      s.rate_hz = 5e3;
+      s.samples = 50000;  // 10 s
+      s.symbol_rate_hz = 1e3;
+      s.carrier_hz = 0.8e3;
+      s.cn0_db_hz = 37;  // 0 dB per sample
       s.delay_s = 231e-6 + 17e-6 * t;
       s.doppler_hz = -3.0 + 0.7 * t;
       s.doppler_rate_hz_s = c.rate_hz_s;
