@@ -8,6 +8,7 @@
 #include "recordings/caf_refine.h"
 #include "recordings/detection_threshold.h"
 #include "recordings/peak_lobe.h"
+#include "recordings/phase_ramp.h"
 
 namespace tuka_tool {
 
@@ -18,18 +19,12 @@ constexpr double kPi = 3.14159265358979323846;
 std::string Pair(const DifferenceRequest& r) { return r.first_name + " and " + r.second_name; }
 
 // The first signal turned by -base_hz, so that the search around 0 covers
-// the Doppler range around base_hz.
+// the Doppler range around base_hz (on all cores).
 std::vector<std::complex<float>> Turned(const IqSignal& first, std::size_t begin, std::size_t count,
-                                        double base_hz) {
-  std::vector<std::complex<float>> out(
-      first.samples.begin() + static_cast<std::ptrdiff_t>(begin),
-      first.samples.begin() + static_cast<std::ptrdiff_t>(begin + count));
-  if (base_hz != 0.0) {
-    const double step = 2 * kPi * base_hz / first.sample_rate_hz;
-    for (std::size_t i = 0; i < count; ++i)
-      out[i] *=
-          std::polar(1.0f, static_cast<float>(std::fmod(step * static_cast<double>(i), 2 * kPi)));
-  }
+                                        double base_hz, unsigned threads) {
+  std::vector<std::complex<float>> out(count);
+  TurnByLinearPhase(first.samples.data() + begin, out.data(), count, static_cast<double>(begin),
+                    2 * kPi * base_hz / first.sample_rate_hz, 1.0f, threads);
   return out;
 }
 
@@ -267,7 +262,7 @@ DifferenceMeasurement MeasureDifference(const IqSignal& first, const IqSignal& s
   // nu = baseband Doppler + frequency offset: centre the search on -offset.
   const double base_hz = -m.frequency_offset_hz;
   const std::size_t n1 = first.samples.size(), n2 = second.samples.size();
-  const std::vector<std::complex<float>> x1 = Turned(first, 0, n1, base_hz);
+  const std::vector<std::complex<float>> x1 = Turned(first, 0, n1, base_hz, request.threads);
   CafSearchRequest search{x1.data(),    n1,           second.samples.data(), 0,    n2,
                           span.lag_min, span.lag_max, m.max_doppler_hz,      rate, request.threads};
   const std::size_t segments = n1 / CafSegmentLength(rate, m.max_doppler_hz, n1);
