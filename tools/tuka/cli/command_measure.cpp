@@ -243,10 +243,16 @@ Command AddMeasureCommand(CLI::App& tuka) {
   measure->add_option("--bandwidth", a->bandwidth_hz, "The band kept around --center (Hz)")
       ->type_name("HZ")
       ->check(CLI::PositiveNumber);
-  measure->add_option("--max-delay", a->max_delay_s, "Delay range searched, +- (s)")
+  measure
+      ->add_option("--max-delay", a->max_delay_s,
+                   "Delay range searched, +- (s); default 0.04 (two geostationary satellites), at "
+                   "most a fifth of the shorter recording")
       ->type_name("S")
       ->check(CLI::PositiveNumber);
-  measure->add_option("--max-doppler", a->max_doppler_hz, "Doppler range searched, +- (Hz)")
+  measure
+      ->add_option(
+          "--max-doppler", a->max_doppler_hz,
+          "Doppler range searched, +- (Hz); default an eighth of the sample rate, at most 1000")
       ->type_name("HZ")
       ->check(CLI::PositiveNumber);
   measure
