@@ -17,13 +17,13 @@ using Complex = std::complex<float>;
 constexpr double kPi = 3.14159265358979323846;
 
 // Segment correlations for the lags lag_min + first_q + q, q < lags,
-// lag-major: c[q * segments + k].
-std::vector<Complex> SegmentCorrelations(const CafSearchRequest& r, std::size_t length,
-                                         std::size_t segments, std::size_t first_q,
-                                         std::size_t lags) {
+// lag-major: c[q * segments + k], into c (kept from block to block, so
+// that its pages are not mapped again for each).
+void SegmentCorrelations(const CafSearchRequest& r, std::size_t length, std::size_t segments,
+                         std::size_t first_q, std::size_t lags, std::vector<Complex>& c) {
   const FftPlan plan(FastFftSize(length + lags - 1));
   const std::size_t m = plan.Size();
-  std::vector<Complex> c(lags * segments);
+  c.resize(lags * segments);
   ForEachBlock(segments, r.threads, [&](std::size_t begin, std::size_t end) {
     std::vector<Complex> a(m), b(m), fa(m), fb(m);
     for (std::size_t k = begin; k < end; ++k) {
@@ -44,7 +44,6 @@ std::vector<Complex> SegmentCorrelations(const CafSearchRequest& r, std::size_t 
       for (std::size_t q = 0; q < lags; ++q) c[q * segments + k] = b[q] * scale;
     }
   });
-  return c;
 }
 
 // The Doppler axis across the segments: a Hann-windowed FFT, twice
@@ -150,9 +149,11 @@ CafSurfaceSummary SearchCrossAmbiguity(const CafSearchRequest& r) {
   const std::size_t block = std::min(lags, CafLagsPerBlock(r));
   LagRows rows{std::vector<float>(lags), std::vector<float>(lags), std::vector<std::size_t>(lags)};
   CafSurfaceSummary s;
+  std::vector<Complex> c;
   for (std::size_t q = 0; q < lags; q += block) {
     const std::size_t count = std::min(block, lags - q);
-    ScanLags(SegmentCorrelations(r, length, segments, q, count), axis, q, count, r.threads, rows);
+    SegmentCorrelations(r, length, segments, q, count, c);
+    ScanLags(c, axis, q, count, r.threads, rows);
     ++s.lag_blocks;
     if (r.progress) r.progress(s.lag_blocks, (lags + block - 1) / block);
   }
@@ -162,7 +163,8 @@ CafSurfaceSummary SearchCrossAmbiguity(const CafSearchRequest& r) {
   // The lags about the peak again, for its Doppler cut and the picture.
   const std::size_t q0 = peak_q > kPatchReach ? peak_q - kPatchReach : 0,
                     q1 = std::min(lags, peak_q + kPatchReach + 1);
-  const std::vector<Complex> near = SegmentCorrelations(r, length, segments, q0, q1 - q0);
+  std::vector<Complex> near;
+  SegmentCorrelations(r, length, segments, q0, q1 - q0, near);
   axis.Row(near, peak_q - q0, s.doppler_profile);
   for (std::ptrdiff_t j : axis.bins) s.doppler_hz.push_back(j * axis.step_hz);
   const std::size_t peak_b = rows.best_bin[peak_q];
