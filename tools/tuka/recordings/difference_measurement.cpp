@@ -291,8 +291,8 @@ DifferenceMeasurement MeasureDifference(const IqSignal& first, const IqSignal& s
       m.surface.lag_offset,
       m.surface.peak_doppler_hz + m.surface.doppler_offset_hz,
       rate,
-      request.max_doppler_rate_hz_s,
-      request.threads};
+      request.threads,
+      request.max_doppler_rate_hz_s};
   m.rate_searched = request.max_doppler_rate_hz_s > 0;
   m.fdoa_instant_s =
       (static_cast<double>(overlap.begin) + 0.5 * static_cast<double>(overlap.count)) / rate;
