@@ -1,14 +1,21 @@
-// The cross-ambiguity search of tuka measure against the plain numpy search
-// (one FFT cross-correlation per Doppler hypothesis, on the same grid), both
-// in this run, with the ratio; then a long recording pair, with the time of
-// the same FFTs alone beside it, and the peak memory.
+// The cross-ambiguity search of tuka measure against numpy, both in this
+// run, with the ratios: the plain numpy search (one FFT cross-correlation
+// per Doppler hypothesis, on the same grid), and the same segmented method
+// on one thread each; then a long recording pair, with the time of the same
+// FFTs alone beside it; time and peak memory against the recording's
+// length; and the FFT libraries (KissFFT, which the tool uses, and FFTW,
+// linked into this benchmark only).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#ifdef TUKA_BENCH_FFTW
+#  include <fftw3.h>
+#endif
 
+#include "recordings/caf_search.h"
 #include "recordings/difference_measurement.h"
 #include "recordings/fft.h"
 #include "recordings/parallel_blocks.h"
@@ -46,15 +53,22 @@ double Seconds(std::chrono::steady_clock::duration d) {
 }
 
 // The FFTs of a measurement alone, laid over the cores as the search lays
-// them.
+// them: three per segment for each block of lags and for the lags about the
+// peak, one across the segments per lag, the refinement's.
 double FftFloorSeconds(const DifferenceMeasurement& m, std::size_t lags, unsigned threads) {
   const CafSurfaceSummary& s = m.surface;
+  const std::size_t length =
+      CafSegmentLength(m.sample_rate_hz, m.max_doppler_hz, s.segments * 1000000);
   const auto start = std::chrono::steady_clock::now();
-  const FftPlan segment(s.segment_fft_size);
-  ForEachBlock(s.segments, threads, [&](std::size_t begin, std::size_t end) {
-    std::vector<std::complex<float>> a(segment.Size(), {1, 0}), b(segment.Size());
-    for (std::size_t k = begin; k < 3 * end - 2 * begin; ++k) segment.Forward(a.data(), b.data());
-  });
+  for (std::size_t size :
+       {s.segment_fft_size, FastFftSize(length + std::min<std::size_t>(lags, 49) - 1)}) {
+    const FftPlan segment(size);
+    const std::size_t rounds = size == s.segment_fft_size ? s.lag_blocks : 1;
+    ForEachBlock(s.segments * rounds, threads, [&](std::size_t begin, std::size_t end) {
+      std::vector<std::complex<float>> a(segment.Size(), {1, 0}), b(segment.Size());
+      for (std::size_t k = begin; k < 3 * end - 2 * begin; ++k) segment.Forward(a.data(), b.data());
+    });
+  }
   const FftPlan doppler(s.doppler_fft_size);
   ForEachBlock(lags, threads, [&](std::size_t begin, std::size_t end) {
     std::vector<std::complex<float>> a(doppler.Size(), {1, 0}), b(doppler.Size());
@@ -101,7 +115,7 @@ void CompareWithNumpy() {
   const std::string command =
       "/usr/bin/python3 " TUKA_BENCH_DIR "/numpy_caf_search.py " + a + " " + b + " " +
       std::to_string(-lag_min) + " " +
-      std::to_string(static_cast<std::size_t>(m.integration_s * kRate + 0.5)) + " " +
+      std::to_string(p.first.samples.size() - static_cast<std::size_t>(lags - 1)) + " " +
       std::to_string(lag_min) + " " + std::to_string(lag_min + lags - 1) + " " +
       std::to_string(kRate) + " " + std::to_string(m.surface.doppler_step_hz) + " " +
       std::to_string(bins);
@@ -158,6 +172,71 @@ void LongRecordings() {
               m.bounds.sigma_delay_s, m.bounds.sigma_doppler_hz);
 }
 
+// The segmented search alone on one thread, tuka's and numpy's, on 2^20
+// samples, +-1 ms x +-250 Hz.
+void CompareSegmentedOneThread() {
+  const Pair p = MakePair(1 << 20);
+  const std::size_t n = p.first.samples.size();
+  CafSearchRequest r{
+      p.first.samples.data(), n, p.second.samples.data(), 0, n, -1000, 1000, 250.0, kRate, 1};
+  SearchCrossAmbiguity(r);  // warm
+  double best = 1e30;
+  CafSurfaceSummary s;
+  for (int run = 0; run < 3; ++run) {
+    const auto start = std::chrono::steady_clock::now();
+    s = SearchCrossAmbiguity(r);
+    best = std::min(best, Seconds(std::chrono::steady_clock::now() - start));
+  }
+  const std::string a = "/tmp/tuka_bench_seg_first.cf32", b = "/tmp/tuka_bench_seg_second.cf32";
+  WriteCf32(a, p.first);
+  WriteCf32(b, p.second);
+  const std::size_t bins = (s.doppler_hz.size() - 1) / 2;
+  const std::string command =
+      "OMP_NUM_THREADS=1 OPENBLAS_NUM_THREADS=1 /usr/bin/python3 " TUKA_BENCH_DIR
+      "/numpy_segmented_caf.py " +
+      a + " " + b + " -1000 1000 " + std::to_string(CafSegmentLength(kRate, 250.0, n)) + " " +
+      std::to_string(s.segment_fft_size) + " " + std::to_string(s.doppler_fft_size) + " " +
+      std::to_string(bins);
+  FILE* pipe = popen(command.c_str(), "r");
+  double numpy_s = 0;
+  long numpy_lag = 0, numpy_bin = 0;
+  const int read = pipe ? std::fscanf(pipe, "%lf %ld %ld", &numpy_s, &numpy_lag, &numpy_bin) : 0;
+  if (pipe) pclose(pipe);
+  std::remove(a.c_str());
+  std::remove(b.c_str());
+  std::printf("\n2^20 samples, +-1 ms x +-250 Hz, the segmented search on one thread:\n");
+  std::printf("  tuka: %.3f s (%zu segments, FFTs of %zu, %zu blocks of lags)\n", best, s.segments,
+              s.segment_fft_size, s.lag_blocks);
+  if (read != 3) {
+    std::printf("  numpy: did not run (%s)\n", command.c_str());
+    return;
+  }
+  std::printf(
+      "  numpy: %.3f s; ratio numpy / tuka %.2f; peak lag %td / %ld, Doppler %.3f / %.3f Hz\n",
+      numpy_s, numpy_s / best, s.peak_lag, numpy_lag, s.peak_doppler_hz,
+      static_cast<double>(numpy_bin) * s.doppler_step_hz);
+}
+
+// Time and peak memory against the recording's length, at +-2 ms x +-500 Hz
+// on all cores: the recordings themselves (8 bytes a sample each) counted
+// apart.
+void AgainstLength() {
+  std::printf("\ntime and peak memory against length (+-2 ms x +-500 Hz, all cores):\n");
+  std::printf("  %10s %9s %12s %16s %s\n", "samples", "time s", "s / Msample", "peak MB above",
+              "blocks");
+  for (std::size_t n = 1 << 18; n <= (1u << 22); n *= 2) {
+    const Pair p = MakePair(n);
+    ResetPeakResident();
+    const long before_kb = PeakResidentKb();
+    const auto start = std::chrono::steady_clock::now();
+    const DifferenceMeasurement m =
+        MeasureDifference(p.first, p.second, {"first", "second", 2e-3, 500.0, 0});
+    const double total = Seconds(std::chrono::steady_clock::now() - start);
+    std::printf("  %10zu %9.3f %12.3f %16.0f %zu\n", n, total, total / (n / 1e6),
+                (PeakResidentKb() - before_kb) / 1024.0, m.surface.lag_blocks);
+  }
+}
+
 // The FFT library on its own, for the documentation's choice.
 void BM_KissFft(benchmark::State& state) {
   const FftPlan plan(static_cast<std::size_t>(state.range(0)));
@@ -167,7 +246,37 @@ void BM_KissFft(benchmark::State& state) {
     benchmark::DoNotOptimize(b.data());
   }
 }
-BENCHMARK(BM_KissFft)->Arg(4096)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KissFft)->Arg(4096)->Arg(1 << 20)->Arg(1 << 22)->Unit(benchmark::kMicrosecond);
+
+// The same through the four-step split on all cores, as the refinement runs it.
+void BM_KissFftAllCores(benchmark::State& state) {
+  const FftPlan plan(static_cast<std::size_t>(state.range(0)), 0);
+  std::vector<std::complex<float>> a(plan.Size(), {1, 0}), b(plan.Size());
+  for (auto _ : state) {
+    plan.Forward(a.data(), b.data());
+    benchmark::DoNotOptimize(b.data());
+  }
+}
+BENCHMARK(BM_KissFftAllCores)->Arg(1 << 20)->Arg(1 << 22)->Unit(benchmark::kMicrosecond);
+
+#ifdef TUKA_BENCH_FFTW
+// FFTW on one thread, planned by measurement, for the comparison.
+void BM_Fftw(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  fftwf_complex* a = fftwf_alloc_complex(static_cast<std::size_t>(n));
+  fftwf_complex* b = fftwf_alloc_complex(static_cast<std::size_t>(n));
+  const fftwf_plan plan = fftwf_plan_dft_1d(n, a, b, FFTW_FORWARD, FFTW_MEASURE);
+  for (int i = 0; i < n; ++i) a[i][0] = 1, a[i][1] = 0;
+  for (auto _ : state) {
+    fftwf_execute(plan);
+    benchmark::DoNotOptimize(b);
+  }
+  fftwf_destroy_plan(plan);
+  fftwf_free(a);
+  fftwf_free(b);
+}
+BENCHMARK(BM_Fftw)->Arg(4096)->Arg(1 << 20)->Arg(1 << 22)->Unit(benchmark::kMicrosecond);
+#endif
 
 }  // namespace
 }  // namespace tuka_tool
@@ -177,5 +286,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   tuka_tool::CompareWithNumpy();
   tuka_tool::LongRecordings();
+  tuka_tool::CompareSegmentedOneThread();
+  tuka_tool::AgainstLength();
   return 0;
 }

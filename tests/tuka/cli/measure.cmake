@@ -133,3 +133,11 @@ set_tests_properties(tuka.cli.measure_translated_downlink tuka.cli.measure_warns
                      PROPERTIES FIXTURES_REQUIRED tuka_iq_ku)
 set_tests_properties(tuka.cli.measure_warns_of_downlink_entered PROPERTIES DEPENDS
                      tuka.cli.measure_translated_downlink)
+# Raw files' options: once for all the recordings or once for each.
+tuka_run(measure_raw_options_per_recording EXIT 2
+  ARGS measure ${TUKA_BAD_IQ}/noise.ci8 ${TUKA_BAD_IQ}/noise.ci8 --type ci8
+       --rate 1e6 --rate 1e6 --rate 1e6
+  STDERR "--rate: give it once for all the recordings or once for each \\(2\\)")
+tuka_run(measure_max_memory_too_small EXIT 1
+  ARGS measure ${TUKA_IQ2}/sat1 ${TUKA_IQ2}/sat2 --center 3.9e9 --bandwidth 200e3 --max-memory 1
+  STDERR "sat2[^\n]*: --max-memory 1 MB is too small")

@@ -179,3 +179,41 @@ TEST(DifferenceMeasurement, SaysWhyADelayIsNotResolved) {
 
 }  // namespace
 }  // namespace tuka_tool
+
+namespace tuka_tool {
+namespace {
+
+// The coarse search in blocks of lags that fit a memory budget finds the
+// same surface as in one block.
+TEST(CafSearch, TheSameSurfaceWhateverTheMemoryBudget) {
+  PairSetup setup;
+  setup.samples = 1 << 14;
+  setup.delay_s = 61.4e-6;
+  setup.doppler_hz = -37.0;
+  const SignalPair pair = MakeSignalPair(setup);
+  CafSearchRequest r{pair.first.samples.data(),
+                     pair.first.samples.size(),
+                     pair.second.samples.data(),
+                     0,
+                     pair.second.samples.size(),
+                     -150,
+                     150,
+                     200.0,
+                     1e6,
+                     2};
+  const CafSurfaceSummary whole = SearchCrossAmbiguity(r);
+  r.memory_bytes = 37 * 8 * (pair.first.samples.size() / CafSegmentLength(1e6, 200.0, 1 << 14));
+  const CafSurfaceSummary blocks = SearchCrossAmbiguity(r);
+  EXPECT_EQ(whole.lag_blocks, 1u);
+  EXPECT_EQ(blocks.lag_blocks, 9u);  // 301 lags, 37 at a time
+  EXPECT_EQ(blocks.peak_lag, 61);
+  EXPECT_EQ(blocks.peak_lag, whole.peak_lag);
+  EXPECT_EQ(blocks.peak_doppler_hz, whole.peak_doppler_hz);
+  ASSERT_EQ(blocks.lag_profile.size(), whole.lag_profile.size());
+  for (std::size_t q = 0; q < whole.lag_profile.size(); ++q)
+    EXPECT_NEAR(blocks.lag_profile[q], whole.lag_profile[q], 1e-4 * whole.peak_power) << q;
+  EXPECT_EQ(blocks.patch, whole.patch);
+}
+
+}  // namespace
+}  // namespace tuka_tool

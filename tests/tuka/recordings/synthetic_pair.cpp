@@ -26,6 +26,7 @@ SignalPair MakeSignalPair(const PairSetup& s) {
     path.carrier_hz = s.carrier_hz;
     path.delay_s = 1e-3 + (k == 0 ? 0.0 : s.delay_s);
     path.doppler_hz = k == 0 ? 0.0 : s.doppler_hz;
+    path.doppler_rate_hz_s = k == 0 ? 0.0 : s.doppler_rate_hz_s;
     path.phase_rad = k == 0 ? 0.3 : 1.9;
     AddCarrier(r.samples, s.rate_hz, r.center_frequency_hz, start_s, carrier, path, 0);
     AddWhiteNoise(r.samples, s.rate_hz, 1.0, s.seed * 2 + static_cast<std::uint64_t>(k) + 7);

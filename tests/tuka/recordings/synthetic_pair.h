@@ -15,12 +15,13 @@ struct PairSetup {
   double symbol_rate_hz = 5e5;
   bool qpsk = true;
   bool bpsk = false;
-  double carrier_hz = 0.0;        // on the recordings' scale
-  double cn0_db_hz = 80.0;        // per path, noise density 1
-  double delay_s = 0.0;           // second path minus first
-  double doppler_hz = 0.0;        // second path minus first
-  double start_offset_s = 0.0;    // second recording's start minus first's
-  double center_offset_hz = 0.0;  // second recording's tuning minus first's
+  double carrier_hz = 0.0;         // on the recordings' scale
+  double cn0_db_hz = 80.0;         // per path, noise density 1
+  double delay_s = 0.0;            // second path minus first
+  double doppler_hz = 0.0;         // second path minus first
+  double doppler_rate_hz_s = 0.0;  // second path's Doppler changes by this
+  double start_offset_s = 0.0;     // second recording's start minus first's
+  double center_offset_hz = 0.0;   // second recording's tuning minus first's
   std::uint64_t seed = 1;
 };
 

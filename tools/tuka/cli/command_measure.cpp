@@ -20,6 +20,7 @@
 #include "io/format_text.h"
 #include "io/input_error.h"
 #include "io/output_target.h"
+#include "io/progress_bar.h"
 #include "io/read_text_file.h"
 #include "io/standard_streams.h"
 #include "io/terminal_text.h"
@@ -45,12 +46,15 @@ struct MeasureArguments {
   bool carrier = false;
   unsigned power = 1;
   std::optional<double> center_hz, bandwidth_hz, max_delay_s, max_doppler_hz, duration_s;
+  double max_doppler_rate_hz_s = 0.0;
+  double max_memory_mb = 0.0;
   double start_s = 0.0;
   bool resample = false, json = false;
   std::string svg, scenario, as;
-  // Raw files.
-  std::optional<double> rate_hz, center_frequency_hz;
-  std::string type = "cf32_le", start_time;
+  // Raw files: once for all the recordings, or once for each in order.
+  std::vector<double> rate_hz, center_frequency_hz;
+  std::vector<std::string> start_time;
+  std::string type = "cf32_le";
   unsigned threads = 1;
   double time_tolerance_s = 1.0;  // recording datetime against the scenario's instant
 };
@@ -139,19 +143,37 @@ void WarnOfCenter(const MeasureArguments& a) {
   PrintWarnings(warnings);
 }
 
-std::optional<RawRecordingOptions> RawOptions(const MeasureArguments& a) {
-  if (!a.rate_hz) return std::nullopt;
-  RawRecordingOptions raw{a.type, *a.rate_hz, a.center_frequency_hz, std::nullopt};
-  if (!a.start_time.empty()) {
-    raw.start_time = ParseUtcInstant(a.start_time);
+// The raw-file option for recording k: given once for all, or once each.
+template <typename T>
+std::optional<T> ForRecording(const std::vector<T>& values, std::size_t k, std::size_t recordings,
+                              const char* option) {
+  if (values.empty()) return std::nullopt;
+  if (values.size() == 1) return values[0];
+  if (values.size() != recordings)
+    throw CLI::ValidationError(option, "give it once for all the recordings or once for each (" +
+                                           std::to_string(recordings) + ")");
+  return values[k];
+}
+
+std::optional<RawRecordingOptions> RawOptions(const MeasureArguments& a, std::size_t k) {
+  const std::size_t n = a.recordings.size();
+  const std::optional<double> rate = ForRecording(a.rate_hz, k, n, "--rate");
+  const std::optional<double> centre =
+      ForRecording(a.center_frequency_hz, k, n, "--center-frequency");
+  const std::optional<std::string> start = ForRecording(a.start_time, k, n, "--start-time");
+  if (!rate) return std::nullopt;
+  RawRecordingOptions raw{a.type, *rate, centre, std::nullopt};
+  if (start) {
+    raw.start_time = ParseUtcInstant(*start);
     if (!raw.start_time)
-      throw CLI::ValidationError("--start-time", "not an RFC 3339 UTC instant: " + a.start_time);
+      throw CLI::ValidationError("--start-time", "not an RFC 3339 UTC instant: " + *start);
   }
   return raw;
 }
 
-IqSignal ReadSignal(const std::string& path, const MeasureArguments& a, double& tuned_hz) {
-  CarrierRequest request{RawOptions(a), {a.start_s, a.duration_s}, std::nullopt, a.threads};
+IqSignal ReadSignal(std::size_t k, const MeasureArguments& a, double& tuned_hz) {
+  const std::string& path = a.recordings[k];
+  CarrierRequest request{RawOptions(a, k), {a.start_s, a.duration_s}, std::nullopt, a.threads};
   if (a.center_hz) request.channel = ChannelRequest{*a.center_hz, *a.bandwidth_hz};
   return ReadCarrier(path, request, tuned_hz);
 }
@@ -229,9 +251,10 @@ void RefuseBelowThreshold(bool below, const MeasureArguments& a) {
 int RunCarriers(const MeasureArguments& a) {
   std::vector<NamedCarrier> carriers;
   std::vector<std::optional<UtcInstant>> times;
-  for (const std::string& path : a.recordings) {
+  for (std::size_t k = 0; k < a.recordings.size(); ++k) {
+    const std::string& path = a.recordings[k];
     double tuned_hz = 0;
-    const IqSignal signal = ReadSignal(path, a, tuned_hz);
+    const IqSignal signal = ReadSignal(k, a, tuned_hz);
     times.push_back(signal.first_sample_time);
     carriers.push_back({path, EstimateCarrier(signal, a.power, path, a.threads)});
   }
@@ -272,8 +295,8 @@ void WarnIfOneSided(const MeasureArguments& a, bool first_gives, bool second_giv
 
 int RunDifference(const MeasureArguments& a) {
   double tuned1 = 0, tuned2 = 0;
-  const IqSignal first = ReadSignal(a.recordings[0], a, tuned1);
-  IqSignal second = ReadSignal(a.recordings[1], a, tuned2);
+  const IqSignal first = ReadSignal(0, a, tuned1);
+  IqSignal second = ReadSignal(1, a, tuned2);
   CheckRecordingTimes(a, {first.first_sample_time, second.first_sample_time}, {0, 1});
   // What only one of the two recordings gives cannot be taken out of the
   // difference: say so.
@@ -298,9 +321,16 @@ int RunDifference(const MeasureArguments& a) {
   if (a.max_doppler_hz && *a.max_doppler_hz > first.sample_rate_hz / 2)
     throw InputError(Format("%s: --max-doppler: %.6g Hz is beyond half the sample rate (%.6g Hz)",
                             a.recordings[0].c_str(), *a.max_doppler_hz, first.sample_rate_hz / 2));
-  DifferenceRequest request{a.recordings[0], a.recordings[1], a.max_delay_s, a.max_doppler_hz,
-                            a.threads};
+  DifferenceRequest request{a.recordings[0],  a.recordings[1], a.max_delay_s,
+                            a.max_doppler_hz, a.threads,       a.max_doppler_rate_hz_s};
+  request.max_memory_bytes = static_cast<std::size_t>(a.max_memory_mb * 1e6);
+  std::unique_ptr<ProgressBar> bar;
+  request.progress = [&bar](std::size_t done, std::size_t total) {
+    if (!bar) bar = std::make_unique<ProgressBar>(total, "blocks of lags");
+    bar->Show(done);
+  };
   DifferenceMeasurement m = MeasureDifference(first, second, request);
+  bar.reset();
   if (a.center_hz)
     m.corrections.insert(m.corrections.begin(),
                          Format("both mixed from their own centre frequencies (%.3f and %.3f Hz, "
@@ -308,7 +338,14 @@ int RunDifference(const MeasureArguments& a) {
                                 tuned1, tuned2, tuned2 - tuned1, *a.center_hz));
   if (a.resample && first.sample_rate_hz != second.sample_rate_hz)
     m.corrections.push_back("second resampled to the first's sample rate");
-  RefuseBelowThreshold(m.below_threshold, a);
+  if (m.below_threshold && !a.scenario.empty())
+    throw InputError(
+        a.scenario +
+        Format(": not written: the measurement is below the threshold SNR, where its sigmas do "
+               "not hold (found: tdoa %+.9g s sigma %.3g s, fdoa %+.6g Hz sigma %.3g Hz, output "
+               "SNR %.1f dB < %.1f dB): integrate longer (--duration) or narrow the range searched",
+               m.tdoa_s, m.bounds.sigma_delay_s, m.fdoa_hz, m.bounds.sigma_doppler_hz,
+               m.output_snr_db, m.threshold_output_snr_db));
   for (const std::string* why : {&m.tdoa_unresolved, &m.fdoa_unresolved})
     if (!why->empty() && !a.scenario.empty())
       throw InputError(a.scenario + ": not written: the " +
@@ -352,7 +389,7 @@ void CheckMeasureArguments(const MeasureArguments& a) {
         "RECORDING", a.carrier ? "at least one recording" : "two recordings: FIRST SECOND");
   if (!a.as.empty() && (a.as == "epochs") != a.carrier)
     throw CLI::ValidationError("--as", "epochs with --carrier; target or reference without");
-  RawOptions(a);
+  for (std::size_t k = 0; k < a.recordings.size(); ++k) RawOptions(a, k);
 }
 
 int RunMeasureCommand(const MeasureArguments& a) {
@@ -393,12 +430,30 @@ Command AddMeasureCommand(CLI::App& tuka) {
   measure->add_option("--bandwidth", a->bandwidth_hz, "The band kept around --center (Hz)")
       ->type_name("HZ")
       ->check(PositiveNumberUpTo(kMaxSampleRateHz, "Hz", 1.0));
-  measure->add_option("--max-delay", a->max_delay_s, "Delay range searched, +- (s)")
+  measure
+      ->add_option("--max-delay", a->max_delay_s,
+                   "Delay range searched, +- (s); default 0.04 (two geostationary satellites), at "
+                   "most a fifth of the shorter recording")
       ->type_name("S")
       ->check(PositiveNumberUpTo(kMaxSpanS, "s"));
-  measure->add_option("--max-doppler", a->max_doppler_hz, "Doppler range searched, +- (Hz)")
+  measure
+      ->add_option(
+          "--max-doppler", a->max_doppler_hz,
+          "Doppler range searched, +- (Hz); default an eighth of the sample rate, at most 1000")
       ->type_name("HZ")
       ->check(PositiveNumberUpTo(kMaxSampleRateHz / 2, "Hz", 1e-3));
+  measure
+      ->add_option("--max-doppler-rate", a->max_doppler_rate_hz_s,
+                   "Doppler rate searched, +- (Hz/s); the fdoa is then the middle's and the JSON "
+                   "gives fdoaRate")
+      ->type_name("HZ_PER_S")
+      ->check(PositiveNumberUpTo(kMaxSampleRateHz, "Hz/s", 1e-9));
+  measure
+      ->add_option("--max-memory", a->max_memory_mb,
+                   "Memory the measurement may take (MB): the search plans within it, and is "
+                   "refused past it")
+      ->type_name("MB")
+      ->check(PositiveNumberUpTo(1e9, "MB", 1.0));
   measure->add_option("--start", a->start_s, "Span: from this many seconds into each recording")
       ->type_name("S")
       ->check(NumberFrom(0.0, kMaxSpanS, "s"));
@@ -417,14 +472,28 @@ Command AddMeasureCommand(CLI::App& tuka) {
       ->check(NonEmptyName());
   measure->add_option("--as", a->as, "Which measurement it is")
       ->check(CLI::IsMember({"target", "reference", "epochs"}));
-  measure->add_option("--rate", a->rate_hz, "Raw files: sample rate (S/s)")
+  // Once for all the recordings, or repeated once for each in order.
+  measure->add_option("--rate", a->rate_hz, "Raw files: sample rate (S/s), once or once for each")
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
       ->check(PositiveNumberUpTo(kMaxSampleRateHz, "S/s", kMinSampleRateHz));
   measure->add_option("--type", a->type, "Raw files: cf32_le, ci16_le, ci8 or cu8")
       ->check(CLI::IsMember({"cf32_le", "ci16_le", "ci8", "cu8"}))
       ->capture_default_str();
-  measure->add_option("--center-frequency", a->center_frequency_hz, "Raw files: tuning (Hz)")
+  measure
+      ->add_option("--center-frequency", a->center_frequency_hz,
+                   "Raw files: tuning (Hz), once or once for each")
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
       ->check(NumberFrom(-kMaxFrequencyHz, kMaxFrequencyHz, "Hz"));
-  measure->add_option("--start-time", a->start_time, "Raw files: first sample's UTC instant");
+  measure
+      ->add_option("--start-time", a->start_time,
+                   "Raw files: first sample's UTC instant, once or once for each")
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   measure
       ->add_option("--time-tolerance", a->time_tolerance_s,
                    "With --scenario: how far a recording's core:datetime may lie from the "

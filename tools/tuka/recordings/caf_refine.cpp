@@ -181,7 +181,7 @@ SpectrumMoments Moments(const std::vector<ComplexD>& aligned, const std::vector<
 // The fit of a phase ramp to the kept bins: the delay's sigma from their
 // spread.
 PhasePolynomialFit DelayFit(const std::vector<ComplexD>& aligned, const std::vector<char>& mask,
-                            double centroid_rad_s, double sample_rate_hz) {
+                            double centroid_rad_s, double sample_rate_hz, unsigned threads) {
   const std::size_t m = aligned.size();
   std::vector<ComplexD> values;
   std::vector<double> x;
@@ -191,7 +191,7 @@ PhasePolynomialFit DelayFit(const std::vector<ComplexD>& aligned, const std::vec
     x.push_back(2 * kPi * SignedBin(k, m) * sample_rate_hz / static_cast<double>(m) -
                 centroid_rad_s);
   }
-  return FitPhasePolynomial(values, x, 1);
+  return FitPhasePolynomial(values, x, 1, threads);
 }
 
 // The products in w.weights (count of them) summed over time blocks at the
@@ -324,7 +324,7 @@ CafPeak RefineCafPeak(const CafRefineRequest& r) {
   const double band_time =
       static_cast<double>(r.count) * static_cast<double>(band_bins) / static_cast<double>(m);
   const std::size_t blocks = std::clamp<std::size_t>(static_cast<std::size_t>(band_time / 4), 8,
-                                                     std::min<std::size_t>(4096, r.count));
+                                                     std::min<std::size_t>(1024, r.count));
   const TimeBlocks time_blocks = SumTimeBlocks(w, blocks, doppler);
   if (r.max_doppler_rate_hz_s > 0) {
     const auto [searched_rate, correction_hz] = SearchRate(time_blocks, r.max_doppler_rate_hz_s);
@@ -341,20 +341,24 @@ CafPeak RefineCafPeak(const CafRefineRequest& r) {
   } else {
     const std::vector<ComplexD> sums = Dechirped(time_blocks, 0.0, 0.0);
     peak.doppler_spread_sigma_hz = FitPhasePolynomial(sums, time_blocks.radians, 1).sigma1;
-    const PhasePolynomialFit drift = FitPhasePolynomial(sums, time_blocks.radians, 2);
-    peak.doppler_rate_hz_s = 4 * kPi * drift.theta2;
+    // The rate the products show, searched over what turns the span's
+    // ends by up to 16 cycles, fitted.
+    const double span_s = time_blocks.block_s * static_cast<double>(blocks);
+    const auto [searched_rate, correction_hz] = SearchRate(time_blocks, 128 / (span_s * span_s));
+    const PhasePolynomialFit drift = FitPhasePolynomial(
+        Dechirped(time_blocks, correction_hz, searched_rate), time_blocks.radians, 2);
+    peak.doppler_rate_hz_s = searched_rate + 4 * kPi * drift.theta2;
     peak.doppler_rate_sigma_hz_s = 4 * kPi * drift.sigma2;
   }
   peak.correlation =
       e1 > 0 && e2 > 0 ? std::min(1.0, std::abs(peak.value) / std::sqrt(e1 * e2)) : 0.0;
-
   RefineLag(w, lag, doppler, 0);  // leaves the cross-spectrum in w.weights
   const std::vector<ComplexD> aligned = AlignedCrossSpectrum(w, lag, LagSums(w, lag).s0);
   const SpectrumMoments moments = Moments(aligned, mask, r.sample_rate_hz);
   peak.rms_bandwidth_rad_s = moments.rms_bandwidth_rad_s;
   peak.centroid_hz = moments.centroid_rad_s / (2 * kPi);
   const PhasePolynomialFit delay =
-      DelayFit(aligned, mask, moments.centroid_rad_s, r.sample_rate_hz);
+      DelayFit(aligned, mask, moments.centroid_rad_s, r.sample_rate_hz, r.threads);
   peak.delay_spread_sigma_s = delay.sigma1;
 
   peak.transforms = w.transforms;

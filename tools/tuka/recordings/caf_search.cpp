@@ -16,19 +16,21 @@ namespace {
 using Complex = std::complex<float>;
 constexpr double kPi = 3.14159265358979323846;
 
-// Segment correlations, lag-major: c[q * segments + k].
-std::vector<Complex> SegmentCorrelations(const CafSearchRequest& r, std::size_t length,
-                                         std::size_t segments, std::size_t lags) {
+// Segment correlations for the lags lag_min + first_q + q, q < lags,
+// lag-major: c[q * segments + k], into c (kept from block to block, so
+// that its pages are not mapped again for each).
+void SegmentCorrelations(const CafSearchRequest& r, std::size_t length, std::size_t segments,
+                         std::size_t first_q, std::size_t lags, std::vector<Complex>& c) {
   const FftPlan plan(FastFftSize(length + lags - 1));
   const std::size_t m = plan.Size();
-  std::vector<Complex> c(lags * segments);
+  c.resize(lags * segments);
   ForEachBlock(segments, r.threads, [&](std::size_t begin, std::size_t end) {
     std::vector<Complex> a(m), b(m), fa(m), fb(m);
     for (std::size_t k = begin; k < end; ++k) {
       std::fill(a.begin(), a.end(), Complex{});
       std::copy_n(r.first + k * length, length, a.begin());
-      const std::ptrdiff_t start =
-          r.second_offset + static_cast<std::ptrdiff_t>(k * length) + r.lag_min;
+      const std::ptrdiff_t start = r.second_offset + static_cast<std::ptrdiff_t>(k * length) +
+                                   r.lag_min + static_cast<std::ptrdiff_t>(first_q);
       for (std::size_t n = 0; n < m; ++n) {
         const std::ptrdiff_t at = start + static_cast<std::ptrdiff_t>(n);
         b[n] =
@@ -42,7 +44,6 @@ std::vector<Complex> SegmentCorrelations(const CafSearchRequest& r, std::size_t 
       for (std::size_t q = 0; q < lags; ++q) c[q * segments + k] = b[q] * scale;
     }
   });
-  return c;
 }
 
 // The Doppler axis across the segments: a Hann-windowed FFT, twice
@@ -80,19 +81,19 @@ struct DopplerAxis {
   double step_hz = 0.0;
 };
 
-// The surface within 24 lags and 24 Doppler cells of the peak.
+constexpr std::size_t kPatchReach = 24;
+
+// The surface within 24 lags and 24 Doppler cells of the peak, from the
+// correlations c of the lags from q0.
 void AddPatch(CafSurfaceSummary& s, const std::vector<Complex>& c, const DopplerAxis& axis,
-              std::size_t peak_q, std::size_t peak_b, std::size_t lags, std::ptrdiff_t lag_min) {
-  const std::size_t reach = 24;
-  const std::size_t q0 = peak_q > reach ? peak_q - reach : 0,
-                    q1 = std::min(lags, peak_q + reach + 1);
-  const std::size_t b0 = peak_b > reach ? peak_b - reach : 0;
-  const std::size_t b1 = std::min(axis.bins.size(), peak_b + reach + 1);
+              std::size_t peak_b, std::size_t q0, std::size_t q1, std::ptrdiff_t lag_min) {
+  const std::size_t b0 = peak_b > kPatchReach ? peak_b - kPatchReach : 0;
+  const std::size_t b1 = std::min(axis.bins.size(), peak_b + kPatchReach + 1);
   s.patch_first_lag = lag_min + static_cast<std::ptrdiff_t>(q0);
   for (std::size_t b = b0; b < b1; ++b) s.patch_doppler_hz.push_back(axis.bins[b] * axis.step_hz);
   std::vector<float> power;
   for (std::size_t q = q0; q < q1; ++q) {
-    axis.Row(c, q, power);
+    axis.Row(c, q - q0, power);
     s.patch.insert(s.patch.end(), power.begin() + static_cast<std::ptrdiff_t>(b0),
                    power.begin() + static_cast<std::ptrdiff_t>(b1));
   }
@@ -104,21 +105,20 @@ struct LagRows {
   std::vector<std::size_t> best_bin;
 };
 
-LagRows ScanLags(const std::vector<Complex>& c, const DopplerAxis& axis, std::size_t lags,
-                 unsigned threads) {
-  LagRows rows{std::vector<float>(lags), std::vector<float>(lags), std::vector<std::size_t>(lags)};
+// The rows of the lags first_q + q, q < lags, from their correlations c.
+void ScanLags(const std::vector<Complex>& c, const DopplerAxis& axis, std::size_t first_q,
+              std::size_t lags, unsigned threads, LagRows& rows) {
   ForEachBlock(lags, threads, [&](std::size_t begin, std::size_t end) {
     std::vector<float> power;
     for (std::size_t q = begin; q < end; ++q) {
       axis.Row(c, q, power);
       const auto best = std::max_element(power.begin(), power.end());
-      rows.largest[q] = *best;
-      rows.best_bin[q] = static_cast<std::size_t>(best - power.begin());
+      rows.largest[first_q + q] = *best;
+      rows.best_bin[first_q + q] = static_cast<std::size_t>(best - power.begin());
       std::nth_element(power.begin(), power.begin() + power.size() / 2, power.end());
-      rows.median[q] = power[power.size() / 2];
+      rows.median[first_q + q] = power[power.size() / 2];
     }
   });
-  return rows;
 }
 
 double Parabola(double left, double centre, double right) {
@@ -133,24 +133,42 @@ std::size_t CafSegmentLength(double sample_rate_hz, double max_doppler_hz, std::
   return std::max<std::size_t>(1, std::min<std::size_t>(count, static_cast<std::size_t>(wanted)));
 }
 
+std::size_t CafLagsPerBlock(const CafSearchRequest& r) {
+  const std::size_t length = CafSegmentLength(r.sample_rate_hz, r.max_doppler_hz, r.first_count);
+  const std::size_t segments = std::max<std::size_t>(1, r.first_count / length);
+  return std::max<std::size_t>(1, r.memory_bytes / (segments * sizeof(Complex)));
+}
+
 CafSurfaceSummary SearchCrossAmbiguity(const CafSearchRequest& r) {
   if (r.lag_max < r.lag_min) throw std::invalid_argument("empty lag range");
   const std::size_t lags = static_cast<std::size_t>(r.lag_max - r.lag_min + 1);
   const std::size_t length = CafSegmentLength(r.sample_rate_hz, r.max_doppler_hz, r.first_count);
   const std::size_t segments = r.first_count / length;
   if (segments == 0) throw std::invalid_argument("too few samples for one segment");
-  const std::vector<Complex> c = SegmentCorrelations(r, length, segments, lags);
   const DopplerAxis axis(segments, length, r);
-  LagRows rows = ScanLags(c, axis, lags, r.threads);
-
+  const std::size_t block = std::min(lags, CafLagsPerBlock(r));
+  LagRows rows{std::vector<float>(lags), std::vector<float>(lags), std::vector<std::size_t>(lags)};
   CafSurfaceSummary s;
+  std::vector<Complex> c;
+  for (std::size_t q = 0; q < lags; q += block) {
+    const std::size_t count = std::min(block, lags - q);
+    SegmentCorrelations(r, length, segments, q, count, c);
+    ScanLags(c, axis, q, count, r.threads, rows);
+    ++s.lag_blocks;
+    if (r.progress) r.progress(s.lag_blocks, (lags + block - 1) / block);
+  }
   s.lag_profile = rows.largest;
   const std::size_t peak_q = static_cast<std::size_t>(
       std::max_element(s.lag_profile.begin(), s.lag_profile.end()) - s.lag_profile.begin());
-  axis.Row(c, peak_q, s.doppler_profile);
+  // The lags about the peak again, for its Doppler cut and the picture.
+  const std::size_t q0 = peak_q > kPatchReach ? peak_q - kPatchReach : 0,
+                    q1 = std::min(lags, peak_q + kPatchReach + 1);
+  std::vector<Complex> near;
+  SegmentCorrelations(r, length, segments, q0, q1 - q0, near);
+  axis.Row(near, peak_q - q0, s.doppler_profile);
   for (std::ptrdiff_t j : axis.bins) s.doppler_hz.push_back(j * axis.step_hz);
   const std::size_t peak_b = rows.best_bin[peak_q];
-  AddPatch(s, c, axis, peak_q, peak_b, lags, r.lag_min);
+  AddPatch(s, near, axis, peak_b, q0, q1, r.lag_min);
   s.peak_lag = r.lag_min + static_cast<std::ptrdiff_t>(peak_q);
   s.peak_doppler_hz = s.doppler_hz[peak_b];
   s.peak_power = s.doppler_profile[peak_b];
@@ -167,7 +185,7 @@ CafSurfaceSummary SearchCrossAmbiguity(const CafSearchRequest& r) {
   s.noise_power = rows.median[lags / 2] / std::log(2.0);
   s.cells = lags * axis.bins.size();
   s.segments = segments;
-  s.segment_fft_size = FastFftSize(length + lags - 1);
+  s.segment_fft_size = FastFftSize(length + block - 1);
   s.doppler_fft_size = axis.plan.Size();
   s.next_peak_power = std::max(LargestOutsideLobe(s.lag_profile, peak_q),
                                LargestOutsideLobe(s.doppler_profile, peak_b));

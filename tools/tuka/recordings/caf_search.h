@@ -9,6 +9,7 @@
 
 #include <complex>
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace tuka_tool {
@@ -24,6 +25,12 @@ struct CafSearchRequest {
   double max_doppler_hz = 0.0;  // searched over +-max_doppler_hz
   double sample_rate_hz = 0.0;
   unsigned threads = 0;  // 0: all cores
+  // The memory the segment correlations may take (bytes): the lags are
+  // searched in blocks that fit it, so that memory is set by segments x
+  // lags per block, not by the range.
+  std::size_t memory_bytes = std::size_t{256} << 20;
+  // Called after each block of lags with (blocks done, blocks); may be empty.
+  std::function<void(std::size_t, std::size_t)> progress{};
 };
 
 struct CafSurfaceSummary {
@@ -37,8 +44,9 @@ struct CafSurfaceSummary {
   double next_peak_power = 0.0;    // largest outside the peak's main lobe
   std::size_t cells = 0;           // cells searched
   // The work done: `segments` correlations by FFTs of segment_fft_size
-  // points (three each), one Doppler FFT of doppler_fft_size per lag.
-  std::size_t segments = 0, segment_fft_size = 0, doppler_fft_size = 0;
+  // points (three each) per block of lags, one Doppler FFT of
+  // doppler_fft_size per lag.
+  std::size_t segments = 0, segment_fft_size = 0, doppler_fft_size = 0, lag_blocks = 0;
   std::vector<float> lag_profile;      // max over Doppler of |A|^2, per lag from lag_min
   std::vector<float> doppler_profile;  // |A|^2 along Doppler at the peak lag
   std::vector<double> doppler_hz;      // the Doppler of each doppler_profile cell
@@ -57,5 +65,8 @@ CafSurfaceSummary SearchCrossAmbiguity(const CafSearchRequest& request);
 // The segment length used for a Doppler range: rate / (4 max Doppler),
 // at most `count`.
 std::size_t CafSegmentLength(double sample_rate_hz, double max_doppler_hz, std::size_t count);
+
+// The lags searched together within request.memory_bytes (at least 1).
+std::size_t CafLagsPerBlock(const CafSearchRequest& request);
 
 }  // namespace tuka_tool

@@ -8,6 +8,7 @@
 #include "recordings/caf_refine.h"
 #include "recordings/detection_threshold.h"
 #include "recordings/peak_lobe.h"
+#include "recordings/phase_ramp.h"
 
 namespace tuka_tool {
 
@@ -18,24 +19,18 @@ constexpr double kPi = 3.14159265358979323846;
 std::string Pair(const DifferenceRequest& r) { return r.first_name + " and " + r.second_name; }
 
 // The first signal turned by -base_hz, so that the search around 0 covers
-// the Doppler range around base_hz.
+// the Doppler range around base_hz (on all cores).
 std::vector<std::complex<float>> Turned(const IqSignal& first, std::size_t begin, std::size_t count,
-                                        double base_hz) {
-  std::vector<std::complex<float>> out(
-      first.samples.begin() + static_cast<std::ptrdiff_t>(begin),
-      first.samples.begin() + static_cast<std::ptrdiff_t>(begin + count));
-  if (base_hz != 0.0) {
-    const double step = 2 * kPi * base_hz / first.sample_rate_hz;
-    for (std::size_t i = 0; i < count; ++i)
-      out[i] *=
-          std::polar(1.0f, static_cast<float>(std::fmod(step * static_cast<double>(i), 2 * kPi)));
-  }
+                                        double base_hz, unsigned threads) {
+  std::vector<std::complex<float>> out(count);
+  TurnByLinearPhase(first.samples.data() + begin, out.data(), count, static_cast<double>(begin),
+                    2 * kPi * base_hz / first.sample_rate_hz, 1.0f, threads);
   return out;
 }
 
 }  // namespace
 
-double DefaultMaxDelay(double duration_s) { return std::min(duration_s / 8, 0.025); }
+double DefaultMaxDelay(double duration_s) { return std::min(duration_s / 5, 0.040); }
 double DefaultMaxDoppler(double sample_rate_hz) { return std::min(sample_rate_hz / 8, 1000.0); }
 
 namespace {
@@ -50,6 +45,9 @@ void TakeOffsets(const IqSignal& first, const IqSignal& second, DifferenceMeasur
         m.time_offset_s));
   } else {
     m.corrections.push_back("tdoa counted from the first samples (no core:datetime in both)");
+    m.warnings.push_back(
+        "no first-sample instant for both: an offset between the recordings' starts is in the "
+        "tdoa; give core:datetime, or --start-time for each raw file");
   }
   if (first.center_frequency_known && second.center_frequency_known) {
     m.frequency_offset_hz = second.center_frequency_hz - first.center_frequency_hz;
@@ -58,14 +56,15 @@ void TakeOffsets(const IqSignal& first, const IqSignal& second, DifferenceMeasur
                m.frequency_offset_hz));
   } else {
     m.corrections.push_back("fdoa counted from the samples' 0 Hz (no centre frequency in both)");
+    m.warnings.push_back(
+        "no centre frequency for both: a tuning offset between the receivers is in the fdoa; "
+        "give core:frequency, or --center-frequency for each raw file");
   }
 }
 
-// The lags that cover +-max_delay (tau = lag / rate + time offset) and the
-// first recording's samples that every one of them pairs with the second's.
+// The lags that cover +-max_delay (tau = lag / rate + time offset).
 struct SearchSpan {
-  std::ptrdiff_t lag_min = 0, lag_max = 0, begin = 0;
-  std::size_t count = 0;
+  std::ptrdiff_t lag_min = 0, lag_max = 0;
 };
 
 SearchSpan SpanFor(const IqSignal& first, const IqSignal& second, const DifferenceMeasurement& m,
@@ -76,17 +75,50 @@ SearchSpan SpanFor(const IqSignal& first, const IqSignal& second, const Differen
   s.lag_max = static_cast<std::ptrdiff_t>(std::floor((m.max_delay_s - m.time_offset_s) * rate));
   const auto n1 = static_cast<std::ptrdiff_t>(first.samples.size());
   const auto n2 = static_cast<std::ptrdiff_t>(second.samples.size());
-  s.begin = std::max<std::ptrdiff_t>(0, -s.lag_min);
-  const std::ptrdiff_t end = std::min<std::ptrdiff_t>(n1, n2 - s.lag_max);
+  // The samples that every lag shares must hold the range's width.
+  const std::ptrdiff_t shared =
+      std::min<std::ptrdiff_t>(n1, n2 - s.lag_max) - std::max<std::ptrdiff_t>(0, -s.lag_min);
   const std::ptrdiff_t width = s.lag_max - s.lag_min + 1;
-  if (s.lag_max < s.lag_min || end - s.begin < width || end - s.begin < 64)
+  if (s.lag_max < s.lag_min || shared < width || shared < 64)
     throw InputError(
         Pair(request) +
         Format(": the recordings do not overlap enough for the delay range +-%.6g s "
-               "(every delay needs a common span at least as long as the range is wide)",
+               "(every delay needs a common span at least as long as the range is wide): "
+               "give a smaller --max-delay or longer recordings",
                m.max_delay_s));
-  s.count = static_cast<std::size_t>(end - s.begin);
   return s;
+}
+
+// The samples of the first that the second holds at a lag.
+struct Overlap {
+  std::size_t begin = 0, count = 0;
+};
+
+Overlap OverlapAt(std::ptrdiff_t lag, std::size_t n1, std::size_t n2) {
+  const std::ptrdiff_t begin = std::max<std::ptrdiff_t>(0, -lag);
+  const std::ptrdiff_t end = std::min<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(n1),
+                                                      static_cast<std::ptrdiff_t>(n2) - lag);
+  return {static_cast<std::size_t>(begin),
+          static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, end - begin))};
+}
+
+// The memory the search's correlations may take within the budget, after
+// the recordings, the first's turned copy and the refinement's buffers
+// (about 100 bytes a sample).
+std::size_t SearchMemory(const IqSignal& first, const IqSignal& second,
+                         const DifferenceRequest& request, std::size_t least_bytes) {
+  if (request.max_memory_bytes == 0) return std::size_t{256} << 20;
+  const std::size_t n1 = first.samples.size(), n2 = second.samples.size();
+  const double fixed = 8.0 * static_cast<double>(2 * n1 + n2) + 100.0 * static_cast<double>(n1);
+  const double left = static_cast<double>(request.max_memory_bytes) - fixed;
+  if (left < static_cast<double>(least_bytes))
+    throw InputError(Pair(request) +
+                     Format(": --max-memory %.0f MB is too small: the recordings and the "
+                            "refinement need %.0f MB and the search at least %.1f MB more; give "
+                            "more, or a shorter --duration (or --center and --bandwidth)",
+                            static_cast<double>(request.max_memory_bytes) / 1e6, fixed / 1e6,
+                            static_cast<double>(least_bytes) / 1e6));
+  return static_cast<std::size_t>(left);
 }
 
 // The figures from the refined peak: the conventions' signs, the bounds,
@@ -136,7 +168,7 @@ void TakePeak(const CafPeak& peak, double base_hz, DifferenceMeasurement& m) {
 // is noise on the lobe).
 std::string Unresolved(const std::vector<float>& cut, std::size_t peak, double step, double range,
                        double centre, double value, double sigma, const char* unit,
-                       const char* widen, std::size_t lobe_cells) {
+                       const char* widen, std::size_t lobe_cells, double& next_peak) {
   PeakLobe lobe = LobeAround(cut, peak);
   lobe.first = std::min(lobe.first, peak - std::min(peak, lobe_cells));
   lobe.last = std::max(lobe.last, std::min(cut.size() - 1, peak + lobe_cells));
@@ -145,6 +177,7 @@ std::string Unresolved(const std::vector<float>& cut, std::size_t peak, double s
     if ((i < lobe.first || i > lobe.last) &&
         (lobe.beyond == cut.size() || cut[i] > cut[lobe.beyond]))
       lobe.beyond = i;
+  next_peak = lobe.beyond < cut.size() ? static_cast<double>(cut[lobe.beyond]) : 0.0;
   if (lobe.first == 0 && lobe.last + 1 == cut.size())
     return Format(
         "its peak's lobe fills the range searched (+-%.6g %s): a tone or a band too "
@@ -179,21 +212,32 @@ void Judge(DifferenceMeasurement& m, const DifferenceRequest& request) {
   std::size_t peak_b = 0;
   for (std::size_t b = 0; b < s.doppler_hz.size(); ++b)
     if (s.doppler_hz[b] == s.peak_doppler_hz) peak_b = b;
-  m.tdoa_unresolved = Unresolved(s.lag_profile, peak_q, 1 / m.sample_rate_hz, m.max_delay_s, 0.0,
-                                 m.tdoa_s, m.bounds.sigma_delay_s, "s", "--max-delay",
-                                 static_cast<std::size_t>(m.sample_rate_hz / m.noise_bandwidth_hz));
+  double next_lag = 0, next_doppler = 0;
+  m.tdoa_unresolved =
+      Unresolved(s.lag_profile, peak_q, 1 / m.sample_rate_hz, m.max_delay_s, 0.0, m.tdoa_s,
+                 m.bounds.sigma_delay_s, "s", "--max-delay",
+                 static_cast<std::size_t>(m.sample_rate_hz / m.noise_bandwidth_hz), next_lag);
+  // A drifting Doppler smears the peak over the frequencies it sweeps.
+  const double sweep_hz = 1 / m.integration_s + std::abs(m.fdoa_rate_hz_s) * m.integration_s;
   m.fdoa_unresolved =
       Unresolved(s.doppler_profile, peak_b, s.doppler_step_hz, m.max_doppler_hz, 0.0, -m.fdoa_hz,
                  m.bounds.sigma_doppler_hz, "Hz", "--max-doppler",
-                 static_cast<std::size_t>(1 / (m.integration_s * s.doppler_step_hz)));
+                 static_cast<std::size_t>(sweep_hz / s.doppler_step_hz), next_doppler);
+  // The peak over the next one beyond its lobe on either cut.
+  const double next = std::max(next_lag, next_doppler);
+  m.peak_ratio_db = 10 * std::log10(s.peak_power / (next > 0 ? next : s.noise_power));
   const double rate = m.fdoa_rate_hz_s;
-  if (!m.rate_searched && std::abs(rate) > 5 * m.fdoa_rate_sigma_hz_s)
+  if (!m.rate_searched && std::abs(rate) > 5 * m.fdoa_rate_sigma_hz_s) {
+    // The surface's peak then lies anywhere in the sweep.
+    m.bounds.sigma_doppler_hz =
+        std::hypot(m.bounds.sigma_doppler_hz, std::abs(rate) * m.integration_s / std::sqrt(12.0));
     m.warnings.push_back(Format(
         "the fdoa drifts by %+.3g Hz/s (%.0f sigma) over the %.3g s integrated: the fdoa is the "
         "middle's, its sigma grown by the drift; search the rate with --max-doppler-rate %.2g, "
         "or keep --duration under %.2g s",
         rate, std::abs(rate) / m.fdoa_rate_sigma_hz_s, m.integration_s, 2 * std::abs(rate),
         0.5 / std::sqrt(std::abs(rate))));
+  }
   (void)request;
 }
 
@@ -213,16 +257,18 @@ DifferenceMeasurement MeasureDifference(const IqSignal& first, const IqSignal& s
   m.max_delay_s = request.max_delay_s.value_or(DefaultMaxDelay(shorter_s));
   m.max_doppler_hz = request.max_doppler_hz.value_or(DefaultMaxDoppler(rate));
   const SearchSpan span = SpanFor(first, second, m, request);
-  m.integration_s = static_cast<double>(span.count) / rate;
   m.lag_min = span.lag_min;
 
   // nu = baseband Doppler + frequency offset: centre the search on -offset.
   const double base_hz = -m.frequency_offset_hz;
-  const std::vector<std::complex<float>> x1 =
-      Turned(first, static_cast<std::size_t>(span.begin), span.count, base_hz);
-  CafSearchRequest search{
-      x1.data(),    span.count,   second.samples.data(), span.begin, second.samples.size(),
-      span.lag_min, span.lag_max, m.max_doppler_hz,      rate,       request.threads};
+  const std::size_t n1 = first.samples.size(), n2 = second.samples.size();
+  const std::vector<std::complex<float>> x1 = Turned(first, 0, n1, base_hz, request.threads);
+  CafSearchRequest search{x1.data(),    n1,           second.samples.data(), 0,    n2,
+                          span.lag_min, span.lag_max, m.max_doppler_hz,      rate, request.threads};
+  const std::size_t segments = n1 / CafSegmentLength(rate, m.max_doppler_hz, n1);
+  search.memory_bytes =
+      SearchMemory(first, second, request, 8 * std::max<std::size_t>(1, segments));
+  search.progress = request.progress;
   m.surface = SearchCrossAmbiguity(search);
   const double peak_to_noise = m.surface.peak_power / m.surface.noise_power;
   if (!(peak_to_noise > DetectionOutputSnr(m.surface.cells)))
@@ -235,17 +281,21 @@ DifferenceMeasurement MeasureDifference(const IqSignal& first, const IqSignal& s
                             10 * std::log10(DetectionOutputSnr(m.surface.cells)), m.surface.cells,
                             m.max_delay_s, m.max_doppler_hz));
 
-  const CafRefineRequest refine{x1.data(),
-                                second.samples.data() + span.begin + m.surface.peak_lag,
-                                span.count,
-                                m.surface.lag_offset,
-                                m.surface.peak_doppler_hz + m.surface.doppler_offset_hz,
-                                rate,
-                                request.max_doppler_rate_hz_s,
-                                request.threads};
+  // All the samples the two share at the peak's lag.
+  const Overlap overlap = OverlapAt(m.surface.peak_lag, n1, n2);
+  m.integration_s = static_cast<double>(overlap.count) / rate;
+  const CafRefineRequest refine{
+      x1.data() + overlap.begin,
+      second.samples.data() + static_cast<std::ptrdiff_t>(overlap.begin) + m.surface.peak_lag,
+      overlap.count,
+      m.surface.lag_offset,
+      m.surface.peak_doppler_hz + m.surface.doppler_offset_hz,
+      rate,
+      request.threads,
+      request.max_doppler_rate_hz_s};
   m.rate_searched = request.max_doppler_rate_hz_s > 0;
   m.fdoa_instant_s =
-      (static_cast<double>(span.begin) + 0.5 * static_cast<double>(span.count)) / rate;
+      (static_cast<double>(overlap.begin) + 0.5 * static_cast<double>(overlap.count)) / rate;
   TakePeak(RefineCafPeak(refine), base_hz, m);
   Judge(m, request);
   return m;

@@ -7,6 +7,7 @@
 // sample instants and nu from their centre frequencies.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,12 @@ struct DifferenceRequest {
   std::optional<double> max_doppler_hz;  // default: see DefaultMaxDoppler
   unsigned threads = 0;
   double max_doppler_rate_hz_s = 0.0;  // a Doppler rate searched over +-; 0: none
+  // The memory the whole measurement may take (bytes; 0: no limit, the
+  // search's correlations then take at most 256 MB at a time). Refused
+  // past it, naming --max-memory.
+  std::size_t max_memory_bytes = 0;
+  // Called as the search proceeds with (steps done, steps); may be empty.
+  std::function<void(std::size_t, std::size_t)> progress{};
 };
 
 struct DifferenceMeasurement {
@@ -62,14 +69,18 @@ struct DifferenceMeasurement {
   double frequency_offset_hz = 0.0;                        // second's centre minus first's
 };
 
-// The defaults: an eighth of the shorter recording, at most 25 ms; an
-// eighth of the sample rate, at most 1 kHz.
+// The defaults: 40 ms (more than the largest difference of the delays
+// through two geostationary satellites, 2 x 5,900 km / c = 39.3 ms), at
+// most a fifth of the shorter recording; an eighth of the sample rate, at
+// most 1 kHz.
 double DefaultMaxDelay(double duration_s);
 double DefaultMaxDoppler(double sample_rate_hz);
 
-// Measures. Throws InputError naming the recordings: sample rates that
-// differ, a common span too short for the delay range (it must hold at
-// least the range's width), no peak above the noise (no measurement then).
+// Measures, integrating all the samples the two recordings share at the
+// delay found. Throws InputError naming the recordings: sample rates that
+// differ, recordings too short for the delay range (the shorter must hold
+// at least twice its width), no peak above the noise (no measurement then),
+// a memory budget too small.
 DifferenceMeasurement MeasureDifference(const IqSignal& first, const IqSignal& second,
                                         const DifferenceRequest& request);
 

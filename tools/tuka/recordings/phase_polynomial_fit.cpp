@@ -1,8 +1,11 @@
 #include "recordings/phase_polynomial_fit.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
+
+#include "recordings/parallel_blocks.h"
 
 namespace tuka_tool {
 
@@ -43,7 +46,7 @@ bool Invert(const Matrix& a, int n, Matrix& inverse) {
 }  // namespace
 
 PhasePolynomialFit FitPhasePolynomial(const std::vector<std::complex<double>>& values,
-                                      const std::vector<double>& x, int degree) {
+                                      const std::vector<double>& x, int degree, unsigned threads) {
   const int n = degree + 1;
   const std::size_t count = values.size();
   std::array<double, 3> theta{};
@@ -54,24 +57,45 @@ PhasePolynomialFit FitPhasePolynomial(const std::vector<std::complex<double>>& v
   theta[0] = std::arg(total);
   Matrix h{}, spread{}, inverse{};
   std::array<double, 3> fourth{};  // sum z_k^4 Im^2: the noise of H's diagonal
+  struct Sums {
+    Matrix h{}, spread{};
+    std::array<double, 3> fourth{}, g{};
+  };
+  const std::size_t chunks = std::max<std::size_t>(1, std::min<std::size_t>(64, count >> 14));
   for (int iteration = 0; iteration < 4; ++iteration) {
+    std::vector<Sums> parts(chunks);
+    ForEachBlock(chunks, threads, [&](std::size_t first, std::size_t last) {
+      for (std::size_t chunk = first; chunk < last; ++chunk) {
+        Sums& p = parts[chunk];
+        for (std::size_t i = count * chunk / chunks; i < count * (chunk + 1) / chunks; ++i) {
+          const std::array<double, 3> z{1.0, x[i], x[i] * x[i]};
+          const double phase = theta[0] + theta[1] * z[1] + theta[2] * z[2];
+          const std::complex<double> r = values[i] * std::polar(1.0, -phase);
+          const double im2 = r.imag() * r.imag();
+          for (int a = 0; a < n; ++a) {
+            p.g[a] += z[a] * r.imag();
+            p.fourth[a] += z[a] * z[a] * z[a] * z[a] * im2;
+            for (int b = 0; b < n; ++b) {
+              p.h[a][b] += z[a] * z[b] * r.real();
+              p.spread[a][b] += z[a] * z[b] * im2;
+            }
+          }
+        }
+      }
+    });
     h = Matrix{};
     spread = Matrix{};
     fourth = {};
     std::array<double, 3> g{};
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::array<double, 3> z{1.0, x[i], x[i] * x[i]};
-      const double phase = theta[0] + theta[1] * z[1] + theta[2] * z[2];
-      const std::complex<double> r = values[i] * std::polar(1.0, -phase);
+    for (const Sums& p : parts)
       for (int a = 0; a < n; ++a) {
-        g[a] += z[a] * r.imag();
-        fourth[a] += z[a] * z[a] * z[a] * z[a] * r.imag() * r.imag();
+        g[a] += p.g[a];
+        fourth[a] += p.fourth[a];
         for (int b = 0; b < n; ++b) {
-          h[a][b] += z[a] * z[b] * r.real();
-          spread[a][b] += z[a] * z[b] * r.imag() * r.imag();
+          h[a][b] += p.h[a][b];
+          spread[a][b] += p.spread[a][b];
         }
       }
-    }
     if (!Invert(h, n, inverse)) return fit;
     for (int a = 0; a < n; ++a)
       for (int b = 0; b < n; ++b) theta[a] += inverse[a][b] * g[b];

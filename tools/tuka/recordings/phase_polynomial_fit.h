@@ -26,8 +26,11 @@ struct PhasePolynomialFit {
 };
 
 // x should be centred on the values' weight (the fit holds theta_0 free, so
-// an offset only couples the coefficients). degree is 1 or 2.
+// an offset only couples the coefficients). degree is 1 or 2. On up to
+// `threads` threads (0: all cores), in fixed chunks added in order: the same
+// fit for any thread count.
 PhasePolynomialFit FitPhasePolynomial(const std::vector<std::complex<double>>& values,
-                                      const std::vector<double>& x, int degree);
+                                      const std::vector<double>& x, int degree,
+                                      unsigned threads = 1);
 
 }  // namespace tuka_tool

@@ -58,7 +58,7 @@ void AddCarrier(std::vector<std::complex<float>>& samples, double sample_rate_hz
                RootRaisedCosine(u - static_cast<double>(m), carrier.rolloff);
       }
       // The phase from the instant, reduced in two steps to keep its digits.
-      const double cycles = offset_hz * t;
+      const double cycles = offset_hz * t + 0.5 * path.doppler_rate_hz_s * t * t;
       const double phase = 2 * kPi * (cycles - std::floor(cycles)) + path.phase_rad;
       samples[n] += std::complex<float>(amplitude * s * std::polar(1.0, phase));
     }

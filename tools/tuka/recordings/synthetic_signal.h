@@ -9,13 +9,13 @@
 namespace tuka_tool {
 
 struct SyntheticCarrier {
-  bool qpsk = true;   // QPSK with root-raised-cosine pulses; else a plain tone (CW)
-  bool bpsk = false;  // with qpsk: binary symbols (BPSK) instead
+  bool qpsk = true;  // QPSK with root-raised-cosine pulses; else a plain tone (CW)
   double symbol_rate_hz = 0.0;
   double rolloff = 0.35;
   std::uint64_t symbol_seed = 1;  // the same seed gives the same symbols on every path
   double cn0_hz =
       1.0;  // carrier power over the noise density C/N0 (linear, Hz), with AddWhiteNoise's psd 1
+  bool bpsk = false;  // with qpsk: binary symbols (BPSK) instead
 };
 
 // One path of a carrier into a recording: the carrier, transmitted at radio
@@ -25,6 +25,7 @@ struct SyntheticPath {
   double delay_s = 0.0;
   double doppler_hz = 0.0;
   double phase_rad = 0.0;
+  double doppler_rate_hz_s = 0.0;  // the Doppler is doppler_hz + rate t at the scene's instant t
 };
 
 // Adds the carrier through the path to `samples` (rate sample_rate_hz, tuned
