@@ -231,4 +231,37 @@ std::string RowLabel(const Campaign& campaign, const FusionRow& row) {
   return set;
 }
 
+std::array<double, 6> RowSlopes(const FusionRow& row, const std::vector<ErrorSource>& sources,
+                                int s, const std::array<bool, 6>& needed,
+                                const tuka::EcefPoint& p) {
+  // Steps of the central differences: the models are smooth on far larger
+  // scales, and far above their rounding.
+  constexpr double POSITION_STEP_M = 1.0;
+  constexpr double VELOCITY_STEP_MPS = 1.0e-3;
+  const auto component = [](SatState& state, int c) -> double& {
+    double* fields[] = {&state.x, &state.y, &state.z, &state.vx, &state.vy, &state.vz};
+    return *fields[c];
+  };
+  const SatState& a0 = sources[row.sat1].state;
+  const bool epoch = row.kind == RowKind::EpochDoppler;
+  const SatState& b0 = epoch ? a0 : sources[row.sat2].state;
+  const SatState& r0 = epoch ? a0 : sources[row.station].state;
+  std::array<double, 6> slope{};
+  for (int c = 0; c < 6; ++c) {
+    if (!needed[c]) continue;
+    const double step = c < 3 ? POSITION_STEP_M : VELOCITY_STEP_MPS;
+    double value[2];
+    for (int side = 0; side < 2; ++side) {
+      SatState a = a0, b = b0, r = r0;
+      const double d = side == 0 ? step : -step;
+      if (row.sat1 == s) component(a, c) += d;
+      if (!epoch && row.sat2 == s) component(b, c) += d;
+      if (!epoch && row.station == s) component(r, c) += d;
+      value[side] = RowModelOf(row, a, b, r, p);
+    }
+    slope[c] = (value[0] - value[1]) / (2.0 * step);
+  }
+  return slope;
+}
+
 }  // namespace tuka_tool

@@ -3,6 +3,7 @@
 // station used by several), and each row's model.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,12 @@ double RowModel(const FusionRow& row, const std::vector<ErrorSource>& sources,
 // `station` its station (unused by an epoch's row).
 double RowModelOf(const FusionRow& row, const SatState& a, const SatState& b,
                   const SatState& station, const tuka::EcefPoint& p);
+
+// d row / d component k of source s's state (x, y, z in m, vx, vy, vz in
+// m/s) by central differences, for the components `needed` marks (0
+// elsewhere), with the emitter at p.
+std::array<double, 6> RowSlopes(const FusionRow& row, const std::vector<ErrorSource>& sources,
+                                int s, const std::array<bool, 6>& needed, const tuka::EcefPoint& p);
 
 // The positions of every satellite state of the problem (no stations).
 std::vector<tuka::EcefPoint> SatellitePositions(const FusionProblem& problem);

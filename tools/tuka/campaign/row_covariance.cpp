@@ -7,14 +7,6 @@
 namespace tuka_tool {
 namespace {
 
-constexpr double POSITION_STEP_M = 1.0;
-constexpr double VELOCITY_STEP_MPS = 1.0e-3;
-
-double& Component(SatState& s, int c) {
-  double* fields[] = {&s.x, &s.y, &s.z, &s.vx, &s.vy, &s.vz};
-  return *fields[c];
-}
-
 bool Uses(const FusionRow& row, int source) {
   return row.sat1 == source ||
          (row.kind != RowKind::EpochDoppler && (row.sat2 == source || row.station == source));
@@ -23,23 +15,8 @@ bool Uses(const FusionRow& row, int source) {
 // The row's loads on the columns `loads` of source s's error.
 std::vector<double> RowLoads(const FusionProblem& problem, const FusionRow& row, int s,
                              const std::vector<Load>& loads, const tuka::EcefPoint& p) {
-  const bool epoch = row.kind == RowKind::EpochDoppler;
-  std::array<double, 6> slope{};
-  for (int c = 0; c < 6; ++c) {
-    const double step = c < 3 ? POSITION_STEP_M : VELOCITY_STEP_MPS;
-    double value[2];
-    for (int side = 0; side < 2; ++side) {
-      SatState a = problem.sources[row.sat1].state;
-      SatState b = epoch ? a : problem.sources[row.sat2].state;
-      SatState r = epoch ? a : problem.sources[row.station].state;
-      const double d = side == 0 ? step : -step;
-      if (row.sat1 == s) Component(a, c) += d;
-      if (!epoch && row.sat2 == s) Component(b, c) += d;
-      if (!epoch && row.station == s) Component(r, c) += d;
-      value[side] = RowModelOf(row, a, b, r, p);
-    }
-    slope[c] = (value[0] - value[1]) / (2.0 * step);
-  }
+  const std::array<double, 6> slope =
+      RowSlopes(row, problem.sources, s, {true, true, true, true, true, true}, p);
   std::vector<double> out;
   for (const Load& l : loads) {
     double sum = 0.0;

@@ -10,17 +10,8 @@
 namespace tuka_tool {
 namespace {
 
-// Steps of the central differences: the models are smooth on far larger
-// scales, and far above their rounding.
-constexpr double POSITION_STEP_M = 1.0;
-constexpr double VELOCITY_STEP_MPS = 1.0e-3;
 // Draws of one ephemeris closer in time than this correlation are one draw.
 constexpr double SAME_DRAW = 1.0 - 1e-12;
-
-double& Component(SatState& s, int c) {
-  double* fields[] = {&s.x, &s.y, &s.z, &s.vx, &s.vy, &s.vz};
-  return *fields[c];
-}
 
 double Dot(const Load& a, const std::array<double, 6>& b) {
   double sum = 0.0;
@@ -37,31 +28,6 @@ std::vector<int> RowSources(const FusionRow& row) {
     }
   }
   return out;
-}
-
-// d row / d component of source s, for the components `needed` marks.
-std::array<double, 6> Slopes(const FusionRow& row, const std::vector<ErrorSource>& sources, int s,
-                             const std::array<bool, 6>& needed, const tuka::EcefPoint& p) {
-  const SatState& a0 = sources[row.sat1].state;
-  const bool epoch = row.kind == RowKind::EpochDoppler;
-  const SatState& b0 = epoch ? a0 : sources[row.sat2].state;
-  const SatState& r0 = epoch ? a0 : sources[row.station].state;
-  std::array<double, 6> slope{};
-  for (int c = 0; c < 6; ++c) {
-    if (!needed[c]) continue;
-    const double step = c < 3 ? POSITION_STEP_M : VELOCITY_STEP_MPS;
-    double value[2];
-    for (int side = 0; side < 2; ++side) {
-      SatState a = a0, b = b0, r = r0;
-      const double d = side == 0 ? step : -step;
-      if (row.sat1 == s) Component(a, c) += d;
-      if (!epoch && row.sat2 == s) Component(b, c) += d;
-      if (!epoch && row.station == s) Component(r, c) += d;
-      value[side] = RowModelOf(row, a, b, r, p);
-    }
-    slope[c] = (value[0] - value[1]) / (2.0 * step);
-  }
-  return slope;
 }
 
 // Two differences of one kind through the same common channel.
@@ -434,7 +400,7 @@ RowWeights WeighRows(const FusionProblem& problem, const WeightLayout& layout,
       }
       for (int s : RowSources(row)) {
         if (layout.own[s].empty() && layout.sharedDraw[s] < 0) continue;
-        const std::array<double, 6> slope = Slopes(row, problem.sources, s, needed[s], p);
+        const std::array<double, 6> slope = RowSlopes(row, problem.sources, s, needed[s], p);
         for (std::size_t j = 0; j < layout.own[s].size(); ++j) {
           const double v = Dot(layout.own[s][j], slope);
           std::vector<double>& at = layout.ownDraw[s] < 0

@@ -4,6 +4,7 @@
 
 #include "orbits/gmst.h"
 #include "orbits/orbital_state_error.h"
+#include "orbits/polar_motion.h"
 
 namespace tuka_tool {
 namespace {
@@ -37,15 +38,6 @@ void PositionAt(const GeostationaryStation& g, const UtcInstant& t, double dut1_
   r[0] = radius * std::cos(latitude) * std::cos(longitude);
   r[1] = radius * std::cos(latitude) * std::sin(longitude);
   r[2] = radius * std::sin(latitude);
-}
-
-// Pseudo-Earth-fixed to Earth-fixed, as for element sets.
-void ApplyPolarMotion(double xp, double yp, double (&v)[3]) {
-  const double cx = std::cos(xp), sx = std::sin(xp), cy = std::cos(yp), sy = std::sin(yp);
-  const double x = v[0], y = v[1], z = v[2];
-  v[0] = cx * x + sx * sy * y + sx * cy * z;
-  v[1] = cy * y - sy * z;
-  v[2] = -sx * x + cx * sy * y + cx * cy * z;
 }
 
 }  // namespace

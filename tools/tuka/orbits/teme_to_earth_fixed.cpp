@@ -3,21 +3,12 @@
 #include <cmath>
 
 #include "orbits/gmst.h"
+#include "orbits/polar_motion.h"
 
 namespace tuka_tool {
 namespace {
 
 constexpr double kArcsecond_rad = 3.14159265358979323846 / (180.0 * 3600.0);
-
-// Pseudo-Earth-fixed to Earth-fixed: rotations by the pole's offsets
-// (x about the y axis, y about the x axis).
-void ApplyPolarMotion(double xp, double yp, double (&v)[3]) {
-  const double cx = std::cos(xp), sx = std::sin(xp), cy = std::cos(yp), sy = std::sin(yp);
-  const double x = v[0], y = v[1], z = v[2];
-  v[0] = cx * x + sx * sy * y + sx * cy * z;
-  v[1] = cy * y - sy * z;
-  v[2] = -sx * x + cx * sy * y + cx * cy * z;
-}
 
 }  // namespace
 
