@@ -12,6 +12,7 @@
 
 #include "io/input_error.h"
 #include "io/utc_instant.h"
+#include "recordings/channelizer.h"
 #include "recordings/open_recording.h"
 #include "recordings/recording.h"
 #include "recordings/recording_span.h"
@@ -405,6 +406,36 @@ TEST(RecordingFiles, ArchiveHeadersAreCheckedAndLongNamesRead) {
     } catch (const InputError& e) {
       EXPECT_EQ(std::string(e.what()).find(archive + ": " + damage.message), 0u) << e.what();
     }
+  }
+}
+
+}  // namespace
+}  // namespace tuka_tool
+
+namespace tuka_tool {
+namespace {
+
+// A carrier cut from a recording on disk a chunk at a time is the one cut
+// from the whole span in memory, sample for sample.
+TEST(RecordingFiles, AChannelReadInChunksIsTheWholeSpans) {
+  std::vector<std::complex<float>> samples(100000);
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    samples[i] = std::polar(1.0f, static_cast<float>(0.37 * i + 1e-5 * i * i));
+  SigmfDescription d;
+  d.sample_rate_hz = 1e6;
+  d.center_frequency_hz = 2e9;
+  const fs::path base = Scratch("chunked");
+  WriteBytes(base.string() + ".sigmf-meta", SigmfMetaText(d));
+  WriteBytes(base.string() + ".sigmf-data", Cf32LeBytes(samples));
+  const Recording r = OpenSigmfRecording(base.string());
+  const SpanRequest span{0.0123, 0.07};
+  const ChannelRequest channel{2e9 + 1.1e5, 5e4};
+  const IqSignal whole = ExtractChannel(ReadRecordingSpan(r, span), channel, 2);
+  for (std::size_t chunk : {std::size_t{10007}, std::size_t{1} << 22}) {
+    const IqSignal chunked = ExtractChannel(r, span, channel, 2, chunk);
+    EXPECT_EQ(chunked.sample_rate_hz, whole.sample_rate_hz);
+    EXPECT_EQ(chunked.center_frequency_hz, whole.center_frequency_hz);
+    EXPECT_EQ(chunked.samples, whole.samples) << chunk;
   }
 }
 

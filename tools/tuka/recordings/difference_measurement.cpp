@@ -206,7 +206,7 @@ std::string Unresolved(const std::vector<float>& cut, std::size_t peak, double s
 }
 
 // The flags: differences not resolved, a drift not searched.
-void Judge(DifferenceMeasurement& m, const DifferenceRequest& request) {
+void Judge(DifferenceMeasurement& m) {
   const CafSurfaceSummary& s = m.surface;
   const auto peak_q = static_cast<std::size_t>(s.peak_lag - m.lag_min);
   std::size_t peak_b = 0;
@@ -238,7 +238,6 @@ void Judge(DifferenceMeasurement& m, const DifferenceRequest& request) {
         rate, std::abs(rate) / m.fdoa_rate_sigma_hz_s, m.integration_s, 2 * std::abs(rate),
         0.5 / std::sqrt(std::abs(rate))));
   }
-  (void)request;
 }
 
 }  // namespace
@@ -297,7 +296,7 @@ DifferenceMeasurement MeasureDifference(const IqSignal& first, const IqSignal& s
   m.fdoa_instant_s =
       (static_cast<double>(overlap.begin) + 0.5 * static_cast<double>(overlap.count)) / rate;
   TakePeak(RefineCafPeak(refine), base_hz, m);
-  Judge(m, request);
+  Judge(m);
   return m;
 }
 

@@ -54,7 +54,7 @@ void OpenRecordingData(Recording& recording) {
 }
 
 std::size_t ReadSamples(const Recording& recording, std::uint64_t first, std::size_t count,
-                        std::complex<float>* out) {
+                        std::complex<float>* out, float* scale) {
   const std::size_t bytes = SampleBytes(recording.format);
   const std::size_t per_block = kReadBlockBytes / bytes;
   std::vector<unsigned char> buffer(std::min(count, per_block) * bytes);
@@ -67,10 +67,15 @@ std::size_t ReadSamples(const Recording& recording, std::uint64_t first, std::si
     for (std::size_t i = 0; i < n; ++i) power += std::norm(std::complex<double>(out[done + i]));
     done += n;
   }
-  const double mean = power / static_cast<double>(count);
-  if (mean > 0 && (mean > 0x1p40 || mean < 0x1p-40)) {
-    const float scale = std::ldexp(1.0f, -std::ilogb(mean) / 2);
-    for (std::size_t i = 0; i < count; ++i) out[i] *= scale;
+  float factor = scale != nullptr ? *scale : 0.0f;
+  if (factor == 0.0f) {
+    const double mean = power / static_cast<double>(count);
+    factor = mean > 0 && (mean > 0x1p40 || mean < 0x1p-40) ? std::ldexp(1.0f, -std::ilogb(mean) / 2)
+                                                           : 1.0f;
+    if (scale != nullptr) *scale = factor;
+  }
+  if (factor != 1.0f) {
+    for (std::size_t i = 0; i < count; ++i) out[i] *= factor;
   }
   return count;
 }

@@ -76,8 +76,10 @@ void OpenRecordingData(Recording& recording);
 // the span lies beyond 2^-40 to 2^40 of full scale, every sample is scaled
 // by one power of two (exact: no digit changes) to bring it to about 1, so
 // that the products and sums of later stages neither overflow nor vanish.
+// With `scale`, the pieces of one span read apart share one factor: a
+// *scale of 0 is set by this piece, any other is applied as it is.
 // Throws InputError naming the data file when it shrank since it was opened.
 std::size_t ReadSamples(const Recording& recording, std::uint64_t first, std::size_t count,
-                        std::complex<float>* out);
+                        std::complex<float>* out, float* scale = nullptr);
 
 }  // namespace tuka_tool

@@ -1,6 +1,7 @@
 #include "recordings/recording_span.h"
 
 #include <cmath>
+#include <utility>
 
 #include "io/input_error.h"
 
@@ -27,7 +28,7 @@ void CheckOneTuning(const Recording& recording, std::uint64_t first, std::uint64
 
 }  // namespace
 
-IqSignal ReadRecordingSpan(const Recording& recording, const SpanRequest& span) {
+RecordingSpan LocateRecordingSpan(const Recording& recording, const SpanRequest& span) {
   const double rate = recording.sample_rate_hz;
   const double total_s = static_cast<double>(recording.sample_count) / rate;
   if (!(span.start_s >= 0) || span.start_s >= total_s)
@@ -47,7 +48,8 @@ IqSignal ReadRecordingSpan(const Recording& recording, const SpanRequest& span) 
   if (end <= first) throw InputError(recording.name + ": the span holds no samples");
   CheckOneTuning(recording, first, end);
 
-  IqSignal signal;
+  RecordingSpan located{first, end, {}};
+  IqSignal& signal = located.signal;
   signal.sample_rate_hz = rate;
   const RecordingCapture& capture = CaptureAt(recording, first);
   signal.center_frequency_known = capture.frequency_hz.has_value();
@@ -55,12 +57,22 @@ IqSignal ReadRecordingSpan(const Recording& recording, const SpanRequest& span) 
   if (capture.datetime)
     signal.first_sample_time =
         AddSeconds(*capture.datetime, static_cast<double>(first - capture.sample_start) / rate);
-  signal.samples.resize(end - first);
-  const std::size_t good =
-      ReadSamples(recording, first, signal.samples.size(), signal.samples.data());
-  if (good != signal.samples.size())
-    throw InputError(recording.data_path + ": sample " + std::to_string(first + good) +
+  return located;
+}
+
+void DecodeRecordingSamples(const Recording& recording, std::uint64_t from, std::size_t count,
+                            std::complex<float>* out, float* scale) {
+  const std::size_t good = ReadSamples(recording, from, count, out, scale);
+  if (good != count)
+    throw InputError(recording.data_path + ": sample " + std::to_string(from + good) +
                      " is not a finite number (NaN or infinite)");
+}
+
+IqSignal ReadRecordingSpan(const Recording& recording, const SpanRequest& span) {
+  RecordingSpan located = LocateRecordingSpan(recording, span);
+  IqSignal signal = std::move(located.signal);
+  signal.samples.resize(located.end - located.first);
+  DecodeRecordingSamples(recording, located.first, signal.samples.size(), signal.samples.data());
   return signal;
 }
 
