@@ -52,7 +52,7 @@ int RunMonteCarloCommand(const MonteCarloArguments& options) {
   const std::string text = ReadTextFile(file);
   if (IsCampaignText(text, file)) {
     return RunCampaignMonteCarloCommand(file, text, options.trials, options.threads, options.svg,
-                                        options.html, options.window);
+                                        options.html, options.window, options.json, options.seed);
   }
   Scenario scenario = ScenarioFromText(text, file, ScenarioUse::Simulation);
   CheckOutputPaths(ScenarioInputFiles(scenario), {options.svg, options.html});
