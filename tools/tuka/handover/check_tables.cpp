@@ -47,18 +47,20 @@ std::string CrossingText(const Json& crossing) {
                 Number(crossing["conditionNumber"]));
 }
 
-ReportTable RejectedTable(const Json& rejected) {
-  ReportTable table{{"candidate", "position (lat lon, deg)", "height", "reason", "off its height",
-                     "in the window", "in view", "from the lines", "crossing", "from fix1"},
-                    {}};
+std::vector<ReportTable> RejectedTables(const Json& rejected) {
+  ReportTable why{{"candidate", "position (lat lon, deg)", "height", "reason"}, {}};
+  ReportTable figures{{"candidate", "off its height", "in the window", "in view",
+                       "from the two lines", "crossing", "from fix1"},
+                      {}};
   for (const Json& r : rejected) {
     const std::string name = Text(r["name"]);
     const Json& lines = r["lineDistanceM"];
-    table.rows.push_back(
+    why.rows.push_back({{name},
+                        {Decimal(r), "rejected-" + name + "-decimal"},
+                        {DistanceText(Number(r["height"]))},
+                        {Text(r["reason"]), "rejected-" + name + "-reason"}});
+    figures.rows.push_back(
         {{name},
-         {Decimal(r), "rejected-" + name + "-decimal"},
-         {DistanceText(Number(r["height"]))},
-         {Text(r["reason"]), "rejected-" + name + "-reason"},
          {DistanceText(Number(r["heightOffsetM"]))},
          {YesNo(r["inWindow"])},
          {YesNo(r["inView"])},
@@ -68,7 +70,7 @@ ReportTable RejectedTable(const Json& rejected) {
          {CrossingText(r["crossing"])},
          {r.contains("toFix1M") ? DistanceText(Number(r["toFix1M"])) : "-"}});
   }
-  return table;
+  return {why, figures};
 }
 
 ReportTable HintsTable(const Json& hints) {

@@ -19,9 +19,10 @@ std::string CrossingText(const nlohmann::ordered_json& crossing);
 
 // The rejected candidates of `rejected` (the fix record's array: name, lon,
 // lat, height, reason, heightOffsetM, inWindow, inView, lineDistanceM,
-// crossing, toFix1M), one row each; figures "rejected-NAME-decimal",
-// "rejected-NAME-reason".
-ReportTable RejectedTable(const nlohmann::ordered_json& rejected);
+// crossing, toFix1M): a table of each one's position and reason (figures
+// "rejected-NAME-decimal", "rejected-NAME-reason"), and one of the figures
+// its checks found.
+std::vector<ReportTable> RejectedTables(const nlohmann::ordered_json& rejected);
 
 // The fix record's "hints" (mistake, change, candidate, position), one row
 // each; figures "hintN-mistake", "hintN-decimal" (N from 1).

@@ -393,7 +393,7 @@ ReportSection RejectedSection(const ScenarioHandover& h) {
       "first check it failed, never as a fix.");
   const nlohmann::ordered_json& rejected = h.record["rejected"];
   if (rejected.is_array() && !rejected.empty()) {
-    section.tables.push_back(RejectedTable(rejected));
+    for (const ReportTable& table : RejectedTables(rejected)) section.tables.push_back(table);
   } else {
     section.paragraphs.push_back("None: every candidate passed.");
   }
