@@ -1,7 +1,8 @@
 // Opens a page of `tuka report` in headless Chromium, offline, and reads its
 // figures as a customer's analyst would check them:
 //   node check_report.mjs --page FILE.html --fix FIX.json --pdf FILE.pdf
-//        [--text TEXT,TEXT...] [--pictures N] [--screenshot FILE.png]
+//        --input FILE.json [--text TEXT,TEXT...] [--pictures N]
+//        [--map-text TEXT] [--screenshot FILE.png]
 // - no request leaves the file and nothing is written on the console as an
 //   error;
 // - each position in FIX.json (what `tuka fix --json` printed for the same
@@ -9,7 +10,13 @@
 //   and in DMS, MGRS and UTM/UPS exactly as GeoConvert writes it;
 // - the 95 % and 50 % semi-axes and CEP equal FIX.json's to the page's
 //   rounding, in metres under a kilometre;
+// - each rejected candidate of FIX.json with its position and reason, each
+//   hint with its mistake and position, the no-fix advice, each candidate's
+//   crossing, and the station's calibration (a campaign's per set) with its
+//   flag; the frequency plan of the input FILE.json per satellite (a
+//   campaign's per set);
 // - no number on the page reads as a negative zero;
+// - some map on the page (its SVG) says MAP-TEXT;
 // - every TEXT (satellite names, the instant, ...) is on the page, and the
 //   page has N cross-ambiguity pictures;
 // - the PDF's text holds the same positions and CEP.
@@ -21,7 +28,7 @@ import path from 'node:path';
 import {pathToFileURL} from 'node:url';
 import puppeteer from 'puppeteer-core';
 
-const options = {text: '', pictures: '0'};
+const options = {text: '', pictures: '0', 'map-text': ''};
 const argv = process.argv.slice(2);
 for (let i = 0; i < argv.length; i += 2) options[argv[i].replace(/^--/, '')] = argv[i + 1];
 
@@ -60,7 +67,50 @@ if (fix.candidates) {
 } else {
   places.push(['fix', fix.fix, fix.error]);
 }
-check(places.length > 0, 'the fix record holds no position to look for');
+check(places.length > 0 || fix.noFix, 'the fix record holds no position to look for');
+
+// As the page writes a figure: fixed decimals, never "-0".
+function fixed(value, decimals) {
+  return value.toFixed(decimals).replace(/^-(0\.?0*)$/, '$1');
+}
+function decimalOf(place) {
+  return `${place.lat.toFixed(6)} ${place.lon.toFixed(6)}`.replace(/-(0\.0+)\b/g, '$1');
+}
+// The figures the fix's checks put on the page: [figure, expected text,
+// whether the figure must only contain it].
+const checked = [];
+for (const r of fix.rejected || []) {
+  checked.push([`rejected-${r.name}-decimal`, decimalOf(r)]);
+  checked.push([`rejected-${r.name}-reason`, r.reason]);
+}
+(fix.hints || []).forEach((h, i) => {
+  checked.push([`hint${i + 1}-mistake`, h.mistake]);
+  checked.push([`hint${i + 1}-decimal`, decimalOf(h.position)]);
+});
+for (const [name, place] of places) {
+  if (place.crossing) {
+    checked.push([`${name}-crossing`, `${place.crossing.angleDeg.toFixed(1)} deg apart, ` +
+        `condition number ${place.crossing.conditionNumber.toFixed(2)}`]);
+  }
+}
+const verdict = (c) => (c.flag ? `FLAGGED: ${c.flag}` : 'no link mistake explains it');
+if (fix.referenceCalibration) {
+  const c = fix.referenceCalibration;
+  checked.push(['calibration-flag', verdict(c)]);
+  checked.push(['calibration-fdoa', `${fixed(c.fdoaHz, 4)} Hz`]);
+  checked.push(['calibration-tdoa', `${fixed(c.tdoaS * 1e6, 6)} us`]);
+}
+for (const c of fix.referenceCalibrations || []) checked.push([`calibration-${c.set}-flag`, verdict(c)]);
+const input = JSON.parse(fs.readFileSync(options.input, 'utf8'));
+const plans = [['', input.frequencyPlan]].concat((input.sets || []).map((s) => [s.name, s.frequencyPlan]));
+for (const [set, plan] of plans) {
+  for (const [satellite, t] of Object.entries(plan || {})) {
+    for (const field of ['uplink', 'downlink', 'translation']) {
+      if (t[field] === undefined) continue;
+      checked.push([`plan-${set ? `${set}-` : ''}${satellite}-${field}`, `${t[field].toFixed(3)} Hz`]);
+    }
+  }
+}
 
 const flags = ['--disable-gpu'];
 if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
@@ -118,6 +168,19 @@ try {
       check(Math.abs(shown - error[field] * 1000) <= rounding * 1.000001,
           `${name}: ${figure} "${figures[`${name}-${figure}`]}", fix --json ${error[field]} km`);
     }
+  }
+  for (const [figure, expected] of checked) {
+    check(figures[figure] === expected, `${figure}: "${figures[figure]}", expected "${expected}"`);
+  }
+  if (fix.noFix) {
+    check(pageText.includes(`No fix: ${fix.noFix.why}`) && pageText.includes(`Try: ${fix.noFix.try}`),
+        'the page does not give the no-fix reason and advice');
+  }
+  if (options['map-text']) {
+    const maps = await page.evaluate(() => [...document.images].map((i) => i.src));
+    const said = maps.filter((src) => src.startsWith('data:image/svg+xml;base64,')).some((src) =>
+      Buffer.from(src.split(',')[1], 'base64').toString().includes(options['map-text']));
+    check(said, `no map on the page says "${options['map-text']}"`);
   }
   for (const number of pageText.match(/-[\d.]*\d/g) || []) {
     check(Number(number) !== 0, `the page shows a negative zero: ${number}`);

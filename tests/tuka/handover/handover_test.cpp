@@ -3,13 +3,19 @@
 // takes at their word.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
 
+#include "campaign/campaign_fixtures.h"
+#include "campaign/fuse_campaign.h"
+#include "campaign/simulate_campaign.h"
+#include "handover/campaign_handover.h"
 #include "handover/position_notation.h"
 #include "handover/sha256.h"
 #include "io/readable_number.h"
+#include "reports/campaign_report.h"
 
 namespace tuka_tool {
 namespace {
@@ -106,6 +112,34 @@ TEST(PositionNotation, AgreesWithGeoConvert) {
   // writes "-0.000000").
   EXPECT_EQ(PositionNotations(-1e-9, -1e-9).decimal, "0.000000 0.000000");
   EXPECT_THROW(PositionNotations(90.5, 0.0), std::invalid_argument);
+}
+
+// A campaign with reference emitters: its page gives each corrected state
+// with the size of the offset the fusion found, as the record says it.
+TEST(CampaignReport, ShowsTheSatellitesCorrections) {
+  const Campaign campaign =
+      SimulateCampaign(WithReferences({{98.0, 30.0, 0.0}, {112.0, 30.0, 0.0}, {100.0, 14.0, 0.0}}));
+  const CampaignFusion fusion = FuseCampaign(campaign, {}, "c.json");
+  ASSERT_FALSE(fusion.fix.corrections.empty());
+  const nlohmann::ordered_json record =
+      nlohmann::ordered_json::parse(CampaignJsonReport(campaign, fusion, 3.0));
+  const CampaignHandover handover{campaign, fusion, record, "given", {WindowMode::Auto, 0.0},
+                                  "c.json"};
+  const ReportPage page = CampaignReportPage(handover, {});
+  const ReportTable* corrections = nullptr;
+  for (const ReportSection& section : page.sections)
+    if (section.heading == "Satellite corrections from reference emitters")
+      corrections = &section.tables.at(0);
+  ASSERT_NE(corrections, nullptr);
+  ASSERT_EQ(corrections->rows.size(), fusion.fix.corrections.size());
+  for (std::size_t i = 0; i < fusion.fix.corrections.size(); ++i) {
+    const auto& offset = fusion.fix.corrections[i].offset;
+    const ReportCell& shown = corrections->rows[i][1];
+    EXPECT_EQ(shown.figure,
+              "correction-" + record["references"]["corrections"][i]["state"].get<std::string>());
+    EXPECT_EQ(shown.text, DistanceText(std::sqrt(offset[0] * offset[0] + offset[1] * offset[1] +
+                                                 offset[2] * offset[2])));
+  }
 }
 
 }  // namespace

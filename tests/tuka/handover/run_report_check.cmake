@@ -17,6 +17,7 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "tuka fix --json failed (${status}): ${err}")
 endif()
 execute_process(COMMAND ${NODE} ${CHECK} --page ${OUT}.html --pdf ${OUT}.pdf --fix ${OUT}.fix.json
+                        --input ${FILE}
                         --screenshot ${OUT}.png ${CHECK_ARGS}
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}${err}")

@@ -79,8 +79,10 @@ int RunCampaignSimulateCommand(const std::string& file, const std::string& text,
 
 int RunCampaignMonteCarloCommand(const std::string& file, const std::string& text,
                                  std::uint64_t trials, unsigned threads, const std::string& svg,
-                                 const std::string& html, const WindowChoice& window) {
-  const Campaign campaign = ParseCampaign(text, file, CampaignUse::Simulation);
+                                 const std::string& html, const WindowChoice& window, bool json,
+                                 std::optional<std::uint64_t> seed) {
+  Campaign campaign = ParseCampaign(text, file, CampaignUse::Simulation);
+  if (seed) campaign.noiseSeed = seed;
   RefuseDegenerateSets(campaign, file);
   PrintWarnings(campaign.warnings);
   if (!campaign.noiseSeed) {
@@ -100,7 +102,8 @@ int RunCampaignMonteCarloCommand(const std::string& file, const std::string& tex
     if (!svg.empty()) files.push_back({svg, SvgText(scene)});
     if (!html.empty()) files.push_back({html, WebMapPage(CampaignWebMap(scene, campaign.truth))});
   }
-  WriteRunOutputs(files, CampaignMonteCarloTable(campaign, outcomes));
+  WriteRunOutputs(files, json ? CampaignMonteCarloJson(campaign, outcomes)
+                              : CampaignMonteCarloTable(campaign, outcomes));
   return 0;
 }
 

@@ -34,6 +34,7 @@ int RunCampaignSimulateCommand(const std::string& file, const std::string& text,
 // trials over the lines in `window`'s windows.
 int RunCampaignMonteCarloCommand(const std::string& file, const std::string& text,
                                  std::uint64_t trials, unsigned threads, const std::string& svg,
-                                 const std::string& html, const WindowChoice& window);
+                                 const std::string& html, const WindowChoice& window, bool json,
+                                 std::optional<std::uint64_t> seed);
 
 }  // namespace tuka_tool

@@ -59,7 +59,7 @@ int RunMonteCarloCommand(const MonteCarloArguments& options) {
     if (options.json)
       throw CLI::ValidationError("--json", "a campaign's trials are reported as a table only");
     return RunCampaignMonteCarloCommand(file, text, options.trials, options.threads, options.svg,
-                                        options.html, options.window);
+                                        options.html, options.window, options.json, options.seed);
   }
   Scenario scenario = ScenarioFromText(text, file, ScenarioUse::Simulation);
   CheckOutputPaths(ScenarioInputFiles(scenario), {options.svg, options.html});

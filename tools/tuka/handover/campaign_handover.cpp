@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "handover/record_hooks.h"
+#include "handover/check_tables.h"
+#include "handover/frequency_plan_table.h"
 #include "io/format_text.h"
 #include "io/readable_number.h"
 #include "maps/campaign_scene.h"
@@ -30,6 +31,9 @@ ReportSection FixSection(const CampaignHandover& h) {
              c.sets.size(), c.sets.size() - epochSets, epochSets, h.fusion.problem.rows.size(),
              c.sets.empty() ? "-" : c.sets.front().instant.c_str(),
              c.sets.empty() ? "-" : c.sets.back().instant.c_str()));
+  for (const std::string& flag : CalibrationFlags(r))
+    section.paragraphs.push_back("Warning: the reference station's calibration is flagged in " +
+                                 flag + ".");
   ReportTable fix{{"fix", "position"}, PositionRows(PointOf(r["fix"]), h.heightHow, "fix")};
   if (r["fix"].contains("toTruthKm"))
     fix.rows.push_back(
@@ -131,7 +135,45 @@ ReportSection MeasurementSection(const CampaignHandover& h) {
          {row["outlier"].get<bool>() ? "outlier" : ""}});
   }
   section.tables.push_back(table);
-  AddRecordHooks(h.record, {"calibration"}, section);
+  return section;
+}
+
+ReportSection CalibrationSection(const Json& calibrations) {
+  ReportSection section{"Reference station's calibration", {}, {}, {}};
+  section.paragraphs.push_back(
+      "Per set of two satellites: the station's measurements minus the model's at its known "
+      "position, what the link adds. Flagged when no link could produce it.");
+  section.tables.push_back(SetCalibrationsTable(calibrations));
+  return section;
+}
+
+ReportSection FrequencyPlanSection(const Campaign& c) {
+  ReportSection section{"Frequency plan", {}, {}, {}};
+  std::vector<std::pair<std::string, FrequencyPlan>> plans;
+  for (const MeasurementSet& s : c.sets)
+    if (!s.frequencyPlan.empty()) plans.emplace_back(s.name, s.frequencyPlan);
+  if (plans.empty()) {
+    section.paragraphs.push_back(
+        "Not given in any set; the carriers are taken as the uplink carriers "
+        "(docs/conventions.md, the frequency plan).");
+  } else {
+    section.paragraphs.push_back("Per set and satellite (sets without a plan are left out):");
+    section.tables.push_back(FrequencyPlanTable(plans));
+  }
+  return section;
+}
+
+// What the reference emitters tell of the satellites' states.
+ReportSection CorrectionSection(const Json& references) {
+  ReportSection section{"Satellite corrections from reference emitters", {}, {}, {}};
+  const Json& observed = references["observedDirections"];
+  section.paragraphs.push_back(
+      Format("%d reference emitters; %s of %d directions of the satellites' errors observed; each "
+             "corrected state's offset as the fit gives it, in Earth-fixed axes.",
+             references["emitters"].is_number() ? references["emitters"].get<int>() : 0,
+             observed.is_number() ? Format("%d", observed.get<int>()).c_str() : "none",
+             references["directions"].is_number() ? references["directions"].get<int>() : 0));
+  section.tables.push_back(CorrectionsTable(references));
   return section;
 }
 
@@ -153,12 +195,14 @@ ReportPage CampaignReportPage(const CampaignHandover& h, const ReportProvenance&
   page.title = "Campaign fix" + (h.campaign.name.empty() ? "" : ": " + h.campaign.name);
   page.sections.push_back(FixSection(h));
   page.sections.push_back(AccuracySection(h));
-  ReportSection rejected{"Rejected candidates", {}, {}, {}};
-  if (AddRecordHooks(h.record, {"rejected"}, rejected)) page.sections.push_back(rejected);
   page.sections.push_back(SetSection(h.campaign));
-  ReportSection plan{"Frequency plan", {}, {}, {}};
-  if (AddRecordHooks(h.record, {"frequencyPlan"}, plan)) page.sections.push_back(plan);
+  page.sections.push_back(FrequencyPlanSection(h.campaign));
   page.sections.push_back(MeasurementSection(h));
+  const Json& calibrations = h.record["referenceCalibrations"];
+  if (calibrations.is_array() && !calibrations.empty())
+    page.sections.push_back(CalibrationSection(calibrations));
+  if (h.record["references"].is_object())
+    page.sections.push_back(CorrectionSection(h.record["references"]));
   page.sections.push_back(MapSection(h));
   page.sections.push_back(ProvenanceSection(provenance));
   return page;

@@ -41,14 +41,39 @@ ReportTable EllipseTable(const nlohmann::ordered_json& e, const std::string& pre
   return table;
 }
 
+namespace {
+
+// A value of a record as a line of text: "name value, name value" for an
+// object, whatever fields it has; numbers to 10 digits, never "-0".
+std::string RecordText(const nlohmann::ordered_json& v) {
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_number()) {
+    const double x = v.get<double>();
+    return x == 0.0 ? "0" : Format("%.10g", x);
+  }
+  std::string text;
+  if (v.is_object()) {
+    for (const auto& [name, value] : v.items())
+      text += (text.empty() ? "" : ", ") + name + " " + RecordText(value);
+    return text;
+  }
+  if (v.is_array()) {
+    for (const auto& e : v) text += (text.empty() ? "" : "; ") + RecordText(e);
+    return text;
+  }
+  return v.dump();
+}
+
+}  // namespace
+
 std::vector<std::string> ErrorSourceLines(const nlohmann::ordered_json& error,
                                           const std::vector<std::string>& fallback) {
-  // Hook: a record that lists its error sources speaks for itself.
-  if (!error.is_object() || !error.contains("sources")) return fallback;
+  // A record that lists its error sources speaks for itself.
+  if (!error.is_object()) return fallback;
+  const char* key = error.contains("errorSources") ? "errorSources" : "sources";
+  if (!error.contains(key) || !error[key].is_array()) return fallback;
   std::vector<std::string> lines;
-  for (const auto& source : error["sources"]) {
-    lines.push_back(source.is_string() ? source.get<std::string>() : source.dump());
-  }
+  for (const auto& source : error[key]) lines.push_back(RecordText(source));
   return lines;
 }
 

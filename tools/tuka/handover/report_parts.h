@@ -40,8 +40,9 @@ std::vector<ReportRow> PositionRows(const GeoPoint& position, const std::string&
 // "-b50", "-orientation", "-cep50", "-cep95".
 ReportTable EllipseTable(const nlohmann::ordered_json& error, const std::string& prefix);
 
-// The error sources the ellipse holds, one line each: those the record names
-// ("sources", when the error JSON has them), else `fallback`.
+// The error sources the ellipse holds, one line each: those the record lists
+// (an array "errorSources" or "sources" in the error JSON; an object element
+// as "name value, ..."), else `fallback`.
 std::vector<std::string> ErrorSourceLines(const nlohmann::ordered_json& error,
                                           const std::vector<std::string>& fallback);
 

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "handover/record_hooks.h"
+#include "handover/check_tables.h"
+#include "handover/frequency_plan_table.h"
 #include "io/format_text.h"
 #include "io/read_text_file.h"
 #include "io/readable_number.h"
@@ -36,6 +37,9 @@ ReportSection FixSection(const ScenarioHandover& h) {
   ReportSection section{"Fix", {}, {}, {}};
   section.paragraphs.push_back(SetupDescription(s.setup) + " (" + FixExportName(s.setup) +
                                "); measurement instant " + Instant(s) + ".");
+  for (const std::string& flag : CalibrationFlags(h.record))
+    section.paragraphs.push_back(
+        "Warning: the reference station's calibration is flagged: " + flag + ".");
   const Json& window = h.record["window"];
   section.paragraphs.push_back(Format("Window scanned: latitude %s to %s, longitude %s to %s (%s).",
                                       SignedFixed(window["latMin"].get<double>(), 2).c_str(),
@@ -55,6 +59,9 @@ ReportSection FixSection(const ScenarioHandover& h) {
       table.rows.push_back({{"geodesic distance to the truth"},
                             {DistanceText(entry["toTruthKm"].get<double>() * 1000.0),
                              std::string(kCandidates[i]) + "-to-truth"}});
+    table.rows.push_back(
+        {{"crossing of the lines"},
+         {CrossingText(entry["crossing"]), std::string(kCandidates[i]) + "-crossing"}});
     section.tables.push_back(table);
   }
   if (found == 2)
@@ -184,7 +191,19 @@ ReportSection CarrierSection(const ScenarioHandover& h) {
          {Hz(std::get<OneSatelliteMeasurements>(h.scenario.setup).freq), "freq-target"}});
   }
   section.tables.push_back(table);
-  AddRecordHooks(h.record, {"frequencyPlan"}, section);
+  return section;
+}
+
+ReportSection FrequencyPlanSection(const Scenario& s) {
+  ReportSection section{"Frequency plan", {}, {}, {}};
+  if (s.frequencyPlan.empty()) {
+    section.paragraphs.push_back(
+        "Not given: the carriers are taken as the uplink carriers, as the fix's model needs "
+        "(docs/conventions.md, the frequency plan).");
+  } else {
+    section.paragraphs.push_back("Per satellite, as the file gives it:");
+    section.tables.push_back(FrequencyPlanTable({{"", s.frequencyPlan}}));
+  }
   return section;
 }
 
@@ -248,7 +267,15 @@ ReportSection MeasurementSection(const ScenarioHandover& h) {
       "Residual: measured minus modelled at the candidate. Two measurements fix two unknowns, so "
       "a candidate meets them exactly: a residual here shows the refinement's leftover, not the "
       "measurements' consistency.");
-  AddRecordHooks(h.record, {"calibration"}, section);
+  return section;
+}
+
+ReportSection CalibrationSection(const nlohmann::ordered_json& calibration) {
+  ReportSection section{"Reference station's calibration", {}, {}, {}};
+  section.paragraphs.push_back(
+      "The station's measurements minus the model's at its known position: what the link "
+      "adds. Flagged when no link could produce it.");
+  section.tables.push_back(CalibrationTable(calibration));
   return section;
 }
 
@@ -356,13 +383,45 @@ ReportSection CarrierRecordingSection(const ScenarioHandover& h) {
   return section;
 }
 
+// The candidates that failed their checks.
+ReportSection RejectedSection(const ScenarioHandover& h) {
+  ReportSection section{"Rejected candidates", {}, {}, {}};
+  section.paragraphs.push_back(
+      "Each candidate is checked before it is shown: finite, at its height, inside the window "
+      "scanned, in view of every satellite, on both lines, the lines crossing at a usable angle, "
+      "and not a copy of the other candidate. A candidate that fails is shown here with the "
+      "first check it failed, never as a fix.");
+  const nlohmann::ordered_json& rejected = h.record["rejected"];
+  if (rejected.is_array() && !rejected.empty()) {
+    for (const ReportTable& table : RejectedTables(rejected)) section.tables.push_back(table);
+  } else {
+    section.paragraphs.push_back("None: every candidate passed.");
+  }
+  return section;
+}
+
+// The common mistakes that would explain the measurements, tried by the fix.
+ReportSection HintSection(const nlohmann::ordered_json& hints) {
+  ReportSection section{"Mistakes that would explain the measurements", {}, {}, {}};
+  section.paragraphs.push_back(
+      "With each change below, the lines cross at a candidate that passes every check and the "
+      "station's calibration is no longer flagged. Correct the file and fix again before "
+      "handing a position over.");
+  section.tables.push_back(HintsTable(hints));
+  return section;
+}
+
 ReportSection MapSection(const ScenarioHandover& h) {
   ReportSection section{"Map", {}, {}, {}};
   const MapScene scene = BuildMapScene(h.scenario, h.fix.lines, &h.fix);
   int shown = IsCandidate(h.fix.result.fix1) ? 0 : 1;
   const GeoPoint& centre = Candidate(h.fix, shown);
   if (!IsCandidate(centre)) {
-    section.pictures.push_back({SvgText(scene), "The lines of position (no candidate).", ""});
+    section.pictures.push_back(
+        {SvgText(scene),
+         "The lines of position: no candidate passed its checks (one rejected is drawn as such "
+         "where it lies in view).",
+         ""});
     return section;
   }
   const Json& entry = h.record["candidates"][kCandidates[shown]];
@@ -381,11 +440,15 @@ ReportPage ScenarioReportPage(const ScenarioHandover& h, const ReportProvenance&
   page.title = "Emitter fix" + (h.scenario.name.empty() ? "" : ": " + h.scenario.name);
   page.sections.push_back(FixSection(h));
   page.sections.push_back(AccuracySection(h));
-  ReportSection rejected{"Rejected candidates", {}, {}, {}};
-  if (AddRecordHooks(h.record, {"rejected"}, rejected)) page.sections.push_back(rejected);
+  page.sections.push_back(RejectedSection(h));
+  if (h.record["hints"].is_array() && !h.record["hints"].empty())
+    page.sections.push_back(HintSection(h.record["hints"]));
   page.sections.push_back(SatelliteSection(h.scenario));
   page.sections.push_back(CarrierSection(h));
+  page.sections.push_back(FrequencyPlanSection(h.scenario));
   page.sections.push_back(MeasurementSection(h));
+  if (h.record["referenceCalibration"].is_object())
+    page.sections.push_back(CalibrationSection(h.record["referenceCalibration"]));
   page.sections.push_back(MapSection(h));
   for (const MeasuredPair& pair : h.recordings)
     page.sections.push_back(RecordingSection(pair, h.scenario));

@@ -36,8 +36,9 @@ struct ScenarioHandover {
   const Scenario& scenario;
   const FixOutcome& fix;
   // The record `tuka fix --json` prints for them: the figures come from it,
-  // so that the page says what the JSON says, fields added to it included
-  // ("rejected", "calibration", "frequencyPlan", an error's "sources").
+  // so that the page says what the JSON says ("rejected", "hints",
+  // "noFix", "referenceCalibration", each candidate's "crossing", and an
+  // error's list of sources when it has one).
   const nlohmann::ordered_json& record;
   std::string heightHow;  // how the candidates' height was set
   std::vector<MeasuredPair> recordings;

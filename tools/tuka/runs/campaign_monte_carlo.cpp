@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
+#include "campaign/agreed_candidates.h"
 #include "campaign/fuse_campaign.h"
 #include "campaign/simulate_campaign.h"
 #include "error/error_ellipse.h"
@@ -85,6 +87,41 @@ CampaignTrialSummary RunCampaignTrials(const Campaign& campaign, std::uint64_t t
   return summary;
 }
 
+namespace {
+
+// The p-values' shares in tenths of [0, 1] and their Kolmogorov-Smirnov
+// distance from uniform; `total` 0 when no trial had a degree of freedom.
+struct PValueShares {
+  std::uint64_t total = 0;
+  std::array<std::uint64_t, 10> tenths{};  // counts
+  double ks = 0.0;
+  double Share(std::size_t tenth) const { return static_cast<double>(tenths[tenth]) / total; }
+};
+
+PValueShares SharesOf(const std::vector<std::uint64_t>& bins) {
+  PValueShares p;
+  for (std::uint64_t c : bins) p.total += c;
+  if (p.total == 0) return p;
+  // Within a bin the empirical distribution lies between its values at the
+  // bin's edges: the largest gap to uniform there bounds the distance.
+  const double all = static_cast<double>(p.total);
+  std::uint64_t below = 0;
+  for (std::size_t b = 0; b < bins.size(); ++b) {
+    const double lo = static_cast<double>(b) / bins.size();
+    const double hi = static_cast<double>(b + 1) / bins.size();
+    const std::uint64_t above = below + bins[b];
+    p.ks = std::max({p.ks, above / all - lo, hi - below / all});
+    p.tenths[std::min<std::size_t>(b * 10 / bins.size(), 9)] += bins[b];
+    below = above;
+  }
+  return p;
+}
+
+// The Kolmogorov-Smirnov distance beyond which uniformity is refused at 5 %.
+double KsCritical5(std::uint64_t n) { return 1.358 / std::sqrt(static_cast<double>(n)); }
+
+}  // namespace
+
 std::string CampaignMonteCarloTable(const Campaign& campaign, const CampaignTrialSummary& s) {
   const double n = std::max<double>(static_cast<double>(s.solved), 1.0);
   const double share = static_cast<double>(s.inside95) / n;
@@ -98,28 +135,44 @@ std::string CampaignMonteCarloTable(const Campaign& campaign, const CampaignTria
   text += Format("mean 95%% ellipse area    %.6g km2\n", s.areaSum_m2 / n / 1e6);
   text += Format("RMS distance to truth    %.6g km\n", std::sqrt(s.missSquaredSum_m2 / n) / 1e3);
   text += Format("mirror found             %.4f, rejected %.4f\n", s.mirrors / n, s.rejected / n);
-  std::uint64_t total = 0;
-  for (std::uint64_t c : s.pValues) total += c;
-  if (total == 0) return text + "p-values   none (no degree of freedom)\n";
-  // Within a bin the empirical distribution lies between its values at the
-  // bin's edges: the largest gap to uniform there bounds the distance.
-  const double all = static_cast<double>(total);
-  double ks = 0.0;
-  std::uint64_t below = 0;
-  std::array<std::uint64_t, 10> tenths{};
-  for (std::size_t b = 0; b < s.pValues.size(); ++b) {
-    const double lo = static_cast<double>(b) / s.pValues.size();
-    const double hi = static_cast<double>(b + 1) / s.pValues.size();
-    const std::uint64_t above = below + s.pValues[b];
-    ks = std::max({ks, above / all - lo, hi - below / all});
-    tenths[std::min<std::size_t>(b * 10 / s.pValues.size(), 9)] += s.pValues[b];
-    below = above;
-  }
+  const PValueShares p = SharesOf(s.pValues);
+  if (p.total == 0) return text + "p-values   none (no degree of freedom)\n";
   text += "p-values   share in tenths 0-0.1 ... 0.9-1 (uniform: 0.100 each)\n          ";
-  for (std::uint64_t in : tenths) text += Format(" %.3f", static_cast<double>(in) / all);
-  text += Format("\n           Kolmogorov-Smirnov distance %.4f (5%% critical value %.4f)\n", ks,
-                 1.358 / std::sqrt(all));
+  for (std::size_t t = 0; t < 10; ++t) text += Format(" %.3f", p.Share(t));
+  text += Format("\n           Kolmogorov-Smirnov distance %.4f (5%% critical value %.4f)\n", p.ks,
+                 KsCritical5(p.total));
   return text;
+}
+
+std::string CampaignMonteCarloJson(const Campaign& campaign, const CampaignTrialSummary& s) {
+  using Json = nlohmann::ordered_json;
+  const double n = std::max<double>(static_cast<double>(s.solved), 1.0);
+  const double share = static_cast<double>(s.inside95) / n;
+  const PValueShares p = SharesOf(s.pValues);
+  Json pValues = nullptr;
+  if (p.total > 0) {
+    Json tenths = Json::array();
+    for (std::size_t t = 0; t < 10; ++t) tenths.push_back(p.Share(t));
+    pValues = Json{{"count", p.total},
+                   {"tenths", tenths},
+                   {"ksDistance", p.ks},
+                   {"ksCritical5", KsCritical5(p.total)}};
+  }
+  const Json out{{"setup", "campaign"},
+                 {"name", campaign.name},
+                 {"trials", s.trials},
+                 {"seed", campaign.noiseSeed ? Json(*campaign.noiseSeed) : Json(nullptr)},
+                 {"fused", s.solved},
+                 {"atTruth", s.atTruth},
+                 {"atTruthLimitKm", AGREEMENT_RADIUS_M / 1e3},
+                 {"inside95", share},
+                 {"inside95StandardError", std::sqrt(share * (1.0 - share) / n)},
+                 {"meanArea95Km2", s.areaSum_m2 / n / 1e6},
+                 {"rmsKm", std::sqrt(s.missSquaredSum_m2 / n) / 1e3},
+                 {"mirrorFound", s.mirrors / n},
+                 {"mirrorRejected", s.rejected / n},
+                 {"pValues", pValues}};
+  return out.dump(2) + "\n";
 }
 
 }  // namespace tuka_tool

@@ -54,4 +54,7 @@ CampaignTrialSummary RunCampaignTrials(const Campaign& campaign, std::uint64_t t
 // distance from uniform (from the bins: at most 1/P_VALUE_BINS above the exact one).
 std::string CampaignMonteCarloTable(const Campaign& campaign, const CampaignTrialSummary& summary);
 
+// The same figures as one JSON record (docs/tool.md, tuka montecarlo).
+std::string CampaignMonteCarloJson(const Campaign& campaign, const CampaignTrialSummary& summary);
+
 }  // namespace tuka_tool
