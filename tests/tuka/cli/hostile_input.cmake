@@ -59,8 +59,6 @@ tuka_shell_table(option
   "as_without_scenario%%\"$TUKA\" measure a b --as target%%2%%--as: [^\n]*give --scenario"
   "carrier_svg%%\"$TUKA\" measure --carrier a --svg m.svg%%2%%--svg: draws the cross-ambiguity surface of two recordings"
   "raw_type%%\"$TUKA\" measure a b --rate 1e3 --type cf64%%2%%--type: cf64 not in"
-  "campaign_seed%%\"$TUKA\" montecarlo '${TUKA_CAMPAIGNS}/leo_passes.json' --seed 3%%2%%--seed: replaces a scenario's noise\\.seed"
-  "campaign_json%%\"$TUKA\" montecarlo '${TUKA_CAMPAIGNS}/leo_passes.json' --json%%2%%--json: a campaign's trials are reported as a table only"
   "scenario_drop_outliers%%\"$TUKA\" fix ${M} --drop-outliers%%2%%--drop-outliers: drops a campaign's measurements"
   "recording_empty%%\"$TUKA\" measure '' b%%2%%RECORDING: a name cannot be empty")
 

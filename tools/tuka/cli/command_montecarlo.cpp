@@ -51,13 +51,6 @@ int RunMonteCarloCommand(const MonteCarloArguments& options) {
   CheckOutputPaths({file}, {options.svg, options.html});
   const std::string text = ReadTextFile(file);
   if (IsCampaignText(text, file)) {
-    // Options a campaign's trials do not take would be ignored silently.
-    if (options.seed)
-      throw CLI::ValidationError("--seed",
-                                 "replaces a scenario's noise.seed; a campaign's trials draw from "
-                                 "the seed of its noise block");
-    if (options.json)
-      throw CLI::ValidationError("--json", "a campaign's trials are reported as a table only");
     return RunCampaignMonteCarloCommand(file, text, options.trials, options.threads, options.svg,
                                         options.html, options.window, options.json, options.seed);
   }
