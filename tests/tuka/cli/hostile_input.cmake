@@ -65,6 +65,7 @@ tuka_shell_table(option
 # Nothing a run reads is written over: both files of a recording, a
 # scenario's element file\nstandard output failing leaves no file changed.
 # Each case checks the file it protects afterwards (exit 99: it changed).
+set(TUKA_OEM ${PROJECT_SOURCE_DIR}/tests/tuka/orbits/oem/geo_eme2000_utc.oem)
 set(IQ "\"$TUKA\" simulate '${TUKA_TWO}' --iq @ --iq-duration 0.01 -o @/s.json 2>/dev/null && cp @/sat1.sigmf-data @/sat1.data && cp @/sat2.sigmf-meta @/sat2.meta && cp @/s.json @/s.copy")
 set(SAME "s=$?\ncmp -s @/sat1.data @/sat1.sigmf-data && cmp -s @/sat2.meta @/sat2.sigmf-meta && cmp -s @/s.copy @/s.json || exit 99\nexit $s")
 set(MEASURE "\"$TUKA\" measure @/sat1 @/sat2 --center 3.9e9 --bandwidth 200e3 --max-delay 1e-3 --max-doppler 2000")
@@ -75,6 +76,7 @@ tuka_shell_table(protect
   "simulate_over_recording%%${IQ} && \"$TUKA\" simulate '${TUKA_TWO}' --iq @ -o @/sat2.sigmf-meta\n${SAME}%%1%%sat2\\.sigmf-meta: named for two outputs"
   "scenario_stdout_full%%${IQ} && ${MEASURE} --scenario @/s.json --as target > /dev/full\n${SAME}%%1%%standard output: cannot write"
   "simulate_over_element_file%%cp '${TUKA_TLE_SCENARIO}' '${TUKA_TLE}' @/ && cp @/satellites.tle @/tle.copy && \"$TUKA\" simulate @/two_satellites_tle.json -o @/satellites.tle\ns=$?\ncmp -s @/tle.copy @/satellites.tle || exit 99\nexit $s%%1%%satellites\\.tle: is the input file"
+  "simulate_over_oem_file%%cp '${TUKA_OEM}' @/sat.oem && cp @/sat.oem @/oem.copy && printf '{\"at\": \"2026-12-22T00:30:00Z\", \"sat1\": {\"oemFile\": \"sat.oem\"}, \"sat2\": {\"geostationary\": {\"epoch\": \"2026-12-22T00:00:00Z\", \"longitude\": -28.0}}, \"refStation\": {\"lon\": -30.0, \"lat\": 10.0, \"height\": 0.0}, \"freqTarget\": 3.9e9, \"freqRef\": 3.95e9, \"truth\": {\"lon\": -25.0, \"lat\": 5.0, \"height\": 0.0}}' > @/s.json && \"$TUKA\" simulate @/s.json -o @/sat.oem\ns=$?\ncmp -s @/oem.copy @/sat.oem || exit 99\nexit $s%%1%%sat\\.oem: is the input file"
   "fix_map_stdout_full%%\"$TUKA\" fix ${M} --svg @/a.svg --geojson @/a.geojson > /dev/full\ns=$?\ntest -e @/a.svg -o -e @/a.geojson && exit 99\nexit $s%%1%%standard output: cannot write"
   "montecarlo_map_stdout_full%%\"$TUKA\" montecarlo ${M} --trials 10 --svg @/a.svg > /dev/full\ns=$?\ntest -e @/a.svg && exit 99\nexit $s%%1%%standard output: cannot write"
   "coverage_map_stdout_full%%\"$TUKA\" coverage '${TUKA_TWO}' --step 30 --svg @/a.svg > /dev/full\ns=$?\ntest -e @/a.svg && exit 99\nexit $s%%1%%standard output: cannot write"

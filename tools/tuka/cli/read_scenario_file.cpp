@@ -21,8 +21,11 @@ Scenario ScenarioFromText(const std::string& text, const std::string& path, Scen
 
 std::vector<std::string> ScenarioInputFiles(const Scenario& scenario) {
   std::vector<std::string> files;
-  for (const auto& [field, elements] : scenario.satelliteElements)
+  for (const auto& [field, elements] : scenario.satelliteElements) {
     if (!elements.tleFileOpened.empty()) files.push_back(elements.tleFileOpened);
+    if (!elements.oemFileOpened.empty()) files.push_back(elements.oemFileOpened);
+  }
+  if (!scenario.finalsFileOpened.empty()) files.push_back(scenario.finalsFileOpened);
   return files;
 }
 
