@@ -93,6 +93,7 @@ struct MeasurementSet {
   PairSet pair;     // kind Pair
   EpochSet epochs;  // kind Epochs
   SetDeviations deviations;
+  std::vector<std::string> inputFiles;  // the files its satellites were read from
   FrequencyPlan frequencyPlan;  // kind Pair: "frequencyPlan", as in scenario files; empty: none
   int reference = -1;  // the reference emitter it measures (Campaign::references), -1 the unknown
 };

@@ -71,10 +71,10 @@ std::string Instant(const ObjectView& view) {
 // into the state at the set's instant (or the record's own "at") by SGP4,
 // as scenario files give them.
 // `error` gets the element-set model's error of the state, unless the set's
-// own ephemeris deviations give one.
+// own ephemeris deviations give one; `files` the files it was read from.
 SatState SetSatellite(const ObjectView& parent, const char* key, const std::string& instant,
                       const SetDeviations& deviations, std::vector<std::string>& warnings,
-                      StateError& error) {
+                      StateError& error, std::vector<std::string>& files) {
   const ObjectView view = Object(parent, key);
   if (!GivesElements(view.object)) return Satellite(parent, key);
   const std::string field = parent.prefix + key;
@@ -83,6 +83,8 @@ SatState SetSatellite(const ObjectView& parent, const char* key, const std::stri
   SatelliteElements origin;
   StateError model;
   const SatState state = StateFromElements(view.object, context, origin, warnings, model);
+  for (const std::string* opened : {&origin.tleFileOpened, &origin.oemFileOpened})
+    if (!opened->empty()) files.push_back(*opened);
   if (deviations.position == 0.0 && deviations.velocity == 0.0 && !IsZero(model)) error = model;
   return state;
 }
@@ -105,8 +107,10 @@ void ReadPair(const ObjectView& view, CampaignUse use, MeasurementSet& set,
       view, {"name", "instant", "sat1", "sat2", "refStation", "freqTarget", "freqRef", "tdoa",
              "fdoa", "ephemeris", "stationSigma", "frequencyPlan", "emitter"});
   PairSet& p = set.pair;
-  p.sat1 = SetSatellite(view, "sat1", set.instant, set.deviations, warnings, p.sat1Error);
-  p.sat2 = SetSatellite(view, "sat2", set.instant, set.deviations, warnings, p.sat2Error);
+  p.sat1 = SetSatellite(view, "sat1", set.instant, set.deviations, warnings, p.sat1Error,
+                        set.inputFiles);
+  p.sat2 = SetSatellite(view, "sat2", set.instant, set.deviations, warnings, p.sat2Error,
+                        set.inputFiles);
   p.refStation = Position(view, "refStation");
   p.freqTarget = Carrier(view, "freqTarget");
   p.freqRef = Carrier(view, "freqRef");
@@ -119,10 +123,11 @@ void ReadPair(const ObjectView& view, CampaignUse use, MeasurementSet& set,
 
 // An epoch's elements need their own "at": the epochs of a set are apart.
 Epoch ReadEpoch(const ObjectView& view, CampaignUse use, const std::string& instant,
-                const SetDeviations& deviations, std::vector<std::string>& warnings) {
+                const SetDeviations& deviations, std::vector<std::string>& warnings,
+                std::vector<std::string>& files) {
   RejectUnknownFields(view, {"state", "doppler", "sigma"});
   Epoch epoch;
-  epoch.state = SetSatellite(view, "state", instant, deviations, warnings, epoch.stateError);
+  epoch.state = SetSatellite(view, "state", instant, deviations, warnings, epoch.stateError, files);
   epoch.measured = MeasuredValues(view, {"doppler"}, use);
   if (epoch.measured) epoch.doppler = Number(view, "doppler");
   epoch.sigma = Deviation(view, "sigma");
@@ -143,8 +148,8 @@ void ReadEpochs(const ObjectView& view, CampaignUse use, MeasurementSet& set,
       FieldError(view, "epochs[" + std::to_string(k) + "]",
                  "expected an object, found " + TypeName(list[k]));
     }
-    set.epochs.epochs.push_back(
-        ReadEpoch({list[k], prefix, view.source}, use, std::string(), set.deviations, warnings));
+    set.epochs.epochs.push_back(ReadEpoch({list[k], prefix, view.source}, use, std::string(),
+                                          set.deviations, warnings, set.inputFiles));
   }
 }
 
@@ -177,7 +182,8 @@ void ReadPairs(const ObjectView& view, CampaignUse use, const MeasurementSet& ba
   if (Has(view, "common")) RejectUnknownFields(Object(view, "common"), {"tdoa", "fdoa"});
   MeasurementSet set = base;
   PairSet& p = set.pair;
-  p.sat1 = SetSatellite(view, "sat1", set.instant, set.deviations, warnings, p.sat1Error);
+  p.sat1 = SetSatellite(view, "sat1", set.instant, set.deviations, warnings, p.sat1Error,
+                        set.inputFiles);
   p.refStation = Position(view, "refStation");
   p.freqTarget = Carrier(view, "freqTarget");
   p.freqRef = Carrier(view, "freqRef");
@@ -198,8 +204,8 @@ void ReadPairs(const ObjectView& view, CampaignUse use, const MeasurementSet& ba
     RejectUnknownFields(pv, {"sat2", "tdoa", "fdoa"});
     MeasurementSet one = set;
     one.name = base.name + " pair " + std::to_string(k + 1);
-    one.pair.sat2 =
-        SetSatellite(pv, "sat2", set.instant, set.deviations, warnings, one.pair.sat2Error);
+    one.pair.sat2 = SetSatellite(pv, "sat2", set.instant, set.deviations, warnings,
+                                 one.pair.sat2Error, one.inputFiles);
     if (Has(pv, "tdoa")) one.pair.tdoa = Difference(pv, "tdoa", use);
     if (Has(pv, "fdoa")) one.pair.fdoa = Difference(pv, "fdoa", use);
     for (const char* kind : {"tdoa", "fdoa"}) {
@@ -389,6 +395,14 @@ Campaign ParseCampaign(const std::string& text, const std::string& source, Campa
     CheckSharedReferences(campaign.sets, from, setView, references);
   }
   return campaign;
+}
+
+std::vector<std::string> CampaignInputFiles(const Campaign& campaign) {
+  std::vector<std::string> files;
+  for (const MeasurementSet& set : campaign.sets)
+    for (const std::string& file : set.inputFiles)
+      if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+  return files;
 }
 
 }  // namespace tuka_tool

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "campaign/campaign.h"
 
@@ -26,5 +27,9 @@ bool IsCampaignText(const std::string& text, const std::string& source);
 // "at"); a pair's are propagated to the set's instant unless they give
 // their own, an epoch's to its own "at", which it must give.
 Campaign ParseCampaign(const std::string& text, const std::string& source, CampaignUse use);
+
+// The files the campaign's satellites were read from (element sets,
+// ephemeris messages), each once: a run's outputs must not replace them.
+std::vector<std::string> CampaignInputFiles(const Campaign& campaign);
 
 }  // namespace tuka_tool

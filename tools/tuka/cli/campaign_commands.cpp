@@ -10,6 +10,7 @@
 #include "cli/read_scenario_file.h"
 #include "io/atomic_file.h"
 #include "io/input_error.h"
+#include "io/output_target.h"
 #include "io/progress_bar.h"
 #include "io/standard_streams.h"
 #include "maps/campaign_scene.h"
@@ -45,6 +46,7 @@ int RunCampaignFixCommand(const std::string& file, const std::string& text, bool
                           const MapOutputs& maps, const FusionChoices& choices,
                           const WindowChoice& window) {
   Campaign campaign = ParseCampaign(text, file, CampaignUse::Measured);
+  CheckOutputPaths(CampaignInputFiles(campaign), MapOutputPaths(maps));
   RefuseDegenerateSets(campaign, file);
   PrintWarnings(campaign.warnings);
   if (choices.height) campaign.height = *choices.height;
@@ -66,6 +68,7 @@ int RunCampaignFixCommand(const std::string& file, const std::string& text, bool
 int RunCampaignSimulateCommand(const std::string& file, const std::string& text,
                                const std::string& output) {
   const Campaign campaign = ParseCampaign(text, file, CampaignUse::Simulation);
+  CheckOutputPaths(CampaignInputFiles(campaign), {output});
   RefuseDegenerateSets(campaign, file);
   PrintWarnings(campaign.warnings);
   const std::string simulated = CampaignJson(SimulateCampaign(campaign));
@@ -82,6 +85,7 @@ int RunCampaignMonteCarloCommand(const std::string& file, const std::string& tex
                                  const std::string& html, const WindowChoice& window, bool json,
                                  std::optional<std::uint64_t> seed) {
   Campaign campaign = ParseCampaign(text, file, CampaignUse::Simulation);
+  CheckOutputPaths(CampaignInputFiles(campaign), {svg, html});
   if (seed) campaign.noiseSeed = seed;
   RefuseDegenerateSets(campaign, file);
   PrintWarnings(campaign.warnings);

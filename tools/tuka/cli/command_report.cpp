@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "campaign/degenerate_sets.h"
 #include "campaign/fuse_campaign.h"
 #include "campaign/parse_campaign.h"
 #include "campaign/scenario_fix_at_height.h"
@@ -90,9 +91,8 @@ std::string HeightHow(const std::optional<double>& height, const char* otherwise
 std::string ScenarioReport(const ReportArguments& a, const std::string& text,
                            ReportProvenance& provenance) {
   const Scenario scenario = ScenarioFromText(text, a.file, ScenarioUse::Measured);
-  for (const auto& [field, elements] : scenario.satelliteElements)
-    if (!elements.tleFileOpened.empty())
-      provenance.inputs.push_back({elements.tleFileOpened, "element sets (" + field + ")"});
+  for (const std::string& file : ScenarioInputFiles(scenario))
+    provenance.inputs.push_back({file, "satellites' ephemeris or Earth orientation"});
   const FixOutcome fix = FixScenarioAtHeight(scenario, a.window, a.fusion.height, a.file);
   const nlohmann::ordered_json record = nlohmann::ordered_json::parse(FixJson(scenario, fix));
   ScenarioHandover handover{
@@ -132,7 +132,7 @@ std::string ScenarioReport(const ReportArguments& a, const std::string& text,
 }
 
 std::string CampaignReport(const ReportArguments& a, const std::string& text,
-                           const ReportProvenance& provenance) {
+                           ReportProvenance& provenance) {
   if (!a.target.empty() || !a.reference.empty())
     throw InputError(a.file +
                      ": --target and --reference measure a scenario's recordings, not "
@@ -140,7 +140,10 @@ std::string CampaignReport(const ReportArguments& a, const std::string& text,
   if (!a.epochs.empty())
     throw InputError(a.file + ": --epochs measures a scenario's recordings, not a campaign's");
   Campaign campaign = ParseCampaign(text, a.file, CampaignUse::Measured);
+  RefuseDegenerateSets(campaign, a.file);
   PrintWarnings(campaign.warnings);
+  for (const std::string& file : CampaignInputFiles(campaign))
+    provenance.inputs.push_back({file, "satellites' ephemeris"});
   if (a.fusion.height) campaign.height = *a.fusion.height;
   const FusionOptions options{a.fusion.outlierThreshold, a.fusion.dropOutliers};
   const CampaignFusion fusion = FuseCampaign(campaign, options, a.file);
