@@ -3,6 +3,7 @@
 // bit for bit, when its grid storage is large enough to hold them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -41,6 +42,44 @@ void ExpectFastEqualsPlain(const Residual& residual, const SearchBox& window,
   }
 }
 
+// The scan shared by the traces of one set of satellites in one window gives
+// each trace the plain samples, whatever its measurements: the shared line
+// itself, lines moved a little either way (as the trials of a Monte Carlo run
+// move them) and far, a line the window does not cross, and a NaN.
+template <class Residual>
+void ExpectSharedEqualsPlain(const Residual& residual, const SearchBox& window,
+                             const tuka::LineScanSettings& settings, double unit) {
+  const auto shared =
+      tuka::ShareLineScan<Residual, WideGrid>(residual, window, settings.latStep, settings.lonStep);
+  ASSERT_NE(shared, nullptr);
+  const auto midpoints = std::make_unique<tuka::TrigTable>();
+  for (const double shift : {0.0, 1e-9, -3.0, 40.0, -700.0, 1e9, std::nan("")}) {
+    Residual moved = residual;
+    moved.measured = residual.measured + shift * unit;
+    ASSERT_TRUE(tuka::SharedScanFits(*shared, tuka::GridRowResidualOf(moved), window,
+                                     settings.latStep, settings.lonStep));
+    const tuka::PointList fast = tuka::FastScanLineShared(moved, *shared, *midpoints);
+    const tuka::PointList plain = tuka::ScanLine(moved, window, settings.latStep, settings.lonStep);
+    ASSERT_EQ(fast.size(), plain.size()) << "shift " << shift;
+    for (std::size_t k = 0; k < fast.size(); ++k) {
+      ASSERT_EQ(Bits(fast[k].lat), Bits(plain[k].lat)) << "shift " << shift << " sample " << k;
+      ASSERT_EQ(Bits(fast[k].lon1), Bits(plain[k].lon1)) << "shift " << shift << " sample " << k;
+      ASSERT_EQ(Bits(fast[k].lon2), Bits(plain[k].lon2)) << "shift " << shift << " sample " << k;
+    }
+  }
+  // Laid for other satellites, another window or other steps, it does not fit.
+  Residual other = residual;
+  other.sat2.x = std::nextafter(other.sat2.x, 0.0);
+  EXPECT_FALSE(tuka::SharedScanFits(*shared, tuka::GridRowResidualOf(other), window,
+                                    settings.latStep, settings.lonStep));
+  SearchBox wider = window;
+  wider.lonMax = wider.lonMax + settings.lonStep;
+  EXPECT_FALSE(tuka::SharedScanFits(*shared, tuka::GridRowResidualOf(residual), wider,
+                                    settings.latStep, settings.lonStep));
+  EXPECT_FALSE(tuka::SharedScanFits(*shared, tuka::GridRowResidualOf(residual), window,
+                                    settings.latStep * 2.0, settings.lonStep));
+}
+
 struct TwoStarCase {
   std::string name;
   double lon1, lon2;     // sub-satellite longitudes of the geostationary pair
@@ -73,6 +112,20 @@ TEST_P(WideWindowTwoStar, FastScanGivesThePlainSamples) {
       s.sat1, s.sat2, reference, m.fdoaTarget, s.fdoaRef, s.freqTarget, s.freqRef);
   ExpectFastEqualsPlain(time, c.timeWindow, tuka::TIME_DIFFERENCE_SCAN, c.leastTimeSamples);
   ExpectFastEqualsPlain(frequency, c.frequencyWindow, tuka::FREQUENCY_DIFFERENCE_SCAN, 1);
+}
+
+TEST_P(WideWindowTwoStar, SharedScanGivesThePlainSamplesForOtherMeasurements) {
+  const TwoStarCase& c = GetParam();
+  const TwoStarScenario s = PairOver(c.lon1, c.lon2);
+  const TwoStarMeasurements m = MeasureTwoStar(s, c.emitter);
+  const tuka::EcefPoint reference = tuka::GeodeticToEcef(s.station);
+  const tuka::TimeDifferenceResidual time =
+      tuka::MakeTimeDifferenceResidual(s.sat1, s.sat2, reference, m.tdoaTarget, s.tdoaRef);
+  const tuka::CalibratedDopplerResidual frequency = tuka::MakeCalibratedDopplerResidual(
+      s.sat1, s.sat2, reference, m.fdoaTarget, s.fdoaRef, s.freqTarget, s.freqRef);
+  // Shifts in metres and in hertz.
+  ExpectSharedEqualsPlain(time, c.timeWindow, tuka::TIME_DIFFERENCE_SCAN, 1.0);
+  ExpectSharedEqualsPlain(frequency, c.frequencyWindow, tuka::FREQUENCY_DIFFERENCE_SCAN, 1e-3);
 }
 
 INSTANTIATE_TEST_SUITE_P(

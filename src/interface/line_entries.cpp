@@ -44,4 +44,23 @@ void TraceEpochPairLine(const SatState& satA, const SatState& satB, double fdoa_
                points, count);
 }
 
+std::unique_ptr<const SharedWideScan> ShareTimeDifferenceScan(const SatState& sat1,
+                                                              const SatState& sat2,
+                                                              const SearchBox& window) {
+  const DefaultFloatEnvironmentScope floatEnvironment;
+  const TimeDifferenceResidual geometry{PositionOf(sat1), PositionOf(sat2), 0.0, 0.0};
+  return ShareLineScan<TimeDifferenceResidual, WideLongitudeGrid>(
+      geometry, window, TIME_DIFFERENCE_SCAN.latStep, TIME_DIFFERENCE_SCAN.lonStep);
+}
+
+std::unique_ptr<const SharedWideScan> ShareFrequencyDifferenceScan(const SatState& sat1,
+                                                                   const SatState& sat2,
+                                                                   double freqTarget_hz,
+                                                                   const SearchBox& window) {
+  const DefaultFloatEnvironmentScope floatEnvironment;
+  const CalibratedDopplerResidual geometry{sat1, sat2, freqTarget_hz, 0.0, 0.0};
+  return ShareLineScan<CalibratedDopplerResidual, WideLongitudeGrid>(
+      geometry, window, FREQUENCY_DIFFERENCE_SCAN.latStep, FREQUENCY_DIFFERENCE_SCAN.lonStep);
+}
+
 }  // namespace tuka

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "DLL_TUKA.h"
 #include "scan_window.h"
@@ -30,5 +31,19 @@ void TraceFrequencyDifferenceLine(const SatState& sat1, const SatState& sat2,
 void TraceEpochPairLine(const SatState& satA, const SatState& satB, double fdoa_hz, double freq_hz,
                         const ScanWindow& scanWindow, SearchBox& box, LinePoint** points,
                         std::int32_t* count);
+
+// What every TraceTimeDifferenceLine of sat1 and sat2 in `window` shares,
+// whatever the measurements and the station: give it as ScanWindow::shared
+// with that window. nullptr where the window has no wide grid.
+std::unique_ptr<const SharedWideScan> ShareTimeDifferenceScan(const SatState& sat1,
+                                                              const SatState& sat2,
+                                                              const SearchBox& window);
+
+// The same for TraceFrequencyDifferenceLine of sat1 and sat2 at carrier
+// freqTarget_hz.
+std::unique_ptr<const SharedWideScan> ShareFrequencyDifferenceScan(const SatState& sat1,
+                                                                   const SatState& sat2,
+                                                                   double freqTarget_hz,
+                                                                   const SearchBox& window);
 
 }  // namespace tuka

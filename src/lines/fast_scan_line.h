@@ -3,11 +3,15 @@
 // residual evaluations.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "DLL_TUKA.h"
 #include "grid_row.h"
 #include "grid_search.h"
+#include "grid_value_bounds.h"
 #include "longitude_grid.h"
 #include "point_list.h"
 #include "point_on_parallel.h"
@@ -25,13 +29,16 @@ inline constexpr int ROWS_PER_BATCH = POINT_LANES / 2;
 // independent chains of residuals overlap. No search reads another's state, and each makes its own
 // steps in its own order, so each ends with the crossings and brackets it
 // would have found alone.
+// With `rowBounds`, each row's search passes over what its shared bounds clear.
 template <class Residual, class Grid>
 void FindLongitudeCrossingsOfRows(const GridEvaluation<Residual>& evaluation,
                                   const ResidualVariationBound& bound, const Grid& grid,
-                                  ScanRow* rows, int rowCount) {
+                                  ScanRow* rows, int rowCount,
+                                  const RowValueBounds* rowBounds = nullptr) {
   GridSearch searches[ROWS_PER_BATCH];
   for (int r = 0; r < rowCount; ++r) {
-    StartGridSearch(evaluation, bound, grid, rows[r], searches[r]);
+    StartGridSearch(evaluation, bound, grid, rows[r], searches[r],
+                    rowBounds != nullptr ? &rowBounds[r] : nullptr);
   }
   bool running = true;
   while (running) {
@@ -43,6 +50,60 @@ void FindLongitudeCrossingsOfRows(const GridEvaluation<Residual>& evaluation,
       }
     }
   }
+}
+
+// The sweep of FastScanLineOnGrid on a laid grid: the same latitude running
+// sum and the same per-latitude crossings. With `shared` (laid for this
+// residual's satellites, window and steps), the parallels are its own, which
+// have the same bits, and each search passes over what its bounds clear.
+template <class Residual, class Grid>
+PointList ScanRowsOnGrid(const Residual& residual, const SearchBox& window, double latStep,
+                         const Grid& grid, TrigTable& midpoints,
+                         const SharedLineScan<Grid>* shared) {
+  PointList samples = CreatePointList();
+  const ResidualVariationBound bound = VariationBound(residual);
+  const GridEvaluation<Residual> evaluation{residual, GridRowResidualOf(residual),
+                                            SelectGridRowKernel()};
+  // The time difference's two square roots cost less one by one than
+  // gathered into registers; the Doppler residuals' divisions do not.
+  const PointResidualsKernel pointsKernel = evaluation.row.kind == GridRowResidual::TimeDifference
+                                                ? nullptr
+                                                : SelectPointResidualsKernel();
+  ResetTrigTable(midpoints);
+  double lat = window.latMin;
+  int rowIndex = 0;
+  // The same latitudes as ScanLine's, ROWS_PER_BATCH at a time.
+  bool more = true;
+  while (more) {
+    ScanRow rows[ROWS_PER_BATCH];
+    RowValueBounds rowBounds[ROWS_PER_BATCH];
+    int rowCount = 0;
+    do {
+      ScanRow& row = rows[rowCount];
+      row.lat = lat;
+      if (shared != nullptr) {
+        row.parallel = shared->parallels[rowIndex];
+        rowBounds[rowCount] = RowBoundsOf(*shared, rowIndex);
+        PrefetchRow(*shared, rowBounds[rowCount]);
+      } else {
+        row.parallel = MakeParallel(lat);
+      }
+      ++rowIndex;
+      ++rowCount;
+      lat = lat + latStep;
+      more = lat <= window.latMax;
+    } while (more && rowCount < ROWS_PER_BATCH);
+    FindLongitudeCrossingsOfRows(evaluation, bound, grid, rows, rowCount,
+                                 shared != nullptr ? rowBounds : nullptr);
+    FinishBisections(residual, evaluation.row, pointsKernel, rows, rowCount, midpoints);
+    for (int r = 0; r < rowCount; ++r) {
+      LinePoint sample;
+      if (MakeLinePoint(rows[r].lat, rows[r].crossings, sample)) {
+        samples.push_back(sample);
+      }
+    }
+  }
+  return samples;
 }
 
 // ScanLine, with the same samples bit for bit: the same latitude running sum
@@ -61,40 +122,79 @@ PointList FastScanLineOnGrid(const Residual& residual, const SearchBox& window, 
   if (!onGrid) {
     return ScanLine(residual, window, latStep, lonStep);
   }
-  PointList samples = CreatePointList();
-  const ResidualVariationBound bound = VariationBound(residual);
-  const GridEvaluation<Residual> evaluation{residual, GridRowResidualOf(residual),
-                                            SelectGridRowKernel()};
-  // The time difference's two square roots cost less one by one than
-  // gathered into registers; the Doppler residuals' divisions do not.
-  const PointResidualsKernel pointsKernel = evaluation.row.kind == GridRowResidual::TimeDifference
-                                                ? nullptr
-                                                : SelectPointResidualsKernel();
-  ResetTrigTable(grid.midpoints);
+  return ScanRowsOnGrid(residual, window, latStep, grid, grid.midpoints,
+                        static_cast<const SharedLineScan<Grid>*>(nullptr));
+}
+
+// What FastScanLineOnGrid shares with every trace of `residual`'s
+// satellites (and carrier) in `window` at these steps, whatever its
+// measurements, for residuals whose SharesGeometry holds: the grid, the
+// parallels, and the bounds of G, the residual with referenceTerm and
+// measured 0, whose computed value is G itself. nullptr where the scan would
+// not run on a Grid. Every point's G is computed once, with the bits of
+// ResidualAt.
+template <class Residual, class Grid>
+std::unique_ptr<SharedLineScan<Grid>> ShareLineScan(const Residual& residual,
+                                                    const SearchBox& window, double latStep,
+                                                    double lonStep) {
+  Residual geometry = residual;
+  geometry.referenceTerm = 0.0;
+  geometry.measured = 0.0;
+  auto shared = std::make_unique<SharedLineScan<Grid>>();
+  shared->geometry = GridRowResidualOf(geometry);
+  shared->window = window;
+  shared->latStep = latStep;
+  shared->lonStep = lonStep;
+  shared->grid = std::make_unique<Grid>();
+  Grid& grid = *shared->grid;
+  if (!SharesGeometry(shared->geometry) || !(window.latMin <= window.latMax) ||
+      !(window.lonMax > window.lonMin) || !(lonStep > 0.0) ||
+      !MakeLongitudeGrid(window.lonMin, window.lonMax, lonStep, grid)) {
+    return nullptr;
+  }
+  const int points = grid.intervals + 1;
+  int stride = 0;
+  for (int level = 0; level < VALUE_BOUND_LEVELS; ++level) {
+    shared->blocks[level] = ((points - 1) >> VALUE_BOUND_SHIFT[level]) + 1;
+    stride += 2 * shared->blocks[level];
+  }
+  shared->rowStride = stride;
+  // The latitudes of the sweep, as its running sum gives them.
   double lat = window.latMin;
-  // The same latitudes as above, ROWS_PER_BATCH at a time.
   bool more = true;
   while (more) {
-    ScanRow rows[ROWS_PER_BATCH];
-    int rowCount = 0;
-    do {
-      ScanRow& row = rows[rowCount];
-      row.lat = lat;
-      row.parallel = MakeParallel(lat);
-      ++rowCount;
-      lat = lat + latStep;
-      more = lat <= window.latMax;
-    } while (more && rowCount < ROWS_PER_BATCH);
-    FindLongitudeCrossingsOfRows(evaluation, bound, grid, rows, rowCount);
-    FinishBisections(residual, evaluation.row, pointsKernel, rows, rowCount, grid.midpoints);
-    for (int r = 0; r < rowCount; ++r) {
-      LinePoint sample;
-      if (MakeLinePoint(rows[r].lat, rows[r].crossings, sample)) {
-        samples.push_back(sample);
-      }
-    }
+    shared->parallels.push_back(MakeParallel(lat));
+    lat = lat + latStep;
+    more = lat <= window.latMax;
   }
-  return samples;
+  // Arrays, not vectors of double, whose instantiations the library would
+  // export.
+  shared->bounds.reset(new double[shared->parallels.size() * static_cast<std::size_t>(stride)]);
+  const std::unique_ptr<double[]> values(new double[static_cast<std::size_t>(points)]);
+  const GridRowKernel kernel = SelectGridRowKernel();
+  for (std::size_t row = 0; row < shared->parallels.size(); ++row) {
+    const Parallel& parallel = shared->parallels[row];
+    int done = 0;
+    if (kernel != nullptr) {
+      done =
+          kernel(shared->geometry, parallel, grid.cosLambda, grid.sinLambda, points, values.get());
+    }
+    for (int k = done; k < points; ++k) {
+      values[k] = ResidualAtGridPoint(geometry, grid, parallel, k);
+    }
+    WriteValueBounds(values.get(), points, shared->blocks,
+                     shared->bounds.get() + row * static_cast<std::size_t>(stride));
+  }
+  return shared;
+}
+
+// FastScanLineOnGrid with `shared`'s grid, parallels and bounds, when they
+// were laid for this residual's satellites, window and steps; the same
+// samples bit for bit. `midpoints` is the trace's own.
+template <class Residual, class Grid>
+PointList FastScanLineShared(const Residual& residual, const SharedLineScan<Grid>& shared,
+                             TrigTable& midpoints) {
+  return ScanRowsOnGrid(residual, shared.window, shared.latStep, *shared.grid, midpoints, &shared);
 }
 
 // FastScanLineOnGrid with the grid of the line exports: windows wider than

@@ -9,6 +9,7 @@
 #include "DLL_TUKA.h"
 #include "find_longitude_crossings.h"
 #include "grid_row.h"
+#include "grid_value_bounds.h"
 #include "point_on_parallel.h"
 #include "residual_variation_bound.h"
 #include "row_bisections.h"
@@ -70,6 +71,7 @@ struct GridSearch {
   double residualA;
   bool blockPending;  // the block is evaluated and not yet examined
   bool finished;
+  const RowValueBounds* bounds;  // shared bounds of the row's values, or nullptr
 };
 
 template <class Residual, class Grid>
@@ -81,7 +83,7 @@ double ResidualAtGridPoint(const Residual& residual, const Grid& grid, const Par
 template <class Residual, class Grid>
 void StartGridSearch(const GridEvaluation<Residual>& evaluation,
                      const ResidualVariationBound& bound, const Grid& grid, ScanRow& row,
-                     GridSearch& search) {
+                     GridSearch& search, const RowValueBounds* bounds = nullptr) {
   row.crossings[0] = NO_CROSSING;
   row.crossings[1] = NO_CROSSING;
   row.bisections[0].pending = false;
@@ -99,6 +101,32 @@ void StartGridSearch(const GridEvaluation<Residual>& evaluation,
   search.residualA = ResidualAtGridPoint(evaluation.residual, grid, row.parallel, 0);
   search.blockPending = false;
   search.finished = false;
+  search.bounds = bounds;
+}
+
+// With shared bounds of the row's values: passes over the points from k on
+// that provably keep residualA's strict sign (OneSignReach), whose intervals
+// have no event, when they are at least a block. Returns whether it did (and
+// so made this round's evaluation, or finished the search).
+template <class Residual, class Grid>
+bool PassOverBoundedPoints(const GridEvaluation<Residual>& evaluation, const Grid& grid,
+                           GridSearch& search) {
+  const double r = search.residualA;
+  if (search.bounds == nullptr || !(r > 0.0 || r < 0.0)) {
+    return false;
+  }
+  const int q = OneSignReach(*search.bounds, evaluation.row, search.k, grid.intervals, r > 0.0);
+  if (q - search.k < GRID_BLOCK) {
+    return false;
+  }
+  search.previousSkipped = 0;
+  search.k = q;
+  if (q == grid.intervals) {
+    search.finished = true;
+    return true;
+  }
+  search.residualA = ResidualAtGridPoint(evaluation.residual, grid, search.row->parallel, q);
+  return true;
 }
 
 // Passes over the `skipped` intervals from the search's point k that
@@ -244,8 +272,9 @@ bool ExamineInterval(const Grid& grid, GridSearch& search) {
 // are FindLongitudeCrossings at the row's latitude over `grid`, with the same
 // crossings bit for bit: each residual is ResidualAt the point that
 // GeodeticToEcef(lon, lat, 0) gives, built from the parallel's shared factors
-// and the grid's sine and cosine; intervals that EventFreeIntervals clears are
-// passed over, since the plain search does nothing in them; the grid points,
+// and the grid's sine and cosine; intervals that EventFreeIntervals or the
+// shared bounds clear are passed over, since the plain search does nothing in
+// them; the grid points,
 // the bisection and its midpoints, the zero tests and the order of the stores
 // are those of FindLongitudeCrossings.
 //
@@ -281,6 +310,9 @@ void AdvanceGridSearch(const GridEvaluation<Residual>& evaluation, const Grid& g
         }
       }
     }
+  }
+  if (PassOverBoundedPoints(evaluation, grid, search)) {
+    return;
   }
   const int skipped = EventFreeIntervals(search.residualA, search.inverseStepVariation,
                                          search.twiceMargin, grid.intervals - search.k);

@@ -35,18 +35,14 @@ PointList TraceLine(const SatState& first, const SatState& second, const LineSca
   return FastScanLine(residual, window, settings.latStep, settings.lonStep);
 }
 
-// Room for the widest window a caller may give: 360 degrees of longitude at
-// 0.1 degree is 3601 grid points, plus the last interval past lonMax. The
-// grid (102 KiB) lives on the heap, so tracing stays cheap on the small stacks
-// of worker threads.
-inline constexpr int WIDE_LONGITUDE_GRID_CAPACITY = 4096;
-using WideLongitudeGrid = LongitudeGridOf<WIDE_LONGITUDE_GRID_CAPACITY>;
-
 // The trace in the window that `scanWindow` lays; written to `box` before
 // anything else can fail, and never read from it. The specified window is
 // TraceLine, bit for bit and allocation for allocation. Any other is
 // scanned on a WideLongitudeGrid with the same residual and steps (so at the
-// specified half-width it gives the same samples too).
+// specified half-width it gives the same samples too), on the window's shared
+// scan where it fits, which gives the same samples again. The grid (102 KiB)
+// lives on the heap, so tracing stays cheap on the small stacks of worker
+// threads.
 template <class Residual>
 PointList TraceLineIn(const SatState& first, const SatState& second,
                       const LineScanSettings& settings, const Residual& residual,
@@ -60,6 +56,12 @@ PointList TraceLineIn(const SatState& first, const SatState& second,
     box = scanWindow.given;
   }
   const SearchBox window = box;
+  if (scanWindow.shared != nullptr &&
+      SharedScanFits(*scanWindow.shared, GridRowResidualOf(residual), window, settings.latStep,
+                     settings.lonStep)) {
+    const auto midpoints = std::make_unique<TrigTable>();
+    return FastScanLineShared(residual, *scanWindow.shared, *midpoints);
+  }
   const auto grid = std::make_unique<WideLongitudeGrid>();
   return FastScanLineOnGrid(residual, window, settings.latStep, settings.lonStep, *grid);
 }

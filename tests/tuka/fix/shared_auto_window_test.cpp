@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "fix/run_fix.h"
 #include "fix/scenario_windows.h"
 #include "fix/visible_region.h"
 #include "io/input_error.h"
@@ -42,6 +43,49 @@ TEST(SharedAutoWindow, GivesTheWindowOfTheFixesOwnSatellites) {
     // Other choices never read it.
     for (const WindowChoice& other : {WindowChoice{}, ParseWindowChoice("45")}) {
       EXPECT_TRUE(SameWindows(ScanWindowsFor(s, other, {}, &shared), ScanWindowsFor(s, other)));
+    }
+  }
+}
+
+bool SameFix(const FixOutcome& a, const FixOutcome& b) {
+  if (std::memcmp(&a.result, &b.result, sizeof(FixResult)) != 0 ||
+      a.lines.size() != b.lines.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.lines.size(); ++i) {
+    const std::vector<LinePoint>& p = a.lines[i].samples;
+    const std::vector<LinePoint>& q = b.lines[i].samples;
+    if (p.size() != q.size() ||
+        (!p.empty() && std::memcmp(p.data(), q.data(), p.size() * sizeof(LinePoint)) != 0)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// With the lines' shared scans, the fixes of other measurements (a trial's)
+// and of moved satellites (which do not use them) have the bits of the fixes
+// without.
+TEST(SharedAutoWindow, SharedScansGiveTheSameFixes) {
+  const WindowChoice automatic{WindowMode::Auto, 0.0};
+  for (const EmbeddedScenario& embedded : DemoScenarios()) {
+    const Scenario s =
+        Simulate(ParseScenario(embedded.text, embedded.stem, ScenarioUse::Simulation));
+    const SharedAutoWindow shared = ShareAutoWindow(s, true);
+    const bool twoSatellites = std::holds_alternative<TwoSatelliteMeasurements>(s.setup);
+    EXPECT_EQ(shared.lineA != nullptr, twoSatellites) << embedded.stem;
+    EXPECT_EQ(shared.lineB != nullptr, twoSatellites) << embedded.stem;
+    Scenario measured = s;
+    Scenario moved = s;
+    SatelliteState(moved, 1).vx += 1e-3;
+    if (auto* m = std::get_if<TwoSatelliteMeasurements>(&measured.setup)) {
+      m->tdoaTarget += 3e-8;
+      m->fdoaTarget -= 0.05;
+    }
+    for (const Scenario* trial :
+         {&s, static_cast<const Scenario*>(&measured), static_cast<const Scenario*>(&moved)}) {
+      EXPECT_TRUE(SameFix(RunFixFor(*trial, automatic, {}, &shared), RunFixFor(*trial, automatic)))
+          << embedded.stem;
     }
   }
 }

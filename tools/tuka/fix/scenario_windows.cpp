@@ -5,6 +5,7 @@
 #include "fix/visible_region.h"
 #include "geodetic_conversion.h"
 #include "io/input_error.h"
+#include "line_entries.h"
 #include "line_scan_settings.h"
 #include "line_window.h"
 #include "scenario/scenario_satellites.h"
@@ -42,16 +43,18 @@ bool SamePositions(const std::vector<tuka::EcefPoint>& a, const std::vector<tuka
 
 // The auto window: the box of the region every satellite sees, `shared`'s
 // when it was found for these very positions.
+// With `scans`, the shared scans when the box is the shared one (each is
+// used only where it fits its trace).
 SearchBox AutoWindow(const Scenario& scenario, const std::string& file,
-                     const SharedAutoWindow* shared = nullptr) {
+                     const SharedAutoWindow* shared = nullptr,
+                     const SharedAutoWindow** scans = nullptr) {
   std::vector<tuka::EcefPoint> positions = ObservingPositions(scenario);
-  const std::optional<SearchBox> region =
-      shared != nullptr && SamePositions(positions, shared->positions)
-          ? shared->box
-          : VisibleRegionBox(positions);
+  const bool same = shared != nullptr && SamePositions(positions, shared->positions);
+  const std::optional<SearchBox> region = same ? shared->box : VisibleRegionBox(positions);
   if (!region) {
     throw InputError(file.empty() ? NO_COMMON_VIEW : file + ": " + NO_COMMON_VIEW);
   }
+  if (scans != nullptr) *scans = same ? shared : nullptr;
   return *region;
 }
 
@@ -65,10 +68,15 @@ std::vector<tuka::EcefPoint> ObservingPositions(const Scenario& scenario) {
   return positions;
 }
 
-SharedAutoWindow ShareAutoWindow(const Scenario& scenario) {
+SharedAutoWindow ShareAutoWindow(const Scenario& scenario, bool withScans) {
   SharedAutoWindow shared;
   shared.positions = ObservingPositions(scenario);
   shared.box = VisibleRegionBox(shared.positions);
+  const auto* m = std::get_if<TwoSatelliteMeasurements>(&scenario.setup);
+  if (withScans && shared.box && m != nullptr) {
+    shared.lineA = tuka::ShareTimeDifferenceScan(m->sat1, m->sat2, *shared.box);
+    shared.lineB = tuka::ShareFrequencyDifferenceScan(m->sat1, m->sat2, m->freqTarget, *shared.box);
+  }
   return shared;
 }
 
@@ -87,9 +95,15 @@ tuka::FixScanWindows ScanWindowsFor(const Scenario& scenario, const WindowChoice
       return {centred, centred};
     }
     case WindowMode::Auto: {
-      const tuka::ScanWindow region{tuka::ScanWindowKind::Given, 0.0,
-                                    AutoWindow(scenario, file, shared)};
-      return {region, region};
+      const SharedAutoWindow* scans = nullptr;
+      const SearchBox box = AutoWindow(scenario, file, shared, &scans);
+      tuka::ScanWindow lineA{tuka::ScanWindowKind::Given, 0.0, box};
+      tuka::ScanWindow lineB = lineA;
+      if (scans != nullptr) {
+        lineA.shared = scans->lineA.get();
+        lineB.shared = scans->lineB.get();
+      }
+      return {lineA, lineB};
     }
   }
   return tuka::SPECIFIED_FIX_WINDOWS;

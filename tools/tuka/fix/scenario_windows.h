@@ -2,6 +2,7 @@
 // window.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "DLL_TUKA.h"
 #include "earth_model.h"
 #include "fix/window_choice.h"
+#include "grid_value_bounds.h"
+#include "longitude_grid.h"
 #include "scan_window.h"
 #include "scenario/scenario.h"
 
@@ -27,12 +30,21 @@ std::vector<tuka::EcefPoint> ObservingPositions(const Scenario& scenario);
 // many fixes of a run that share those satellites (the trials of a Monte
 // Carlo run whose noise leaves the states alone, the sites of a coverage
 // map), since finding it costs more than a fix in it.
+// With the box, two satellites' lines can share their scans of it too
+// (the grid, the parallels and bounds of the part of each residual that
+// the measurements leave alone): a trace uses them when its satellites and
+// carrier are the ones they were laid for, bit for bit, and gives the same
+// samples either way.
 struct SharedAutoWindow {
   std::vector<tuka::EcefPoint> positions;  // ObservingPositions of the scenario it was found for
   std::optional<SearchBox> box;            // VisibleRegionBox of them
+  std::unique_ptr<const tuka::SharedWideScan> lineA;  // or nullptr
+  std::unique_ptr<const tuka::SharedWideScan> lineB;
 };
 
-SharedAutoWindow ShareAutoWindow(const Scenario& scenario);
+// `withScans`: lay the lines' shared scans too, worth their cost (a few
+// fixes') when many fixes keep the satellites and carrier.
+SharedAutoWindow ShareAutoWindow(const Scenario& scenario, bool withScans = false);
 
 // Specified: the windows the exports lay, bit for bit (the sub-satellite
 // points' means +-30, per line). HalfWidth: the same centres +-halfWidth,

@@ -53,7 +53,9 @@ void RunTrialsInBlocks(const Scenario& exact, const NoiseSettings& noise,
   // Trials whose noise leaves the satellite states alone share the exact
   // scenario's auto window; the others find their own.
   std::optional<SharedAutoWindow> shared;
-  if (window.mode == WindowMode::Auto) shared = ShareAutoWindow(exact);
+  if (window.mode == WindowMode::Auto) {
+    shared = ShareAutoWindow(exact, noise.position == 0.0 && noise.velocity == 0.0);
+  }
   const SharedAutoWindow* const sharedWindow = shared ? &*shared : nullptr;
   std::vector<TrialOutcome> block;
   for (std::uint64_t first = 0; first < trials; first += TRIAL_BLOCK) {
