@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "campaign/campaign_fixtures.h"
+#include "runs/campaign_trial_count.h"
 
 namespace tuka_tool {
 namespace {
@@ -19,16 +20,18 @@ TEST(EphemerisError, EllipseHoldsWithErrorsDrawnOncePerEphemeris) {
   }
   // 2000 trials: the share's binomial standard error at 0.95 is
   // sqrt(0.95 * 0.05 / 2000) = 0.0049, so the 0.015 band is three of them.
-  const CampaignTrialSummary s = RunCampaignTrials(c, 2000, 4);
-  ASSERT_EQ(s.solved, 2000u);
-  EXPECT_NEAR(static_cast<double>(s.inside95) / s.solved, 0.95, 0.015);
+  const std::uint64_t trials = CampaignTestTrials(2000);
+  const CampaignTrialSummary s = RunCampaignTrials(c, trials, 4);
+  ASSERT_EQ(s.solved, trials);
+  EXPECT_NEAR(static_cast<double>(s.inside95) / s.solved, 0.95, CampaignTestBand(0.015));
 }
 
 TEST(CorrelatedPairs, EllipseHoldsWithTheCommonChannelDrawnOnce) {
   // Three pairs on one common satellite; the same 2000-trial band as above.
-  const CampaignTrialSummary s = RunCampaignTrials(ThreePairsOnOneSatellite(), 2000, 4);
-  ASSERT_EQ(s.solved, 2000u);
-  EXPECT_NEAR(static_cast<double>(s.inside95) / s.solved, 0.95, 0.015);
+  const std::uint64_t trials = CampaignTestTrials(2000);
+  const CampaignTrialSummary s = RunCampaignTrials(ThreePairsOnOneSatellite(), trials, 4);
+  ASSERT_EQ(s.solved, trials);
+  EXPECT_NEAR(static_cast<double>(s.inside95) / s.solved, 0.95, CampaignTestBand(0.015));
 }
 
 }  // namespace
