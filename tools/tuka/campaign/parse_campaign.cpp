@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "campaign/given_ephemeris_error.h"
 #include "io/input_error.h"
 #include "io/utc_instant.h"
 #include "scenario/frequency_plan_json.h"
@@ -67,16 +68,75 @@ std::string Instant(const ObjectView& view) {
   return instant;
 }
 
-// A state vector, or elements (a TLE, or a TLE file and a satellite) turned
-// into the state at the set's instant (or the record's own "at") by SGP4,
-// as scenario files give them.
-// `error` gets the element-set model's error of the state, unless the set's
-// own ephemeris deviations give one.
+// The given state errors' sources read so far, by name, with their deviations.
+using GivenSources = std::map<std::string, GivenEphemeris>;
+
+bool SameDeviations(const GivenEphemeris& a, const GivenEphemeris& b) {
+  return a.byAxes == b.byAxes && a.position == b.position && a.radial == b.radial &&
+         a.alongTrack == b.alongTrack && a.crossTrack == b.crossTrack && a.velocity == b.velocity &&
+         a.correlationTime_s == b.correlationTime_s;
+}
+
+// A state vector's own "ephemeris": its shared source and deviations.
+GivenEphemeris ReadGivenEphemeris(const ObjectView& view, GivenSources& sources) {
+  RejectUnknownFields(view, {"source", "position", "velocity", "correlationTime"});
+  GivenEphemeris given;
+  given.source = Text(view, "source");
+  if (given.source.empty()) FieldError(view, "source", "must name the ephemeris");
+  if (Has(view, "position") && view.object.at("position").is_object()) {
+    const ObjectView axes = Object(view, "position");
+    RejectUnknownFields(axes, {"radial", "alongTrack", "crossTrack"});
+    given.byAxes = true;
+    given.radial = OptionalNonNegative(axes, "radial");
+    given.alongTrack = OptionalNonNegative(axes, "alongTrack");
+    given.crossTrack = OptionalNonNegative(axes, "crossTrack");
+  } else {
+    given.position = OptionalNonNegative(view, "position");
+  }
+  given.velocity = OptionalNonNegative(view, "velocity");
+  if (Has(view, "correlationTime")) {
+    given.correlationTime_s = Number(view, "correlationTime");
+    if (!(given.correlationTime_s > 0.0))
+      FieldError(view, "correlationTime", "must be positive (s)");
+  }
+  const auto [at, added] = sources.emplace(given.source, given);
+  if (!added && !SameDeviations(at->second, given)) {
+    FieldError(view, "source",
+               "\"" + given.source +
+                   "\" is given other deviations before (one ephemeris: the same position, "
+                   "velocity and correlationTime wherever it is named)");
+  }
+  return given;
+}
+
+// A state vector (with, optionally, its own "ephemeris": the shared source it
+// comes from and how far it may be off), or elements (a TLE, or a TLE file
+// and a satellite) turned into the state at the set's instant (or the
+// record's own "at") by SGP4, as scenario files give them.
+// `error` gets the given error, or the element-set model's error of the
+// state unless the set's own ephemeris deviations give one.
 SatState SetSatellite(const ObjectView& parent, const char* key, const std::string& instant,
                       const SetDeviations& deviations, std::vector<std::string>& warnings,
-                      StateError& error) {
+                      GivenSources& sources, StateError& error,
+                      std::optional<GivenEphemeris>& given) {
   const ObjectView view = Object(parent, key);
-  if (!GivesElements(view.object)) return Satellite(parent, key);
+  if (!GivesElements(view.object)) {
+    if (!Has(view, "ephemeris")) return Satellite(parent, key);
+    if (deviations.position != 0.0 || deviations.velocity != 0.0) {
+      FieldError(view, "ephemeris",
+                 "a state's own ephemeris and the set's \"ephemeris\" deviations cannot both "
+                 "be given: give its error in one place");
+    }
+    nlohmann::json bare = view.object;
+    bare.erase("ephemeris");
+    const ObjectView state{bare, view.prefix, view.source};
+    RejectUnknownFields(state, {"x", "y", "z", "vx", "vy", "vz"});
+    const SatState s = StateFields(state);
+    given = ReadGivenEphemeris(Object(view, "ephemeris"), sources);
+    const std::optional<UtcInstant> at = ParseUtcInstant(instant);
+    error = GivenEphemerisError(*given, s, at ? *at : UtcInstant{});
+    return s;
+  }
   const std::string field = parent.prefix + key;
   const EarthOrientation orientation{};
   const ElementsContext context{view.source, field, instant, orientation};
@@ -100,13 +160,15 @@ SetDeviations Deviations(const ObjectView& view) {
 }
 
 void ReadPair(const ObjectView& view, CampaignUse use, MeasurementSet& set,
-              std::vector<std::string>& warnings) {
+              std::vector<std::string>& warnings, GivenSources& sources) {
   RejectUnknownFields(
       view, {"name", "instant", "sat1", "sat2", "refStation", "freqTarget", "freqRef", "tdoa",
              "fdoa", "ephemeris", "stationSigma", "frequencyPlan", "emitter"});
   PairSet& p = set.pair;
-  p.sat1 = SetSatellite(view, "sat1", set.instant, set.deviations, warnings, p.sat1Error);
-  p.sat2 = SetSatellite(view, "sat2", set.instant, set.deviations, warnings, p.sat2Error);
+  p.sat1 = SetSatellite(view, "sat1", set.instant, set.deviations, warnings, sources, p.sat1Error,
+                        p.sat1Given);
+  p.sat2 = SetSatellite(view, "sat2", set.instant, set.deviations, warnings, sources, p.sat2Error,
+                        p.sat2Given);
   p.refStation = Position(view, "refStation");
   p.freqTarget = Carrier(view, "freqTarget");
   p.freqRef = Carrier(view, "freqRef");
@@ -119,10 +181,12 @@ void ReadPair(const ObjectView& view, CampaignUse use, MeasurementSet& set,
 
 // An epoch's elements need their own "at": the epochs of a set are apart.
 Epoch ReadEpoch(const ObjectView& view, CampaignUse use, const std::string& instant,
-                const SetDeviations& deviations, std::vector<std::string>& warnings) {
+                const SetDeviations& deviations, std::vector<std::string>& warnings,
+                GivenSources& sources) {
   RejectUnknownFields(view, {"state", "doppler", "sigma"});
   Epoch epoch;
-  epoch.state = SetSatellite(view, "state", instant, deviations, warnings, epoch.stateError);
+  epoch.state = SetSatellite(view, "state", instant, deviations, warnings, sources,
+                             epoch.stateError, epoch.given);
   epoch.measured = MeasuredValues(view, {"doppler"}, use);
   if (epoch.measured) epoch.doppler = Number(view, "doppler");
   epoch.sigma = Deviation(view, "sigma");
@@ -130,7 +194,7 @@ Epoch ReadEpoch(const ObjectView& view, CampaignUse use, const std::string& inst
 }
 
 void ReadEpochs(const ObjectView& view, CampaignUse use, MeasurementSet& set,
-                std::vector<std::string>& warnings) {
+                std::vector<std::string>& warnings, GivenSources& sources) {
   RejectUnknownFields(view, {"name", "instant", "freq", "epochs", "ephemeris", "emitter"});
   set.kind = SetKind::Epochs;
   set.epochs.freq = Carrier(view, "freq");
@@ -143,8 +207,8 @@ void ReadEpochs(const ObjectView& view, CampaignUse use, MeasurementSet& set,
       FieldError(view, "epochs[" + std::to_string(k) + "]",
                  "expected an object, found " + TypeName(list[k]));
     }
-    set.epochs.epochs.push_back(
-        ReadEpoch({list[k], prefix, view.source}, use, std::string(), set.deviations, warnings));
+    set.epochs.epochs.push_back(ReadEpoch({list[k], prefix, view.source}, use, std::string(),
+                                          set.deviations, warnings, sources));
   }
 }
 
@@ -171,13 +235,15 @@ void CommonPart(const ObjectView& view, const char* kind, double smallest, doubl
 // Several pairs measured against one common sat1 at one instant: one set
 // per pair, their differences correlated through sat1's channel.
 void ReadPairs(const ObjectView& view, CampaignUse use, const MeasurementSet& base, int group,
-               std::vector<MeasurementSet>& out, std::vector<std::string>& warnings) {
+               std::vector<MeasurementSet>& out, std::vector<std::string>& warnings,
+               GivenSources& sources) {
   RejectUnknownFields(view, {"name", "instant", "sat1", "refStation", "freqTarget", "freqRef",
                              "pairs", "common", "ephemeris", "stationSigma", "emitter"});
   if (Has(view, "common")) RejectUnknownFields(Object(view, "common"), {"tdoa", "fdoa"});
   MeasurementSet set = base;
   PairSet& p = set.pair;
-  p.sat1 = SetSatellite(view, "sat1", set.instant, set.deviations, warnings, p.sat1Error);
+  p.sat1 = SetSatellite(view, "sat1", set.instant, set.deviations, warnings, sources, p.sat1Error,
+                        p.sat1Given);
   p.refStation = Position(view, "refStation");
   p.freqTarget = Carrier(view, "freqTarget");
   p.freqRef = Carrier(view, "freqRef");
@@ -198,8 +264,8 @@ void ReadPairs(const ObjectView& view, CampaignUse use, const MeasurementSet& ba
     RejectUnknownFields(pv, {"sat2", "tdoa", "fdoa"});
     MeasurementSet one = set;
     one.name = base.name + " pair " + std::to_string(k + 1);
-    one.pair.sat2 =
-        SetSatellite(pv, "sat2", set.instant, set.deviations, warnings, one.pair.sat2Error);
+    one.pair.sat2 = SetSatellite(pv, "sat2", set.instant, set.deviations, warnings, sources,
+                                 one.pair.sat2Error, one.pair.sat2Given);
     if (Has(pv, "tdoa")) one.pair.tdoa = Difference(pv, "tdoa", use);
     if (Has(pv, "fdoa")) one.pair.fdoa = Difference(pv, "fdoa", use);
     for (const char* kind : {"tdoa", "fdoa"}) {
@@ -232,7 +298,8 @@ void ReadPairs(const ObjectView& view, CampaignUse use, const MeasurementSet& ba
 }
 
 void ReadSet(const ObjectView& view, std::size_t index, CampaignUse use, int& groups,
-             std::vector<MeasurementSet>& out, std::vector<std::string>& warnings) {
+             std::vector<MeasurementSet>& out, std::vector<std::string>& warnings,
+             GivenSources& sources) {
   MeasurementSet set;
   set.name = Has(view, "name") ? Text(view, "name") : "set " + std::to_string(index + 1);
   set.instant = Instant(view);
@@ -242,7 +309,7 @@ void ReadSet(const ObjectView& view, std::size_t index, CampaignUse use, int& gr
       FieldError(view, "pairs",
                  "a set of pairs (\"pairs\") gives its \"sat2\" in each pair, and no \"epochs\"");
     }
-    ReadPairs(view, use, set, groups++, out, warnings);
+    ReadPairs(view, use, set, groups++, out, warnings, sources);
     return;
   }
   if (Has(view, "epochs")) {
@@ -250,9 +317,9 @@ void ReadSet(const ObjectView& view, std::size_t index, CampaignUse use, int& gr
       FieldError(view, "epochs",
                  "one satellite (\"epochs\") and two satellites (\"sat1\") cannot be mixed");
     }
-    ReadEpochs(view, use, set, warnings);
+    ReadEpochs(view, use, set, warnings, sources);
   } else if (Has(view, "sat1") || Has(view, "sat2")) {
-    ReadPair(view, use, set, warnings);
+    ReadPair(view, use, set, warnings, sources);
   } else {
     FieldError(view, "sat1", "missing (two satellites need \"sat1\", one satellite \"epochs\")");
   }
@@ -374,6 +441,7 @@ Campaign ParseCampaign(const std::string& text, const std::string& source, Campa
   const json& sets = document.at("sets");
   int groups = 0;
   std::map<std::string, SharedReference> references;
+  GivenSources sources;
   if (!sets.is_array()) FieldError(root, "sets", "expected an array, found " + TypeName(sets));
   if (sets.empty()) FieldError(root, "sets", "a campaign needs at least one set");
   for (std::size_t i = 0; i < sets.size(); ++i) {
@@ -383,7 +451,7 @@ Campaign ParseCampaign(const std::string& text, const std::string& source, Campa
     const std::size_t from = campaign.sets.size();
     const ObjectView setView{sets[i], key + ".", source};
     const int reference = ReferenceOf(setView, campaign.references);
-    ReadSet(setView, i, use, groups, campaign.sets, campaign.warnings);
+    ReadSet(setView, i, use, groups, campaign.sets, campaign.warnings, sources);
     for (std::size_t k = from; k < campaign.sets.size(); ++k)
       campaign.sets[k].reference = reference;
     CheckSharedReferences(campaign.sets, from, setView, references);
