@@ -209,5 +209,41 @@ TEST(CampaignFile, StatesNamingOneEphemerisShareItsGivenError) {
   EXPECT_NE(written.find("\"alongTrack\": 3000.0"), std::string::npos);
 }
 
+// The campaign's Earth orientation turns inertial state vectors Earth-fixed
+// as a scenario's does: UT1 - UTC of 0.4 s turns a geostationary state by
+// some 1.2 km along the arc.
+TEST(CampaignFile, EarthOrientationTurnsInertialStatesAsInScenarios) {
+  const std::string inertial =
+      R"({"frame": "EME2000", "x": -14766186.5, "y": 39493959.8, "z": 36757.9,
+      "vx": -2879.1, "vy": -1076.5, "vz": 3.0})";
+  const std::string eop = R"("earthOrientation": {"dut1": 0.4, "xp": 0.1, "yp": 0.3}, )";
+  const std::string set = Replaced(PairSetText(TDOA), SAT, inertial);
+  const Campaign with = ParseCampaign(CampaignText(set, eop), "c.json", CampaignUse::Measured);
+  const Campaign without = ParseCampaign(CampaignText(set), "c.json", CampaignUse::Measured);
+  const std::string scenarioText = "{" + eop + R"("at": "2026-12-24T08:00:00Z", "sat1": )" +
+                                   inertial + R"(, "sat2": )" + SAT2 + R"(,
+      "refStation": {"lon": 116.3, "lat": 39.9, "height": 50}, "freqTarget": 3.9e9,
+      "freqRef": 3.95e9, "tdoaTarget": 1e-3, "tdoaRef": 2e-4, "fdoaTarget": 1, "fdoaRef": 0})";
+  const Scenario scenario = ParseScenario(scenarioText, "s.json", ScenarioUse::Measured);
+  const SatState& expected = std::get<TwoSatelliteMeasurements>(scenario.setup).sat1;
+  const SatState& a = with.sets[0].pair.sat1;
+  const SatState& b = without.sets[0].pair.sat1;
+  EXPECT_EQ(a.x, expected.x);
+  EXPECT_EQ(a.y, expected.y);
+  EXPECT_EQ(a.vz, expected.vz);
+  EXPECT_GT(std::hypot(a.x - b.x, a.y - b.y), 1000.0);
+  const std::string written = CampaignJson(with);
+  EXPECT_EQ(CampaignJson(ParseCampaign(written, "again", CampaignUse::Measured)), written);
+  EXPECT_NE(written.find("\"dut1\": 0.4"), std::string::npos);
+  const Refused finals{"finals", CampaignText(set, R"("earthOrientation": {"finals": "f.txt"}, )"),
+                       "field \"earthOrientation.finals\": not read in campaigns"};
+  try {
+    ParseCampaign(finals.text, "c.json", CampaignUse::Measured);
+    ADD_FAILURE() << "finals accepted";
+  } catch (const InputError& e) {
+    EXPECT_NE(std::string(e.what()).find(finals.message), std::string::npos) << e.what();
+  }
+}
+
 }  // namespace
 }  // namespace tuka_tool

@@ -11,6 +11,7 @@
 
 #include "DLL_TUKA.h"
 #include "orbits/state_error.h"
+#include "orbits/teme_to_earth_fixed.h"
 #include "scenario/frequency_plan.h"
 
 namespace tuka_tool {
@@ -133,7 +134,9 @@ struct Campaign {
   std::vector<ReferenceEmitter> references;
   std::optional<GeoPoint> truth;
   std::optional<std::uint64_t> noiseSeed;  // present: simulate draws noise
-  std::vector<std::string> warnings;       // e.g. elements far from their epoch
+  // Given: inertial state vectors and element sets turn Earth-fixed with it.
+  std::optional<EarthOrientation> earthOrientation;
+  std::vector<std::string> warnings;  // e.g. elements far from their epoch
 };
 
 }  // namespace tuka_tool

@@ -95,6 +95,10 @@ std::string CampaignJson(const Campaign& campaign) {
   out["height"] = campaign.height;
   if (campaign.truth) out["truth"] = PositionJson(*campaign.truth);
   if (campaign.noiseSeed) out["noise"] = Json{{"seed", *campaign.noiseSeed}};
+  if (campaign.earthOrientation) {
+    const EarthOrientation& e = *campaign.earthOrientation;
+    out["earthOrientation"] = Json{{"dut1", e.dut1_s}, {"xp", e.xp_arcsec}, {"yp", e.yp_arcsec}};
+  }
   if (!campaign.references.empty()) {
     Json references = Json::array();
     for (const ReferenceEmitter& r : campaign.references) {

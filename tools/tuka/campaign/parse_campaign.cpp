@@ -11,6 +11,7 @@
 #include "io/utc_instant.h"
 #include "scenario/frequency_plan_json.h"
 #include "scenario/json_fields.h"
+#include "scenario/parse_scenario.h"
 #include "scenario/satellite_elements.h"
 
 namespace tuka_tool {
@@ -68,8 +69,13 @@ std::string Instant(const ObjectView& view) {
   return instant;
 }
 
-// The given state errors' sources read so far, by name, with their deviations.
-using GivenSources = std::map<std::string, GivenEphemeris>;
+// What every satellite record of the campaign reads with: the Earth's
+// orientation, and the given state errors' sources read so far, by name,
+// with their deviations.
+struct SatelliteReading {
+  EarthOrientation orientation{};
+  std::map<std::string, GivenEphemeris> sources;
+};
 
 bool SameDeviations(const GivenEphemeris& a, const GivenEphemeris& b) {
   return a.byAxes == b.byAxes && a.position == b.position && a.radial == b.radial &&
@@ -78,7 +84,7 @@ bool SameDeviations(const GivenEphemeris& a, const GivenEphemeris& b) {
 }
 
 // A state vector's own "ephemeris": its shared source and deviations.
-GivenEphemeris ReadGivenEphemeris(const ObjectView& view, GivenSources& sources) {
+GivenEphemeris ReadGivenEphemeris(const ObjectView& view, SatelliteReading& reading) {
   RejectUnknownFields(view, {"source", "position", "velocity", "correlationTime"});
   GivenEphemeris given;
   given.source = Text(view, "source");
@@ -99,7 +105,7 @@ GivenEphemeris ReadGivenEphemeris(const ObjectView& view, GivenSources& sources)
     if (!(given.correlationTime_s > 0.0))
       FieldError(view, "correlationTime", "must be positive (s)");
   }
-  const auto [at, added] = sources.emplace(given.source, given);
+  const auto [at, added] = reading.sources.emplace(given.source, given);
   if (!added && !SameDeviations(at->second, given)) {
     FieldError(view, "source",
                "\"" + given.source +
@@ -117,7 +123,7 @@ GivenEphemeris ReadGivenEphemeris(const ObjectView& view, GivenSources& sources)
 // state unless the set's own ephemeris deviations give one.
 SatState SetSatellite(const ObjectView& parent, const char* key, const std::string& instant,
                       const SetDeviations& deviations, std::vector<std::string>& warnings,
-                      GivenSources& sources, StateError& error,
+                      SatelliteReading& reading, StateError& error,
                       std::optional<GivenEphemeris>& given) {
   const ObjectView view = Object(parent, key);
   if (!GivesElements(view.object)) {
@@ -132,14 +138,13 @@ SatState SetSatellite(const ObjectView& parent, const char* key, const std::stri
     const ObjectView state{bare, view.prefix, view.source};
     RejectUnknownFields(state, {"x", "y", "z", "vx", "vy", "vz"});
     const SatState s = StateFields(state);
-    given = ReadGivenEphemeris(Object(view, "ephemeris"), sources);
+    given = ReadGivenEphemeris(Object(view, "ephemeris"), reading);
     const std::optional<UtcInstant> at = ParseUtcInstant(instant);
     error = GivenEphemerisError(*given, s, at ? *at : UtcInstant{});
     return s;
   }
   const std::string field = parent.prefix + key;
-  const EarthOrientation orientation{};
-  const ElementsContext context{view.source, field, instant, orientation};
+  const ElementsContext context{view.source, field, instant, reading.orientation};
   SatelliteElements origin;
   StateError model;
   const SatState state = StateFromElements(view.object, context, origin, warnings, model);
@@ -160,14 +165,14 @@ SetDeviations Deviations(const ObjectView& view) {
 }
 
 void ReadPair(const ObjectView& view, CampaignUse use, MeasurementSet& set,
-              std::vector<std::string>& warnings, GivenSources& sources) {
+              std::vector<std::string>& warnings, SatelliteReading& reading) {
   RejectUnknownFields(
       view, {"name", "instant", "sat1", "sat2", "refStation", "freqTarget", "freqRef", "tdoa",
              "fdoa", "ephemeris", "stationSigma", "frequencyPlan", "emitter"});
   PairSet& p = set.pair;
-  p.sat1 = SetSatellite(view, "sat1", set.instant, set.deviations, warnings, sources, p.sat1Error,
+  p.sat1 = SetSatellite(view, "sat1", set.instant, set.deviations, warnings, reading, p.sat1Error,
                         p.sat1Given);
-  p.sat2 = SetSatellite(view, "sat2", set.instant, set.deviations, warnings, sources, p.sat2Error,
+  p.sat2 = SetSatellite(view, "sat2", set.instant, set.deviations, warnings, reading, p.sat2Error,
                         p.sat2Given);
   p.refStation = Position(view, "refStation");
   p.freqTarget = Carrier(view, "freqTarget");
@@ -182,10 +187,10 @@ void ReadPair(const ObjectView& view, CampaignUse use, MeasurementSet& set,
 // An epoch's elements need their own "at": the epochs of a set are apart.
 Epoch ReadEpoch(const ObjectView& view, CampaignUse use, const std::string& instant,
                 const SetDeviations& deviations, std::vector<std::string>& warnings,
-                GivenSources& sources) {
+                SatelliteReading& reading) {
   RejectUnknownFields(view, {"state", "doppler", "sigma"});
   Epoch epoch;
-  epoch.state = SetSatellite(view, "state", instant, deviations, warnings, sources,
+  epoch.state = SetSatellite(view, "state", instant, deviations, warnings, reading,
                              epoch.stateError, epoch.given);
   epoch.measured = MeasuredValues(view, {"doppler"}, use);
   if (epoch.measured) epoch.doppler = Number(view, "doppler");
@@ -194,7 +199,7 @@ Epoch ReadEpoch(const ObjectView& view, CampaignUse use, const std::string& inst
 }
 
 void ReadEpochs(const ObjectView& view, CampaignUse use, MeasurementSet& set,
-                std::vector<std::string>& warnings, GivenSources& sources) {
+                std::vector<std::string>& warnings, SatelliteReading& reading) {
   RejectUnknownFields(view, {"name", "instant", "freq", "epochs", "ephemeris", "emitter"});
   set.kind = SetKind::Epochs;
   set.epochs.freq = Carrier(view, "freq");
@@ -208,7 +213,7 @@ void ReadEpochs(const ObjectView& view, CampaignUse use, MeasurementSet& set,
                  "expected an object, found " + TypeName(list[k]));
     }
     set.epochs.epochs.push_back(ReadEpoch({list[k], prefix, view.source}, use, std::string(),
-                                          set.deviations, warnings, sources));
+                                          set.deviations, warnings, reading));
   }
 }
 
@@ -236,13 +241,13 @@ void CommonPart(const ObjectView& view, const char* kind, double smallest, doubl
 // per pair, their differences correlated through sat1's channel.
 void ReadPairs(const ObjectView& view, CampaignUse use, const MeasurementSet& base, int group,
                std::vector<MeasurementSet>& out, std::vector<std::string>& warnings,
-               GivenSources& sources) {
+               SatelliteReading& reading) {
   RejectUnknownFields(view, {"name", "instant", "sat1", "refStation", "freqTarget", "freqRef",
                              "pairs", "common", "ephemeris", "stationSigma", "emitter"});
   if (Has(view, "common")) RejectUnknownFields(Object(view, "common"), {"tdoa", "fdoa"});
   MeasurementSet set = base;
   PairSet& p = set.pair;
-  p.sat1 = SetSatellite(view, "sat1", set.instant, set.deviations, warnings, sources, p.sat1Error,
+  p.sat1 = SetSatellite(view, "sat1", set.instant, set.deviations, warnings, reading, p.sat1Error,
                         p.sat1Given);
   p.refStation = Position(view, "refStation");
   p.freqTarget = Carrier(view, "freqTarget");
@@ -264,7 +269,7 @@ void ReadPairs(const ObjectView& view, CampaignUse use, const MeasurementSet& ba
     RejectUnknownFields(pv, {"sat2", "tdoa", "fdoa"});
     MeasurementSet one = set;
     one.name = base.name + " pair " + std::to_string(k + 1);
-    one.pair.sat2 = SetSatellite(pv, "sat2", set.instant, set.deviations, warnings, sources,
+    one.pair.sat2 = SetSatellite(pv, "sat2", set.instant, set.deviations, warnings, reading,
                                  one.pair.sat2Error, one.pair.sat2Given);
     if (Has(pv, "tdoa")) one.pair.tdoa = Difference(pv, "tdoa", use);
     if (Has(pv, "fdoa")) one.pair.fdoa = Difference(pv, "fdoa", use);
@@ -299,7 +304,7 @@ void ReadPairs(const ObjectView& view, CampaignUse use, const MeasurementSet& ba
 
 void ReadSet(const ObjectView& view, std::size_t index, CampaignUse use, int& groups,
              std::vector<MeasurementSet>& out, std::vector<std::string>& warnings,
-             GivenSources& sources) {
+             SatelliteReading& reading) {
   MeasurementSet set;
   set.name = Has(view, "name") ? Text(view, "name") : "set " + std::to_string(index + 1);
   set.instant = Instant(view);
@@ -309,7 +314,7 @@ void ReadSet(const ObjectView& view, std::size_t index, CampaignUse use, int& gr
       FieldError(view, "pairs",
                  "a set of pairs (\"pairs\") gives its \"sat2\" in each pair, and no \"epochs\"");
     }
-    ReadPairs(view, use, set, groups++, out, warnings, sources);
+    ReadPairs(view, use, set, groups++, out, warnings, reading);
     return;
   }
   if (Has(view, "epochs")) {
@@ -317,9 +322,9 @@ void ReadSet(const ObjectView& view, std::size_t index, CampaignUse use, int& gr
       FieldError(view, "epochs",
                  "one satellite (\"epochs\") and two satellites (\"sat1\") cannot be mixed");
     }
-    ReadEpochs(view, use, set, warnings, sources);
+    ReadEpochs(view, use, set, warnings, reading);
   } else if (Has(view, "sat1") || Has(view, "sat2")) {
-    ReadPair(view, use, set, warnings, sources);
+    ReadPair(view, use, set, warnings, reading);
   } else {
     FieldError(view, "sat1", "missing (two satellites need \"sat1\", one satellite \"epochs\")");
   }
@@ -418,8 +423,10 @@ Campaign ParseCampaign(const std::string& text, const std::string& source, Campa
     throw InputError(source + ": expected a JSON object at the top, found " + TypeName(document));
   }
   const ObjectView root{document, "", source};
-  RejectUnknownFields(root, {"name", "height", "truth", "noise", "references", "sets"});
+  RejectUnknownFields(
+      root, {"name", "height", "truth", "noise", "earthOrientation", "references", "sets"});
   Campaign campaign;
+  SatelliteReading reading;
   if (Has(root, "name")) campaign.name = Text(root, "name");
   if (Has(root, "height")) {
     campaign.height = Number(root, "height");
@@ -437,11 +444,18 @@ Campaign ParseCampaign(const std::string& text, const std::string& source, Campa
     RejectUnknownFields(noise, {"seed"});
     campaign.noiseSeed = Unsigned(noise, "seed");
   }
+  if (Has(root, "earthOrientation")) {
+    if (Has(Object(root, "earthOrientation"), "finals")) {
+      FieldError(Object(root, "earthOrientation"), "finals",
+                 "not read in campaigns: give the day's dut1, xp and yp");
+    }
+    campaign.earthOrientation = ReadEarthOrientation(root);
+    reading.orientation = *campaign.earthOrientation;
+  }
   if (Has(root, "references")) ReadReferences(root, campaign.references);
   const json& sets = document.at("sets");
   int groups = 0;
   std::map<std::string, SharedReference> references;
-  GivenSources sources;
   if (!sets.is_array()) FieldError(root, "sets", "expected an array, found " + TypeName(sets));
   if (sets.empty()) FieldError(root, "sets", "a campaign needs at least one set");
   for (std::size_t i = 0; i < sets.size(); ++i) {
@@ -451,7 +465,7 @@ Campaign ParseCampaign(const std::string& text, const std::string& source, Campa
     const std::size_t from = campaign.sets.size();
     const ObjectView setView{sets[i], key + ".", source};
     const int reference = ReferenceOf(setView, campaign.references);
-    ReadSet(setView, i, use, groups, campaign.sets, campaign.warnings, sources);
+    ReadSet(setView, i, use, groups, campaign.sets, campaign.warnings, reading);
     for (std::size_t k = from; k < campaign.sets.size(); ++k)
       campaign.sets[k].reference = reference;
     CheckSharedReferences(campaign.sets, from, setView, references);
