@@ -148,14 +148,21 @@ write("examples/campaigns/geo_elements.json", {
 REFERENCES = [("ref NW", 98.0, 30.0), ("ref NE", 112.0, 30.0), ("ref SW", 100.0, 14.0),
               ("ref SE", 110.0, 16.0)]
 geo_references = json.load(open("examples/campaigns/geo_drift.json"))
-geo_references["name"] = ("The geostationary pair's six hourly sets with its states off by 2 km, "
-                          "corrected by four reference emitters measured in the same hours")
+geo_references["name"] = ("The geostationary pair's six hourly sets, each satellite one ephemeris "
+                          "off by kilometres over the day, corrected by four reference emitters "
+                          "measured in the same hours")
 geo_references["noise"] = {"seed": 23}
 geo_references["references"] = [{"name": n, "position": {"lon": lon, "lat": lat, "height": 0.0}}
                                  for n, lon, lat in REFERENCES]
 hours = geo_references["sets"]
+# Each satellite's states are one ephemeris: one error, held over the day.
 for s in hours:
-    s["ephemeris"] = {"position": 2000.0, "velocity": 0.02}
+    s.pop("ephemeris", None)
+    for sat, source in (("sat1", "sat A ephemeris"), ("sat2", "sat B ephemeris")):
+        s[sat]["ephemeris"] = {"source": source,
+                               "position": {"radial": 300.0, "alongTrack": 3000.0,
+                                            "crossTrack": 600.0},
+                               "velocity": 0.02, "correlationTime": 86400.0}
 for n, _, _ in REFERENCES:
     for s in list(hours[:6]):
         r = json.loads(json.dumps(s))

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "campaign/campaign_fixtures.h"
+#include "campaign/parse_campaign.h"
+#include "io/read_text_file.h"
 #include "runs/campaign_monte_carlo.h"
 #include "runs/campaign_trials.h"
 
@@ -22,6 +25,31 @@ TEST(ReferenceEmitters, BringTheErrorDownAndTheEllipseHolds) {
   // about 0.95. (Measured: 30 km RMS without the references, 4.7 km with
   // them.) The ratio of two RMS distances from 300 and 2000 trials is known
   // to some 5 %; with a 20th of the trials, to some 20 %.
+  const CampaignTrialSummary before = RunCampaignTrials(plain, Trials(300), 4);
+  const std::uint64_t n = Trials(2000);
+  const CampaignTrialSummary after = RunCampaignTrials(corrected, n, 4);
+  const double rmsBefore = std::sqrt(before.missSquaredSum_m2 / before.solved);
+  const double rmsAfter = std::sqrt(after.missSquaredSum_m2 / after.solved);
+  EXPECT_GT(rmsBefore / rmsAfter, TUKA_TRIALS_DIVISOR == 1 ? 5.0 : 3.0);
+  ASSERT_EQ(after.solved, n);
+  EXPECT_NEAR(static_cast<double>(after.inside95) / after.solved, 0.95, CoverageBand(n));
+}
+
+// The example file: each satellite's state vectors name one ephemeris (3 km
+// along-track, held over the day), four references in every hour. The
+// references learn each satellite's one error from all six hours.
+TEST(ReferenceEmitters, CorrectStateVectorsNamingOneEphemeris) {
+  const std::string path = std::string(TUKA_CAMPAIGNS_DIR) + "/geo_references.json";
+  const Campaign corrected = ParseCampaign(ReadTextFile(path), path, CampaignUse::Simulation);
+  ASSERT_EQ(corrected.references.size(), 4u);
+  Campaign plain = corrected;
+  plain.references.clear();
+  plain.sets.clear();
+  for (const MeasurementSet& set : corrected.sets) {
+    if (set.reference < 0) plain.sets.push_back(set);
+  }
+  // Bands as above. (Measured: 36 km RMS without the references, 4.7 km
+  // with them.)
   const CampaignTrialSummary before = RunCampaignTrials(plain, Trials(300), 4);
   const std::uint64_t n = Trials(2000);
   const CampaignTrialSummary after = RunCampaignTrials(corrected, n, 4);

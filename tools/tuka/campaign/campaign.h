@@ -4,12 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "DLL_TUKA.h"
 #include "orbits/state_error.h"
+#include "orbits/teme_to_earth_fixed.h"
 #include "scenario/frequency_plan.h"
 
 namespace tuka_tool {
@@ -44,6 +46,19 @@ struct SetDeviations {
   double station = 0.0;   // m, each Earth-fixed component of the station position
 };
 
+// A state vector's error as the file gives it beside the state: states
+// naming one `source` are one ephemeris and share one error, correlated by
+// exp(-|dt| / correlationTime_s) between their instants.
+struct GivenEphemeris {
+  std::string source;
+  double position = 0.0;  // m, each Earth-fixed component; 0 when given by axes
+  // m, by the axes of the inertial motion (radial, along-track, cross-track)
+  double radial = 0.0, alongTrack = 0.0, crossTrack = 0.0;
+  double velocity = 0.0;  // m/s, each Earth-fixed component, beside what the axes imply
+  double correlationTime_s = std::numeric_limits<double>::infinity();
+  bool byAxes = false;
+};
+
 // Two satellites and a reference station, with a time difference, a
 // frequency difference or both.
 struct PairSet {
@@ -63,6 +78,8 @@ struct PairSet {
   // deviations, correlating the group's differences of one kind.
   int channelGroup = -1;
   CommonChannel common{};
+  // Given with a state vector, to write it back as read.
+  std::optional<GivenEphemeris> sat1Given, sat2Given;
 };
 
 // One satellite epoch: its state and the frequency measured then. A state
@@ -75,7 +92,8 @@ struct Epoch {
   double doppler = 0.0;
   double sigma = 0.0;  // Hz, of `doppler`
   bool measured = false;
-  StateError stateError{};  // the error its source implies, beside the set's deviations
+  StateError stateError{};              // the error its source implies, beside the set's deviations
+  std::optional<GivenEphemeris> given;  // given with a state vector, to write it back
 };
 
 // One satellite at N >= 3 epochs.
@@ -93,7 +111,6 @@ struct MeasurementSet {
   PairSet pair;     // kind Pair
   EpochSet epochs;  // kind Epochs
   SetDeviations deviations;
-  std::vector<std::string> inputFiles;  // the files its satellites were read from
   FrequencyPlan frequencyPlan;  // kind Pair: "frequencyPlan", as in scenario files; empty: none
   int reference = -1;  // the reference emitter it measures (Campaign::references), -1 the unknown
 };
@@ -117,7 +134,9 @@ struct Campaign {
   std::vector<ReferenceEmitter> references;
   std::optional<GeoPoint> truth;
   std::optional<std::uint64_t> noiseSeed;  // present: simulate draws noise
-  std::vector<std::string> warnings;       // e.g. elements far from their epoch
+  // Given: inertial state vectors and element sets turn Earth-fixed with it.
+  std::optional<EarthOrientation> earthOrientation;
+  std::vector<std::string> warnings;  // e.g. elements far from their epoch
 };
 
 }  // namespace tuka_tool

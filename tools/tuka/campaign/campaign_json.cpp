@@ -1,5 +1,6 @@
 #include "campaign/campaign_json.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "scenario/frequency_plan_json.h"
@@ -11,6 +12,24 @@ using Json = nlohmann::ordered_json;
 
 Json StateJson(const SatState& s) {
   return Json{{"x", s.x}, {"y", s.y}, {"z", s.z}, {"vx", s.vx}, {"vy", s.vy}, {"vz", s.vz}};
+}
+
+// A state vector with its own ephemeris error, as the file gave it.
+Json StateJson(const SatState& s, const std::optional<GivenEphemeris>& given) {
+  Json out = StateJson(s);
+  if (!given) return out;
+  Json e{{"source", given->source}};
+  if (given->byAxes) {
+    e["position"] = Json{{"radial", given->radial},
+                         {"alongTrack", given->alongTrack},
+                         {"crossTrack", given->crossTrack}};
+  } else {
+    e["position"] = given->position;
+  }
+  e["velocity"] = given->velocity;
+  if (std::isfinite(given->correlationTime_s)) e["correlationTime"] = given->correlationTime_s;
+  out["ephemeris"] = e;
+  return out;
 }
 
 Json PositionJson(const GeoPoint& p) {
@@ -40,8 +59,8 @@ Json SetJson(const MeasurementSet& set) {
   Json out{{"name", set.name}, {"instant", set.instant}};
   if (set.kind == SetKind::Pair) {
     const PairSet& p = set.pair;
-    out["sat1"] = StateJson(p.sat1);
-    out["sat2"] = StateJson(p.sat2);
+    out["sat1"] = StateJson(p.sat1, p.sat1Given);
+    out["sat2"] = StateJson(p.sat2, p.sat2Given);
     out["refStation"] = PositionJson(p.refStation);
     out["freqTarget"] = p.freqTarget;
     out["freqRef"] = p.freqRef;
@@ -52,7 +71,7 @@ Json SetJson(const MeasurementSet& set) {
     out["freq"] = set.epochs.freq;
     Json epochs = Json::array();
     for (const Epoch& e : set.epochs.epochs) {
-      Json epoch{{"state", StateJson(e.state)}};
+      Json epoch{{"state", StateJson(e.state, e.given)}};
       if (e.measured) epoch["doppler"] = e.doppler;
       epoch["sigma"] = e.sigma;
       epochs.push_back(epoch);
@@ -76,6 +95,10 @@ std::string CampaignJson(const Campaign& campaign) {
   out["height"] = campaign.height;
   if (campaign.truth) out["truth"] = PositionJson(*campaign.truth);
   if (campaign.noiseSeed) out["noise"] = Json{{"seed", *campaign.noiseSeed}};
+  if (campaign.earthOrientation) {
+    const EarthOrientation& e = *campaign.earthOrientation;
+    out["earthOrientation"] = Json{{"dut1", e.dut1_s}, {"xp", e.xp_arcsec}, {"yp", e.yp_arcsec}};
+  }
   if (!campaign.references.empty()) {
     Json references = Json::array();
     for (const ReferenceEmitter& r : campaign.references) {
@@ -107,7 +130,7 @@ std::string CampaignJson(const Campaign& campaign) {
            campaign.sets[i].pair.channelGroup == id;
          ++i) {
       const PairSet& p = campaign.sets[i].pair;
-      Json pair{{"sat2", StateJson(p.sat2)}};
+      Json pair{{"sat2", StateJson(p.sat2, p.sat2Given)}};
       if (p.tdoa) pair["tdoa"] = DifferenceJson(*p.tdoa);
       if (p.fdoa) pair["fdoa"] = DifferenceJson(*p.fdoa);
       pairs.push_back(pair);

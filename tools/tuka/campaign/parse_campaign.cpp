@@ -6,10 +6,12 @@
 #include <map>
 #include <string>
 
+#include "campaign/given_ephemeris_error.h"
 #include "io/input_error.h"
 #include "io/utc_instant.h"
 #include "scenario/frequency_plan_json.h"
 #include "scenario/json_fields.h"
+#include "scenario/parse_scenario.h"
 #include "scenario/satellite_elements.h"
 
 namespace tuka_tool {
@@ -67,24 +69,90 @@ std::string Instant(const ObjectView& view) {
   return instant;
 }
 
-// A state vector, or elements (a TLE, or a TLE file and a satellite) turned
-// into the state at the set's instant (or the record's own "at") by SGP4,
-// as scenario files give them.
-// `error` gets the element-set model's error of the state, unless the set's
-// own ephemeris deviations give one; `files` the files it was read from.
+// What every satellite record of the campaign reads with: the Earth's
+// orientation, and the given state errors' sources read so far, by name,
+// with their deviations.
+struct SatelliteReading {
+  EarthOrientation orientation{};
+  std::map<std::string, GivenEphemeris> sources;
+  std::vector<std::string> files;  // the files satellites were read from, each once
+};
+
+bool SameDeviations(const GivenEphemeris& a, const GivenEphemeris& b) {
+  return a.byAxes == b.byAxes && a.position == b.position && a.radial == b.radial &&
+         a.alongTrack == b.alongTrack && a.crossTrack == b.crossTrack && a.velocity == b.velocity &&
+         a.correlationTime_s == b.correlationTime_s;
+}
+
+// A state vector's own "ephemeris": its shared source and deviations.
+GivenEphemeris ReadGivenEphemeris(const ObjectView& view, SatelliteReading& reading) {
+  RejectUnknownFields(view, {"source", "position", "velocity", "correlationTime"});
+  GivenEphemeris given;
+  given.source = Text(view, "source");
+  if (given.source.empty()) FieldError(view, "source", "must name the ephemeris");
+  if (Has(view, "position") && view.object.at("position").is_object()) {
+    const ObjectView axes = Object(view, "position");
+    RejectUnknownFields(axes, {"radial", "alongTrack", "crossTrack"});
+    given.byAxes = true;
+    given.radial = OptionalNonNegative(axes, "radial");
+    given.alongTrack = OptionalNonNegative(axes, "alongTrack");
+    given.crossTrack = OptionalNonNegative(axes, "crossTrack");
+  } else {
+    given.position = OptionalNonNegative(view, "position");
+  }
+  given.velocity = OptionalNonNegative(view, "velocity");
+  if (Has(view, "correlationTime")) {
+    given.correlationTime_s = Number(view, "correlationTime");
+    if (!(given.correlationTime_s > 0.0))
+      FieldError(view, "correlationTime", "must be positive (s)");
+  }
+  const auto [at, added] = reading.sources.emplace(given.source, given);
+  if (!added && !SameDeviations(at->second, given)) {
+    FieldError(view, "source",
+               "\"" + given.source +
+                   "\" is given other deviations before (one ephemeris: the same position, "
+                   "velocity and correlationTime wherever it is named)");
+  }
+  return given;
+}
+
+// A state vector (with, optionally, its own "ephemeris": the shared source it
+// comes from and how far it may be off), or elements (a TLE, or a TLE file
+// and a satellite) turned into the state at the set's instant (or the
+// record's own "at") by SGP4, as scenario files give them.
+// `error` gets the given error, or the element-set model's error of the
+// state unless the set's own ephemeris deviations give one.
 SatState SetSatellite(const ObjectView& parent, const char* key, const std::string& instant,
                       const SetDeviations& deviations, std::vector<std::string>& warnings,
-                      StateError& error, std::vector<std::string>& files) {
+                      SatelliteReading& reading, StateError& error,
+                      std::optional<GivenEphemeris>& given) {
   const ObjectView view = Object(parent, key);
-  if (!GivesElements(view.object)) return Satellite(parent, key);
+  if (!GivesElements(view.object)) {
+    if (!Has(view, "ephemeris")) return Satellite(parent, key);
+    if (deviations.position != 0.0 || deviations.velocity != 0.0) {
+      FieldError(view, "ephemeris",
+                 "a state's own ephemeris and the set's \"ephemeris\" deviations cannot both "
+                 "be given: give its error in one place");
+    }
+    nlohmann::json bare = view.object;
+    bare.erase("ephemeris");
+    const ObjectView state{bare, view.prefix, view.source};
+    RejectUnknownFields(state, {"x", "y", "z", "vx", "vy", "vz"});
+    const SatState s = StateFields(state);
+    given = ReadGivenEphemeris(Object(view, "ephemeris"), reading);
+    const std::optional<UtcInstant> at = ParseUtcInstant(instant);
+    error = GivenEphemerisError(*given, s, at ? *at : UtcInstant{});
+    return s;
+  }
   const std::string field = parent.prefix + key;
-  const EarthOrientation orientation{};
-  const ElementsContext context{view.source, field, instant, orientation};
+  const ElementsContext context{view.source, field, instant, reading.orientation};
   SatelliteElements origin;
   StateError model;
   const SatState state = StateFromElements(view.object, context, origin, warnings, model);
   for (const std::string* opened : {&origin.tleFileOpened, &origin.oemFileOpened})
-    if (!opened->empty()) files.push_back(*opened);
+    if (!opened->empty() &&
+        std::find(reading.files.begin(), reading.files.end(), *opened) == reading.files.end())
+      reading.files.push_back(*opened);
   if (deviations.position == 0.0 && deviations.velocity == 0.0 && !IsZero(model)) error = model;
   return state;
 }
@@ -102,15 +170,15 @@ SetDeviations Deviations(const ObjectView& view) {
 }
 
 void ReadPair(const ObjectView& view, CampaignUse use, MeasurementSet& set,
-              std::vector<std::string>& warnings) {
+              std::vector<std::string>& warnings, SatelliteReading& reading) {
   RejectUnknownFields(
       view, {"name", "instant", "sat1", "sat2", "refStation", "freqTarget", "freqRef", "tdoa",
              "fdoa", "ephemeris", "stationSigma", "frequencyPlan", "emitter"});
   PairSet& p = set.pair;
-  p.sat1 = SetSatellite(view, "sat1", set.instant, set.deviations, warnings, p.sat1Error,
-                        set.inputFiles);
-  p.sat2 = SetSatellite(view, "sat2", set.instant, set.deviations, warnings, p.sat2Error,
-                        set.inputFiles);
+  p.sat1 = SetSatellite(view, "sat1", set.instant, set.deviations, warnings, reading, p.sat1Error,
+                        p.sat1Given);
+  p.sat2 = SetSatellite(view, "sat2", set.instant, set.deviations, warnings, reading, p.sat2Error,
+                        p.sat2Given);
   p.refStation = Position(view, "refStation");
   p.freqTarget = Carrier(view, "freqTarget");
   p.freqRef = Carrier(view, "freqRef");
@@ -124,10 +192,11 @@ void ReadPair(const ObjectView& view, CampaignUse use, MeasurementSet& set,
 // An epoch's elements need their own "at": the epochs of a set are apart.
 Epoch ReadEpoch(const ObjectView& view, CampaignUse use, const std::string& instant,
                 const SetDeviations& deviations, std::vector<std::string>& warnings,
-                std::vector<std::string>& files) {
+                SatelliteReading& reading) {
   RejectUnknownFields(view, {"state", "doppler", "sigma"});
   Epoch epoch;
-  epoch.state = SetSatellite(view, "state", instant, deviations, warnings, epoch.stateError, files);
+  epoch.state = SetSatellite(view, "state", instant, deviations, warnings, reading,
+                             epoch.stateError, epoch.given);
   epoch.measured = MeasuredValues(view, {"doppler"}, use);
   if (epoch.measured) epoch.doppler = Number(view, "doppler");
   epoch.sigma = Deviation(view, "sigma");
@@ -135,7 +204,7 @@ Epoch ReadEpoch(const ObjectView& view, CampaignUse use, const std::string& inst
 }
 
 void ReadEpochs(const ObjectView& view, CampaignUse use, MeasurementSet& set,
-                std::vector<std::string>& warnings) {
+                std::vector<std::string>& warnings, SatelliteReading& reading) {
   RejectUnknownFields(view, {"name", "instant", "freq", "epochs", "ephemeris", "emitter"});
   set.kind = SetKind::Epochs;
   set.epochs.freq = Carrier(view, "freq");
@@ -149,7 +218,7 @@ void ReadEpochs(const ObjectView& view, CampaignUse use, MeasurementSet& set,
                  "expected an object, found " + TypeName(list[k]));
     }
     set.epochs.epochs.push_back(ReadEpoch({list[k], prefix, view.source}, use, std::string(),
-                                          set.deviations, warnings, set.inputFiles));
+                                          set.deviations, warnings, reading));
   }
 }
 
@@ -176,14 +245,15 @@ void CommonPart(const ObjectView& view, const char* kind, double smallest, doubl
 // Several pairs measured against one common sat1 at one instant: one set
 // per pair, their differences correlated through sat1's channel.
 void ReadPairs(const ObjectView& view, CampaignUse use, const MeasurementSet& base, int group,
-               std::vector<MeasurementSet>& out, std::vector<std::string>& warnings) {
+               std::vector<MeasurementSet>& out, std::vector<std::string>& warnings,
+               SatelliteReading& reading) {
   RejectUnknownFields(view, {"name", "instant", "sat1", "refStation", "freqTarget", "freqRef",
                              "pairs", "common", "ephemeris", "stationSigma", "emitter"});
   if (Has(view, "common")) RejectUnknownFields(Object(view, "common"), {"tdoa", "fdoa"});
   MeasurementSet set = base;
   PairSet& p = set.pair;
-  p.sat1 = SetSatellite(view, "sat1", set.instant, set.deviations, warnings, p.sat1Error,
-                        set.inputFiles);
+  p.sat1 = SetSatellite(view, "sat1", set.instant, set.deviations, warnings, reading, p.sat1Error,
+                        p.sat1Given);
   p.refStation = Position(view, "refStation");
   p.freqTarget = Carrier(view, "freqTarget");
   p.freqRef = Carrier(view, "freqRef");
@@ -204,8 +274,8 @@ void ReadPairs(const ObjectView& view, CampaignUse use, const MeasurementSet& ba
     RejectUnknownFields(pv, {"sat2", "tdoa", "fdoa"});
     MeasurementSet one = set;
     one.name = base.name + " pair " + std::to_string(k + 1);
-    one.pair.sat2 = SetSatellite(pv, "sat2", set.instant, set.deviations, warnings,
-                                 one.pair.sat2Error, one.inputFiles);
+    one.pair.sat2 = SetSatellite(pv, "sat2", set.instant, set.deviations, warnings, reading,
+                                 one.pair.sat2Error, one.pair.sat2Given);
     if (Has(pv, "tdoa")) one.pair.tdoa = Difference(pv, "tdoa", use);
     if (Has(pv, "fdoa")) one.pair.fdoa = Difference(pv, "fdoa", use);
     for (const char* kind : {"tdoa", "fdoa"}) {
@@ -238,7 +308,8 @@ void ReadPairs(const ObjectView& view, CampaignUse use, const MeasurementSet& ba
 }
 
 void ReadSet(const ObjectView& view, std::size_t index, CampaignUse use, int& groups,
-             std::vector<MeasurementSet>& out, std::vector<std::string>& warnings) {
+             std::vector<MeasurementSet>& out, std::vector<std::string>& warnings,
+             SatelliteReading& reading) {
   MeasurementSet set;
   set.name = Has(view, "name") ? Text(view, "name") : "set " + std::to_string(index + 1);
   set.instant = Instant(view);
@@ -248,7 +319,7 @@ void ReadSet(const ObjectView& view, std::size_t index, CampaignUse use, int& gr
       FieldError(view, "pairs",
                  "a set of pairs (\"pairs\") gives its \"sat2\" in each pair, and no \"epochs\"");
     }
-    ReadPairs(view, use, set, groups++, out, warnings);
+    ReadPairs(view, use, set, groups++, out, warnings, reading);
     return;
   }
   if (Has(view, "epochs")) {
@@ -256,9 +327,9 @@ void ReadSet(const ObjectView& view, std::size_t index, CampaignUse use, int& gr
       FieldError(view, "epochs",
                  "one satellite (\"epochs\") and two satellites (\"sat1\") cannot be mixed");
     }
-    ReadEpochs(view, use, set, warnings);
+    ReadEpochs(view, use, set, warnings, reading);
   } else if (Has(view, "sat1") || Has(view, "sat2")) {
-    ReadPair(view, use, set, warnings);
+    ReadPair(view, use, set, warnings, reading);
   } else {
     FieldError(view, "sat1", "missing (two satellites need \"sat1\", one satellite \"epochs\")");
   }
@@ -357,8 +428,10 @@ Campaign ParseCampaign(const std::string& text, const std::string& source, Campa
     throw InputError(source + ": expected a JSON object at the top, found " + TypeName(document));
   }
   const ObjectView root{document, "", source};
-  RejectUnknownFields(root, {"name", "height", "truth", "noise", "references", "sets"});
+  RejectUnknownFields(
+      root, {"name", "height", "truth", "noise", "earthOrientation", "references", "sets"});
   Campaign campaign;
+  SatelliteReading reading;
   if (Has(root, "name")) campaign.name = Text(root, "name");
   if (Has(root, "height")) {
     campaign.height = Number(root, "height");
@@ -376,6 +449,14 @@ Campaign ParseCampaign(const std::string& text, const std::string& source, Campa
     RejectUnknownFields(noise, {"seed"});
     campaign.noiseSeed = Unsigned(noise, "seed");
   }
+  if (Has(root, "earthOrientation")) {
+    if (Has(Object(root, "earthOrientation"), "finals")) {
+      FieldError(Object(root, "earthOrientation"), "finals",
+                 "not read in campaigns: give the day's dut1, xp and yp");
+    }
+    campaign.earthOrientation = ReadEarthOrientation(root);
+    reading.orientation = *campaign.earthOrientation;
+  }
   if (Has(root, "references")) ReadReferences(root, campaign.references);
   const json& sets = document.at("sets");
   int groups = 0;
@@ -389,20 +470,17 @@ Campaign ParseCampaign(const std::string& text, const std::string& source, Campa
     const std::size_t from = campaign.sets.size();
     const ObjectView setView{sets[i], key + ".", source};
     const int reference = ReferenceOf(setView, campaign.references);
-    ReadSet(setView, i, use, groups, campaign.sets, campaign.warnings);
+    ReadSet(setView, i, use, groups, campaign.sets, campaign.warnings, reading);
     for (std::size_t k = from; k < campaign.sets.size(); ++k)
       campaign.sets[k].reference = reference;
     CheckSharedReferences(campaign.sets, from, setView, references);
   }
+  campaign.inputFiles = reading.files;
   return campaign;
 }
 
 std::vector<std::string> CampaignInputFiles(const Campaign& campaign) {
-  std::vector<std::string> files;
-  for (const MeasurementSet& set : campaign.sets)
-    for (const std::string& file : set.inputFiles)
-      if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
-  return files;
+  return campaign.inputFiles;
 }
 
 }  // namespace tuka_tool

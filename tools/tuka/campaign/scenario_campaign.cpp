@@ -17,7 +17,8 @@ Campaign CampaignOfScenario(const Scenario& scenario, double height_m) {
   const NoiseSettings n = noisy ? *scenario.noise : NoiseSettings{};
   if (const auto* two = std::get_if<TwoSatelliteMeasurements>(&scenario.setup)) {
     const TwoSatelliteMeasurements& m = *two;
-    set.pair = {m.sat1, m.sat2, m.refStation, m.freqTarget, m.freqRef, {}, {}, {}, {}, -1, {}};
+    set.pair = {m.sat1, m.sat2, m.refStation, m.freqTarget, m.freqRef, {}, {},
+                {},     {},     -1,           {},           {},        {}};
     set.pair.tdoa = CalibratedDifference{
         m.tdoaTarget, m.tdoaRef,    noisy ? n.tdoa : 1e-9, noisy ? n.tdoaRef : 0.0,
         true,         std::string()};
@@ -29,9 +30,9 @@ Campaign CampaignOfScenario(const Scenario& scenario, double height_m) {
     set.kind = SetKind::Epochs;
     set.epochs.freq = m.freq;
     const double sigma = noisy && n.fdoa > 0.0 ? n.fdoa / std::sqrt(2.0) : 1e-3;
-    set.epochs.epochs = {{m.s0, 0.0, sigma, true, {}},
-                         {m.s1, m.fdoa01, sigma, true, {}},
-                         {m.s2, m.fdoa02, sigma, true, {}}};
+    set.epochs.epochs = {{m.s0, 0.0, sigma, true, {}, {}},
+                         {m.s1, m.fdoa01, sigma, true, {}, {}},
+                         {m.s2, m.fdoa02, sigma, true, {}, {}}};
   }
   set.deviations = {n.position, n.velocity, 0.0};
   c.sets.push_back(set);

@@ -143,8 +143,8 @@ void ReadOneSatellite(const ObjectView& root, ScenarioUse use, Scenario& scenari
   }
 }
 
-// UT1 - UTC within a second and polar motion within two arcseconds, as the
-// IERS gives them (larger values are a unit mistaken).
+}  // namespace
+
 EarthOrientation ReadEarthOrientation(const ObjectView& parent) {
   const ObjectView view = Object(parent, "earthOrientation");
   if (Has(view, "finals")) {
@@ -170,6 +170,8 @@ EarthOrientation ReadEarthOrientation(const ObjectView& parent) {
   }
   return eop;
 }
+
+namespace {
 
 // The instant and Earth orientation that satellites given by elements share,
 // and the noise, whose ephemeris deviations they are checked with.

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "scenario/json_fields.h"
 #include "scenario/scenario.h"
 
 namespace tuka_tool {
@@ -18,6 +19,11 @@ enum class ScenarioUse { Measured, Simulation, Geometry };
 // malformed JSON (with line and column), a missing, unknown or mistyped
 // field, a non-finite number, a latitude outside +-90 degrees, a carrier that
 // is not positive.
+// The record `parent.earthOrientation`: UT1 - UTC within a second and polar
+// motion within two arcseconds, as the IERS gives them (larger values are a
+// unit mistaken); a "finals" file's name alone gives zeros.
+EarthOrientation ReadEarthOrientation(const ObjectView& parent);
+
 Scenario ParseScenario(const std::string& text, const std::string& source, ScenarioUse use);
 
 // ReadTextFile followed by ParseScenario.
