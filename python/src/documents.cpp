@@ -42,6 +42,7 @@
 #include "runs/monte_carlo.h"
 #include "runs/monte_carlo_report.h"
 #include "runs/monte_carlo_summary.h"
+#include "runs/scenario_monte_carlo.h"
 #include "scenario/parse_scenario.h"
 #include "scenario/satellite_elements.h"
 #include "scenario/scenario_json.h"
@@ -223,32 +224,10 @@ std::pair<std::string, Warnings> MonteCarlo(const std::string& text, const std::
                                 ": a campaign's Monte Carlo is the tool's (tuka montecarlo FILE)");
   }
   Scenario scenario = CheckedScenario(text, source, tuka_tool::ScenarioUse::Simulation);
-  if (!scenario.noise) {
-    throw tuka_tool::InputError(source +
-                                ": field \"noise\": missing (montecarlo needs the deviations)");
-  }
-  if (seed) scenario.noise->seed = *seed;
-  tuka_tool::CheckWindowChoice(source, scenario, choice);
-  Scenario noise_free = scenario;
-  noise_free.noise.reset();
-  const Scenario exact = tuka_tool::Simulate(noise_free);
-  const tuka_tool::NoiseSettings& noise = *scenario.noise;
-  const tuka_tool::PredictedError predicted = tuka_tool::PredictError(exact, noise, *exact.truth);
-  tuka_tool::MonteCarloAccumulator accumulator(predicted);
-  tuka_tool::RunTrialsInBlocks(
-      exact, noise, choice, trials, threads == 0 ? 1 : threads,
-      [&](std::uint64_t, const std::vector<tuka_tool::TrialOutcome>& block) {
-        for (const tuka_tool::TrialOutcome& t : block) accumulator.Add(t);
-      });
-  const tuka_tool::MonteCarloSummary summary = accumulator.Summary();
-  if (summary.near == 0) {
-    throw tuka_tool::InputError(
-        tuka_tool::Format("%s: no trial of %llu fixed within %.3f km of the truth (window %s): "
-                          "no figures; try a wider --window, or smaller deviations in \"noise\"",
-                          source.c_str(), static_cast<unsigned long long>(summary.trials),
-                          summary.nearLimit / 1000.0, tuka_tool::WindowChoiceName(choice).c_str()));
-  }
-  return {tuka_tool::MonteCarloJson(scenario, choice, predicted, summary), scenario.warnings};
+  const tuka_tool::ScenarioMonteCarlo run = tuka_tool::RunScenarioMonteCarlo(
+      scenario, source, choice, trials, threads == 0 ? 1 : threads, seed, 0);
+  return {tuka_tool::MonteCarloJson(scenario, choice, run.predicted, run.summary),
+          scenario.warnings};
 }
 
 void WriteTogether(const std::vector<std::pair<std::string, std::string>>& files) {
