@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bindings.h"
+#include "campaign/campaign_fix.h"
 #include "campaign/campaign_json.h"
 #include "campaign/degenerate_sets.h"
 #include "campaign/fuse_campaign.h"
@@ -91,11 +92,12 @@ struct FixDocument {
 FixDocument FixCampaign(const std::string& text, const std::string& source,
                         const WindowChoice& window, std::optional<double> height, double threshold,
                         bool drop, bool geojson) {
-  Campaign campaign = CheckedCampaign(text, source, tuka_tool::CampaignUse::Measured);
-  FixDocument out{{}, {}, campaign.warnings};
-  if (height) campaign.height = *height;
-  const tuka_tool::FusionOptions options{threshold, drop};
-  const tuka_tool::CampaignFusion fusion = tuka_tool::FuseCampaign(campaign, options, source);
+  FixDocument out;
+  const tuka_tool::FusionOptions options{threshold, drop, true};
+  const tuka_tool::CampaignFix fixed = tuka_tool::FixCampaignText(
+      text, source, height, options, [&out](const Warnings& w) { out.warnings = w; });
+  const Campaign& campaign = fixed.campaign;
+  const tuka_tool::CampaignFusion& fusion = fixed.fusion;
   if (geojson) {
     out.geojson = tuka_tool::GeoJsonText(tuka_tool::BuildCampaignScene(
         campaign, tuka_tool::TraceCampaignLinesFor(campaign, window, source), fusion));

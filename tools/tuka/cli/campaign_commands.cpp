@@ -1,5 +1,6 @@
 #include "cli/campaign_commands.h"
 
+#include "campaign/campaign_fix.h"
 #include "campaign/campaign_json.h"
 #include "campaign/campaign_lines.h"
 #include "campaign/degenerate_sets.h"
@@ -44,12 +45,10 @@ void AddFusionOptions(CLI::App& command, FusionChoices& choices) {
 int RunCampaignFixCommand(const std::string& file, const std::string& text, bool json,
                           const MapOutputs& maps, const FusionChoices& choices,
                           const WindowChoice& window) {
-  Campaign campaign = ParseCampaign(text, file, CampaignUse::Measured);
-  RefuseDegenerateSets(campaign, file);
-  PrintWarnings(campaign.warnings);
-  if (choices.height) campaign.height = *choices.height;
   const FusionOptions options{choices.outlierThreshold, choices.dropOutliers, true};
-  const CampaignFusion fusion = FuseCampaign(campaign, options, file);
+  const CampaignFix fixed = FixCampaignText(text, file, choices.height, options, PrintWarnings);
+  const Campaign& campaign = fixed.campaign;
+  const CampaignFusion& fusion = fixed.fusion;
   std::vector<OutputFile> files;
   if (!MapOutputPaths(maps).empty()) {
     const MapScene scene =
