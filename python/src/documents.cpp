@@ -23,6 +23,7 @@
 #include "campaign/simulate_campaign.h"
 #include "error/predicted_error.h"
 #include "fix/degenerate_setup.h"
+#include "fix/read_solvable_scenario.h"
 #include "fix/run_fix.h"
 #include "fix/scenario_windows.h"
 #include "fix/trace_scenario_lines.h"
@@ -58,15 +59,8 @@ namespace {
 
 using Warnings = std::vector<std::string>;
 
-// A scenario or campaign as the tool reads it: parsed, then refused when no
-// fix can solve it.
-Scenario CheckedScenario(const std::string& text, const std::string& source,
-                         tuka_tool::ScenarioUse use) {
-  Scenario scenario = tuka_tool::ParseScenario(text, source, use);
-  tuka_tool::RefuseDegenerateSetup(scenario, source);
-  return scenario;
-}
-
+// A campaign as the tool reads it: parsed, then refused when no fix can
+// solve a set.
 Campaign CheckedCampaign(const std::string& text, const std::string& source,
                          tuka_tool::CampaignUse use) {
   Campaign campaign = tuka_tool::ParseCampaign(text, source, use);
@@ -108,7 +102,8 @@ FixDocument FixCampaign(const std::string& text, const std::string& source,
 
 FixDocument FixScenario(const std::string& text, const std::string& source,
                         const WindowChoice& window, std::optional<double> height, bool geojson) {
-  const Scenario scenario = CheckedScenario(text, source, tuka_tool::ScenarioUse::Measured);
+  const Scenario scenario =
+      tuka_tool::ReadSolvableScenario(text, source, tuka_tool::ScenarioUse::Measured);
   FixDocument out{{}, {}, scenario.warnings};
   const tuka_tool::FixOutcome fix =
       tuka_tool::FixScenarioAtHeight(scenario, window, height, source);
@@ -134,7 +129,8 @@ std::pair<std::string, Warnings> Lines(const std::string& text, const std::strin
                                        const std::string& window) {
   const WindowChoice choice = Window(window);
   py::gil_scoped_release released;
-  const Scenario scenario = CheckedScenario(text, source, tuka_tool::ScenarioUse::Measured);
+  const Scenario scenario =
+      tuka_tool::ReadSolvableScenario(text, source, tuka_tool::ScenarioUse::Measured);
   return {tuka_tool::LinesJson(tuka_tool::TraceScenarioLinesFor(scenario, choice, source)),
           scenario.warnings};
 }
@@ -162,7 +158,8 @@ py::list Coverage(const std::string& text, const std::string& source, double ste
   std::vector<tuka_tool::CoverageSite> sites;
   {
     py::gil_scoped_release released;
-    const Scenario scenario = CheckedScenario(text, source, tuka_tool::ScenarioUse::Geometry);
+    const Scenario scenario =
+        tuka_tool::ReadSolvableScenario(text, source, tuka_tool::ScenarioUse::Geometry);
     tuka_tool::CheckWindowChoice(source, scenario, WindowChoice{tuka_tool::WindowMode::Auto, 0.0});
     sites = tuka_tool::RunCoverage(scenario, step_deg, threads == 0 ? 1 : threads);
   }
@@ -193,7 +190,7 @@ std::pair<std::string, Warnings> Normalise(const std::string& text, const std::s
                                               : use == "simulation"
                                                   ? tuka_tool::ScenarioUse::Simulation
                                                   : tuka_tool::ScenarioUse::Geometry;
-  const Scenario scenario = CheckedScenario(text, source, scenario_use);
+  const Scenario scenario = tuka_tool::ReadSolvableScenario(text, source, scenario_use);
   return {tuka_tool::ScenarioJson(scenario), scenario.warnings};
 }
 
@@ -207,7 +204,8 @@ std::pair<std::string, Warnings> SimulateDocument(const std::string& text,
     const Campaign campaign = CheckedCampaign(text, source, tuka_tool::CampaignUse::Simulation);
     return {tuka_tool::CampaignJson(tuka_tool::SimulateCampaign(campaign)), campaign.warnings};
   }
-  const Scenario scenario = CheckedScenario(text, source, tuka_tool::ScenarioUse::Simulation);
+  const Scenario scenario =
+      tuka_tool::ReadSolvableScenario(text, source, tuka_tool::ScenarioUse::Simulation);
   Scenario simulated = tuka_tool::Simulate(scenario);
   tuka_tool::RebaseTleFiles(simulated, output);
   return {tuka_tool::ScenarioJson(simulated), scenario.warnings};
@@ -225,7 +223,8 @@ std::pair<std::string, Warnings> MonteCarlo(const std::string& text, const std::
     throw tuka_tool::InputError(source +
                                 ": a campaign's Monte Carlo is the tool's (tuka montecarlo FILE)");
   }
-  Scenario scenario = CheckedScenario(text, source, tuka_tool::ScenarioUse::Simulation);
+  Scenario scenario =
+      tuka_tool::ReadSolvableScenario(text, source, tuka_tool::ScenarioUse::Simulation);
   const tuka_tool::ScenarioMonteCarlo run = tuka_tool::RunScenarioMonteCarlo(
       scenario, source, choice, trials, threads == 0 ? 1 : threads, seed, 0);
   return {tuka_tool::MonteCarloJson(scenario, choice, run.predicted, run.summary),
