@@ -19,6 +19,7 @@
 #include "campaign/degenerate_sets.h"
 #include "campaign/fuse_campaign.h"
 #include "campaign/parse_campaign.h"
+#include "campaign/read_solvable_campaign.h"
 #include "campaign/scenario_fix_at_height.h"
 #include "campaign/simulate_campaign.h"
 #include "error/predicted_error.h"
@@ -58,15 +59,6 @@ namespace tuka_python {
 namespace {
 
 using Warnings = std::vector<std::string>;
-
-// A campaign as the tool reads it: parsed, then refused when no fix can
-// solve a set.
-Campaign CheckedCampaign(const std::string& text, const std::string& source,
-                         tuka_tool::CampaignUse use) {
-  Campaign campaign = tuka_tool::ParseCampaign(text, source, use);
-  tuka_tool::RefuseDegenerateSets(campaign, source);
-  return campaign;
-}
 
 // --window's values; a bad one is refused as the tool refuses it.
 WindowChoice Window(const std::string& text) {
@@ -181,7 +173,7 @@ py::list Coverage(const std::string& text, const std::string& source, double ste
 std::pair<std::string, Warnings> Normalise(const std::string& text, const std::string& source,
                                            const std::string& use) {
   if (tuka_tool::IsCampaignText(text, source)) {
-    const Campaign campaign = CheckedCampaign(
+    const Campaign campaign = tuka_tool::ReadSolvableCampaign(
         text, source,
         use == "measured" ? tuka_tool::CampaignUse::Measured : tuka_tool::CampaignUse::Simulation);
     return {tuka_tool::CampaignJson(campaign), campaign.warnings};
@@ -201,7 +193,8 @@ std::pair<std::string, Warnings> SimulateDocument(const std::string& text,
                                                   const std::string& output) {
   py::gil_scoped_release released;
   if (tuka_tool::IsCampaignText(text, source)) {
-    const Campaign campaign = CheckedCampaign(text, source, tuka_tool::CampaignUse::Simulation);
+    const Campaign campaign =
+        tuka_tool::ReadSolvableCampaign(text, source, tuka_tool::CampaignUse::Simulation);
     return {tuka_tool::CampaignJson(tuka_tool::SimulateCampaign(campaign)), campaign.warnings};
   }
   const Scenario scenario =

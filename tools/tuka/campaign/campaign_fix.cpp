@@ -1,7 +1,6 @@
 #include "campaign/campaign_fix.h"
 
-#include "campaign/degenerate_sets.h"
-#include "campaign/parse_campaign.h"
+#include "campaign/read_solvable_campaign.h"
 
 namespace tuka_tool {
 
@@ -10,8 +9,7 @@ CampaignFix FixCampaignText(
     const FusionOptions& options,
     const std::function<void(const std::vector<std::string>& warnings)>& warn) {
   CampaignFix out;
-  out.campaign = ParseCampaign(text, file, CampaignUse::Measured);
-  RefuseDegenerateSets(out.campaign, file);
+  out.campaign = ReadSolvableCampaign(text, file, CampaignUse::Measured);
   warn(out.campaign.warnings);
   if (height_m) out.campaign.height = *height_m;
   out.fusion = FuseCampaign(out.campaign, options, file);

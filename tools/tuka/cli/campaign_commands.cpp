@@ -6,6 +6,7 @@
 #include "campaign/degenerate_sets.h"
 #include "campaign/fuse_campaign.h"
 #include "campaign/parse_campaign.h"
+#include "campaign/read_solvable_campaign.h"
 #include "campaign/simulate_campaign.h"
 #include "cli/option_values.h"
 #include "cli/read_scenario_file.h"
@@ -64,8 +65,7 @@ int RunCampaignFixCommand(const std::string& file, const std::string& text, bool
 
 int RunCampaignSimulateCommand(const std::string& file, const std::string& text,
                                const std::string& output) {
-  const Campaign campaign = ParseCampaign(text, file, CampaignUse::Simulation);
-  RefuseDegenerateSets(campaign, file);
+  const Campaign campaign = ReadSolvableCampaign(text, file, CampaignUse::Simulation);
   PrintWarnings(campaign.warnings);
   const std::string simulated = CampaignJson(SimulateCampaign(campaign));
   if (output.empty()) {
