@@ -14,14 +14,17 @@
 #include <vector>
 
 #include "bindings.h"
+#include "campaign/campaign_fix.h"
 #include "campaign/campaign_json.h"
 #include "campaign/degenerate_sets.h"
 #include "campaign/fuse_campaign.h"
 #include "campaign/parse_campaign.h"
+#include "campaign/read_solvable_campaign.h"
 #include "campaign/scenario_fix_at_height.h"
 #include "campaign/simulate_campaign.h"
 #include "error/predicted_error.h"
 #include "fix/degenerate_setup.h"
+#include "fix/read_solvable_scenario.h"
 #include "fix/run_fix.h"
 #include "fix/scenario_windows.h"
 #include "fix/trace_scenario_lines.h"
@@ -42,6 +45,7 @@
 #include "runs/monte_carlo.h"
 #include "runs/monte_carlo_report.h"
 #include "runs/monte_carlo_summary.h"
+#include "runs/scenario_monte_carlo.h"
 #include "scenario/parse_scenario.h"
 #include "scenario/satellite_elements.h"
 #include "scenario/scenario_json.h"
@@ -55,22 +59,6 @@ namespace tuka_python {
 namespace {
 
 using Warnings = std::vector<std::string>;
-
-// A scenario or campaign as the tool reads it: parsed, then refused when no
-// fix can solve it.
-Scenario CheckedScenario(const std::string& text, const std::string& source,
-                         tuka_tool::ScenarioUse use) {
-  Scenario scenario = tuka_tool::ParseScenario(text, source, use);
-  tuka_tool::RefuseDegenerateSetup(scenario, source);
-  return scenario;
-}
-
-Campaign CheckedCampaign(const std::string& text, const std::string& source,
-                         tuka_tool::CampaignUse use) {
-  Campaign campaign = tuka_tool::ParseCampaign(text, source, use);
-  tuka_tool::RefuseDegenerateSets(campaign, source);
-  return campaign;
-}
 
 // --window's values; a bad one is refused as the tool refuses it.
 WindowChoice Window(const std::string& text) {
@@ -90,11 +78,12 @@ struct FixDocument {
 FixDocument FixCampaign(const std::string& text, const std::string& source,
                         const WindowChoice& window, std::optional<double> height, double threshold,
                         bool drop, bool geojson) {
-  Campaign campaign = CheckedCampaign(text, source, tuka_tool::CampaignUse::Measured);
-  FixDocument out{{}, {}, campaign.warnings};
-  if (height) campaign.height = *height;
-  const tuka_tool::FusionOptions options{threshold, drop};
-  const tuka_tool::CampaignFusion fusion = tuka_tool::FuseCampaign(campaign, options, source);
+  FixDocument out;
+  const tuka_tool::FusionOptions options{threshold, drop, true};
+  const tuka_tool::CampaignFix fixed = tuka_tool::FixCampaignText(
+      text, source, height, options, [&out](const Warnings& w) { out.warnings = w; });
+  const Campaign& campaign = fixed.campaign;
+  const tuka_tool::CampaignFusion& fusion = fixed.fusion;
   if (geojson) {
     out.geojson = tuka_tool::GeoJsonText(tuka_tool::BuildCampaignScene(
         campaign, tuka_tool::TraceCampaignLinesFor(campaign, window, source), fusion));
@@ -105,7 +94,8 @@ FixDocument FixCampaign(const std::string& text, const std::string& source,
 
 FixDocument FixScenario(const std::string& text, const std::string& source,
                         const WindowChoice& window, std::optional<double> height, bool geojson) {
-  const Scenario scenario = CheckedScenario(text, source, tuka_tool::ScenarioUse::Measured);
+  const Scenario scenario =
+      tuka_tool::ReadSolvableScenario(text, source, tuka_tool::ScenarioUse::Measured);
   FixDocument out{{}, {}, scenario.warnings};
   const tuka_tool::FixOutcome fix =
       tuka_tool::FixScenarioAtHeight(scenario, window, height, source);
@@ -131,7 +121,8 @@ std::pair<std::string, Warnings> Lines(const std::string& text, const std::strin
                                        const std::string& window) {
   const WindowChoice choice = Window(window);
   py::gil_scoped_release released;
-  const Scenario scenario = CheckedScenario(text, source, tuka_tool::ScenarioUse::Measured);
+  const Scenario scenario =
+      tuka_tool::ReadSolvableScenario(text, source, tuka_tool::ScenarioUse::Measured);
   return {tuka_tool::LinesJson(tuka_tool::TraceScenarioLinesFor(scenario, choice, source)),
           scenario.warnings};
 }
@@ -159,7 +150,8 @@ py::list Coverage(const std::string& text, const std::string& source, double ste
   std::vector<tuka_tool::CoverageSite> sites;
   {
     py::gil_scoped_release released;
-    const Scenario scenario = CheckedScenario(text, source, tuka_tool::ScenarioUse::Geometry);
+    const Scenario scenario =
+        tuka_tool::ReadSolvableScenario(text, source, tuka_tool::ScenarioUse::Geometry);
     tuka_tool::CheckWindowChoice(source, scenario, WindowChoice{tuka_tool::WindowMode::Auto, 0.0});
     sites = tuka_tool::RunCoverage(scenario, step_deg, threads == 0 ? 1 : threads);
   }
@@ -181,7 +173,7 @@ py::list Coverage(const std::string& text, const std::string& source, double ste
 std::pair<std::string, Warnings> Normalise(const std::string& text, const std::string& source,
                                            const std::string& use) {
   if (tuka_tool::IsCampaignText(text, source)) {
-    const Campaign campaign = CheckedCampaign(
+    const Campaign campaign = tuka_tool::ReadSolvableCampaign(
         text, source,
         use == "measured" ? tuka_tool::CampaignUse::Measured : tuka_tool::CampaignUse::Simulation);
     return {tuka_tool::CampaignJson(campaign), campaign.warnings};
@@ -190,7 +182,7 @@ std::pair<std::string, Warnings> Normalise(const std::string& text, const std::s
                                               : use == "simulation"
                                                   ? tuka_tool::ScenarioUse::Simulation
                                                   : tuka_tool::ScenarioUse::Geometry;
-  const Scenario scenario = CheckedScenario(text, source, scenario_use);
+  const Scenario scenario = tuka_tool::ReadSolvableScenario(text, source, scenario_use);
   return {tuka_tool::ScenarioJson(scenario), scenario.warnings};
 }
 
@@ -201,10 +193,12 @@ std::pair<std::string, Warnings> SimulateDocument(const std::string& text,
                                                   const std::string& output) {
   py::gil_scoped_release released;
   if (tuka_tool::IsCampaignText(text, source)) {
-    const Campaign campaign = CheckedCampaign(text, source, tuka_tool::CampaignUse::Simulation);
+    const Campaign campaign =
+        tuka_tool::ReadSolvableCampaign(text, source, tuka_tool::CampaignUse::Simulation);
     return {tuka_tool::CampaignJson(tuka_tool::SimulateCampaign(campaign)), campaign.warnings};
   }
-  const Scenario scenario = CheckedScenario(text, source, tuka_tool::ScenarioUse::Simulation);
+  const Scenario scenario =
+      tuka_tool::ReadSolvableScenario(text, source, tuka_tool::ScenarioUse::Simulation);
   Scenario simulated = tuka_tool::Simulate(scenario);
   tuka_tool::RebaseTleFiles(simulated, output);
   return {tuka_tool::ScenarioJson(simulated), scenario.warnings};
@@ -222,33 +216,12 @@ std::pair<std::string, Warnings> MonteCarlo(const std::string& text, const std::
     throw tuka_tool::InputError(source +
                                 ": a campaign's Monte Carlo is the tool's (tuka montecarlo FILE)");
   }
-  Scenario scenario = CheckedScenario(text, source, tuka_tool::ScenarioUse::Simulation);
-  if (!scenario.noise) {
-    throw tuka_tool::InputError(source +
-                                ": field \"noise\": missing (montecarlo needs the deviations)");
-  }
-  if (seed) scenario.noise->seed = *seed;
-  tuka_tool::CheckWindowChoice(source, scenario, choice);
-  Scenario noise_free = scenario;
-  noise_free.noise.reset();
-  const Scenario exact = tuka_tool::Simulate(noise_free);
-  const tuka_tool::NoiseSettings& noise = *scenario.noise;
-  const tuka_tool::PredictedError predicted = tuka_tool::PredictError(exact, noise, *exact.truth);
-  tuka_tool::MonteCarloAccumulator accumulator(predicted);
-  tuka_tool::RunTrialsInBlocks(
-      exact, noise, choice, trials, threads == 0 ? 1 : threads,
-      [&](std::uint64_t, const std::vector<tuka_tool::TrialOutcome>& block) {
-        for (const tuka_tool::TrialOutcome& t : block) accumulator.Add(t);
-      });
-  const tuka_tool::MonteCarloSummary summary = accumulator.Summary();
-  if (summary.near == 0) {
-    throw tuka_tool::InputError(
-        tuka_tool::Format("%s: no trial of %llu fixed within %.3f km of the truth (window %s): "
-                          "no figures; try a wider --window, or smaller deviations in \"noise\"",
-                          source.c_str(), static_cast<unsigned long long>(summary.trials),
-                          summary.nearLimit / 1000.0, tuka_tool::WindowChoiceName(choice).c_str()));
-  }
-  return {tuka_tool::MonteCarloJson(scenario, choice, predicted, summary), scenario.warnings};
+  Scenario scenario =
+      tuka_tool::ReadSolvableScenario(text, source, tuka_tool::ScenarioUse::Simulation);
+  const tuka_tool::ScenarioMonteCarlo run = tuka_tool::RunScenarioMonteCarlo(
+      scenario, source, choice, trials, threads == 0 ? 1 : threads, seed, 0);
+  return {tuka_tool::MonteCarloJson(scenario, choice, run.predicted, run.summary),
+          scenario.warnings};
 }
 
 void WriteTogether(const std::vector<std::pair<std::string, std::string>>& files) {

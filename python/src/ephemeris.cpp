@@ -1,5 +1,5 @@
-// Satellite states over an array of instants: from an element-set file, as
-// `tuka ephemeris` computes them (the same calls and messages), and from any
+// Satellite states over an array of instants: from any file `tuka ephemeris`
+// reads, through the same source and with the same messages, and from any
 // satellite record of a scenario file, as a scenario resolves it.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
@@ -19,7 +19,7 @@
 #include "io/read_text_file.h"
 #include "io/utc_instant.h"
 #include "orbits/satellite_ephemeris.h"
-#include "orbits/tle_file.h"
+#include "scenario/ephemeris_source.h"
 #include "scenario/satellite_elements.h"
 
 namespace py = pybind11;
@@ -80,46 +80,41 @@ py::array_t<double> StateArray(const std::vector<tuka_tool::EarthFixedState>& st
   return out;
 }
 
-// {"satellite", "catalogueNumber", "epoch", "states" (K, 6) x y z vx vy vz in
-// m and m/s, "subSatellite" (K, 3) lon lat (degrees) and height (m),
-// "warning" (the first, with the count of later ones; empty when none)}.
-py::dict ElementSetStates(const std::string& path, const std::string& satellite,
-                          const std::vector<std::string>& instant_texts, const std::string& since,
-                          const std::vector<double>& seconds, double dut1_s, double xp_arcsec,
-                          double yp_arcsec) {
+// What `tuka ephemeris --json` gives for the file: its header fields (as
+// JSON text) and "states" (K, 6) x y z vx vy vz in m and m/s, "subSatellite"
+// (K, 3) lon lat (degrees) and height (m), "times", "warning" (the first,
+// with the count of later ones; empty when none).
+py::dict FileStates(const std::string& path, const std::string& satellite,
+                    const std::vector<std::string>& instant_texts, const std::string& since,
+                    const std::vector<double>& seconds, double dut1_s, double xp_arcsec,
+                    double yp_arcsec, const std::string& finals) {
   const std::vector<tuka_tool::UtcInstant> instants = Instants(instant_texts, since, seconds);
-  const tuka_tool::EarthOrientation orientation = Orientation(dut1_s, xp_arcsec, yp_arcsec);
+  const tuka_tool::EphemerisRequest request{path, satellite,
+                                            Orientation(dut1_s, xp_arcsec, yp_arcsec), finals};
   std::vector<tuka_tool::EarthFixedState> states;
   std::vector<GeoPoint> below;
   std::string first_warning;
   std::size_t warned = 0;
-  tuka_tool::ElementSet elements;
+  std::string header;
   {
     py::gil_scoped_release released;
-    const std::vector<tuka_tool::ElementSet> sets =
-        tuka_tool::ParseElementSets(tuka_tool::ReadTextFile(path), path);
-    elements = tuka_tool::SelectElementSet(sets, satellite, path);
-    try {
-      const tuka_tool::SatelliteEphemeris ephemeris = tuka_tool::MakeSatelliteEphemeris(elements);
-      tuka_tool::ResonanceCache cache;
-      for (const tuka_tool::UtcInstant& t : instants) {
-        const tuka_tool::EphemerisPoint point =
-            tuka_tool::EarthFixedStateAt(ephemeris, t, orientation, &cache);
-        if (!point.warning.empty() && warned++ == 0) first_warning = point.warning;
-        const tuka_tool::EarthFixedState& s = point.state;
-        states.push_back(s);
-        below.push_back(tuka::EcefToGeodetic({s.r_m[0], s.r_m[1], s.r_m[2]}));
-      }
-    } catch (const tuka_tool::InputError& e) {
-      throw tuka_tool::InputError(path + ": " + e.what());
+    const tuka_tool::EphemerisSource source =
+        tuka_tool::ReadEphemerisSource(tuka_tool::ReadTextFile(path), request);
+    header = source.header.dump();
+    states.reserve(instants.size());
+    below.reserve(instants.size());
+    for (const tuka_tool::UtcInstant& t : instants) {
+      const tuka_tool::EphemerisPoint point = source.at(t);
+      if (!point.warning.empty() && warned++ == 0) first_warning = point.warning;
+      const tuka_tool::EarthFixedState& s = point.state;
+      states.push_back(s);
+      below.push_back(tuka::EcefToGeodetic({s.r_m[0], s.r_m[1], s.r_m[2]}));
     }
   }
   py::array_t<double> points({static_cast<py::ssize_t>(below.size()), py::ssize_t{3}});
   if (!below.empty()) std::memcpy(points.mutable_data(), below.data(), below.size() * 24);
   py::dict out;
-  out["satellite"] = elements.name;
-  out["catalogueNumber"] = elements.catalogue_number;
-  out["epoch"] = tuka_tool::FormatUtcInstant(elements.epoch);
+  out["header"] = header;
   std::vector<std::string> times;
   for (const tuka_tool::UtcInstant& t : instants) times.push_back(tuka_tool::FormatUtcInstant(t));
   out["times"] = times;
@@ -147,8 +142,22 @@ py::tuple RecordStates(const std::string& record_json, const std::string& source
   }
   nlohmann::json record = nlohmann::json::parse(record_json);
   if (!record.is_object() || !tuka_tool::GivesElements(record)) {
-    throw tuka_tool::InputError(source + ": field \"" + field +
-                                "\": give elements (\"tle\" or \"tleFile\")");
+    throw tuka_tool::InputError(
+        source + ": field \"" + field +
+        "\": give a source (\"tle\", \"tleFile\", \"oemFile\", \"frame\" or \"geostationary\")");
+  }
+  if (record.contains("frame")) {
+    // A state vector holds at its own instant: converting it at another
+    // would give a state the satellite never had.
+    const std::string own = record.value("at", std::string());
+    const auto at = tuka_tool::ParseUtcInstant(own.empty() ? (ats.empty() ? "" : ats[0]) : own);
+    for (const std::string& text : ats) {
+      if (!at || tuka_tool::SecondsBetween(*at, *tuka_tool::ParseUtcInstant(text)) != 0.0) {
+        throw tuka_tool::InputError(source + ": field \"" + field +
+                                    "\": a state vector holds at its own instant only; give "
+                                    "an ephemeris message (\"oemFile\") for a series");
+      }
+    }
   }
   record.erase("at");
   record.erase("state");
@@ -171,8 +180,8 @@ py::tuple RecordStates(const std::string& record_json, const std::string& source
 
 void AddEphemeris(py::module_& module) {
   using py::arg;
-  module.def("element_set_states", &ElementSetStates, arg("path"), arg("satellite"),
-             arg("instants"), arg("since"), arg("seconds"), arg("dut1"), arg("xp"), arg("yp"));
+  module.def("file_states", &FileStates, arg("path"), arg("satellite"), arg("instants"),
+             arg("since"), arg("seconds"), arg("dut1"), arg("xp"), arg("yp"), arg("finals"));
   module.def("record_states", &RecordStates, arg("record"), arg("source"), arg("field"),
              arg("instants"), arg("since"), arg("seconds"), arg("dut1"), arg("xp"), arg("yp"));
 }

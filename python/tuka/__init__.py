@@ -277,30 +277,43 @@ def _instant_texts(instants):
     return texts
 
 
-def ephemeris(path, instants, satellite="", since=None, dut1=0.0, xp=0.0, yp=0.0):
-    """The states that ``tuka ephemeris PATH --satellite SAT`` gives at each
-    instant: a dict with "satellite", "catalogueNumber", "epoch", "times" (ISO
-    text, to the microsecond), "states" (K, 6) Earth-fixed x y z vx vy vz (m,
-    m/s) and "subSatellite" (K, 3) lon lat (degrees) height (m).
+def ephemeris(path, instants, satellite="", since=None, dut1=0.0, xp=0.0, yp=0.0, finals=None):
+    """The states that ``tuka ephemeris PATH --satellite SAT --json`` gives at
+    each instant, from any file the tool reads: element sets, an orbit
+    ephemeris message (KVN or XML) or station data {"geostationary": {...}}.
+    A dict with the tool's header fields ("satellite", and as the source has
+    them "catalogueNumber", "epoch", "objectId", "source", "frame",
+    "conversion", "error"), "times" (ISO text, to the microsecond), "states"
+    (K, 6) Earth-fixed x y z vx vy vz (m, m/s) and "subSatellite" (K, 3) lon
+    lat (degrees) height (m).
 
     `instants`: ISO 8601 texts, datetime64 or datetime; or, with `since` (an
     instant), seconds after it: ``since=AT, instants=np.arange(K) * STEP`` is
     the tool's ``--at AT --to ... --step STEP`` to the bit. `dut1` in s, `xp`,
-    `yp` in arcseconds."""
+    `yp` in arcseconds, or `finals` (an IERS finals2000A file) for the
+    orientation at each instant. An instant the source does not cover (outside
+    an ephemeris message's segments) raises InputError, as the tool refuses it."""
+    if finals is not None and (dut1, xp, yp) != (0.0, 0.0, 0.0):
+        raise ValueError("finals: give either finals or dut1, xp, yp")
     texts, start, seconds = _instants(instants, since)
-    out = _tuka.element_set_states(_os.fsdecode(path), str(satellite), texts, start, seconds,
-                                   float(dut1), float(xp), float(yp))
-    warning = out.pop("warning")
+    out = _tuka.file_states(_os.fsdecode(path), str(satellite), texts, start, seconds,
+                            float(dut1), float(xp), float(yp),
+                            "" if finals is None else _os.fsdecode(finals))
+    result = _json.loads(out.pop("header"))
+    result.update(out)
+    warning = result.pop("warning")
     if warning:
         _warn([warning])
-    return out
+    return result
 
 
 def satellite_states(record, instants, source="scenario", field="satellite", since=None,
                      dut1=0.0, xp=0.0, yp=0.0):
     """Earth-fixed states (K, 6) of a satellite record as a scenario gives one
-    ({"tle": [...]} or {"tleFile": ..., "satellite": ...}; its "at" is replaced
-    by each instant), read as the scenario would read it. Relative paths are
+    ({"tle": [...]}, {"tleFile": ..., "satellite": ...}, {"oemFile": ...},
+    {"geostationary": {...}}; its "at" is replaced by each instant), read as
+    the scenario would read it. A state vector {"frame": ..., "x": ...} holds
+    at its own "at" only. Relative paths are
     found from the folder of `source`. `instants` as for `ephemeris`."""
     texts, start, seconds = _instants(instants, since)
     states, warnings = _tuka.record_states(_json.dumps(record), _os.fsdecode(source), str(field),

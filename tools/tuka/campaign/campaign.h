@@ -136,7 +136,8 @@ struct Campaign {
   std::optional<std::uint64_t> noiseSeed;  // present: simulate draws noise
   // Given: inertial state vectors and element sets turn Earth-fixed with it.
   std::optional<EarthOrientation> earthOrientation;
-  std::vector<std::string> warnings;  // e.g. elements far from their epoch
+  std::vector<std::string> warnings;    // e.g. elements far from their epoch
+  std::vector<std::string> inputFiles;  // the files its satellites were read from
 };
 
 }  // namespace tuka_tool

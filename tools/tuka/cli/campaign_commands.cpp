@@ -1,10 +1,12 @@
 #include "cli/campaign_commands.h"
 
+#include "campaign/campaign_fix.h"
 #include "campaign/campaign_json.h"
 #include "campaign/campaign_lines.h"
 #include "campaign/degenerate_sets.h"
 #include "campaign/fuse_campaign.h"
 #include "campaign/parse_campaign.h"
+#include "campaign/read_solvable_campaign.h"
 #include "campaign/simulate_campaign.h"
 #include "cli/option_values.h"
 #include "cli/read_scenario_file.h"
@@ -45,13 +47,11 @@ void AddFusionOptions(CLI::App& command, FusionChoices& choices) {
 int RunCampaignFixCommand(const std::string& file, const std::string& text, bool json,
                           const MapOutputs& maps, const FusionChoices& choices,
                           const WindowChoice& window) {
-  Campaign campaign = ParseCampaign(text, file, CampaignUse::Measured);
-  CheckOutputPaths(CampaignInputFiles(campaign), MapOutputPaths(maps));
-  RefuseDegenerateSets(campaign, file);
-  PrintWarnings(campaign.warnings);
-  if (choices.height) campaign.height = *choices.height;
   const FusionOptions options{choices.outlierThreshold, choices.dropOutliers, true};
-  const CampaignFusion fusion = FuseCampaign(campaign, options, file);
+  const CampaignFix fixed = FixCampaignText(text, file, choices.height, options, PrintWarnings);
+  const Campaign& campaign = fixed.campaign;
+  const CampaignFusion& fusion = fixed.fusion;
+  CheckOutputPaths(CampaignInputFiles(campaign), MapOutputPaths(maps));
   std::vector<OutputFile> files;
   if (!MapOutputPaths(maps).empty()) {
     const MapScene scene =
@@ -67,9 +67,8 @@ int RunCampaignFixCommand(const std::string& file, const std::string& text, bool
 
 int RunCampaignSimulateCommand(const std::string& file, const std::string& text,
                                const std::string& output) {
-  const Campaign campaign = ParseCampaign(text, file, CampaignUse::Simulation);
+  const Campaign campaign = ReadSolvableCampaign(text, file, CampaignUse::Simulation);
   CheckOutputPaths(CampaignInputFiles(campaign), {output});
-  RefuseDegenerateSets(campaign, file);
   PrintWarnings(campaign.warnings);
   const std::string simulated = CampaignJson(SimulateCampaign(campaign));
   if (output.empty()) {

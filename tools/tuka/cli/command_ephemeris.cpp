@@ -1,6 +1,5 @@
 #include <cmath>
 #include <ctime>
-#include <functional>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -12,17 +11,11 @@
 #include "cli/option_values.h"
 #include "geodetic_conversion.h"
 #include "io/format_text.h"
-#include "io/input_error.h"
 #include "io/read_text_file.h"
 #include "io/standard_streams.h"
 #include "io/terminal_text.h"
-#include "orbits/element_set_error.h"
-#include "orbits/iers_finals.h"
-#include "orbits/oem_ephemeris.h"
-#include "orbits/oem_xml.h"
 #include "orbits/satellite_ephemeris.h"
-#include "orbits/tle_file.h"
-#include "scenario/geostationary_record.h"
+#include "scenario/ephemeris_source.h"
 
 namespace tuka_tool {
 namespace {
@@ -34,29 +27,13 @@ constexpr std::size_t kChunk_bytes = 1 << 20;
 
 struct EphemerisArguments {
   std::string file;
-  std::string at;         // ISO 8601 instant
-  std::string to;         // empty: --at alone
-  double step_s = 0.0;    // with `to`
-  std::string satellite;  // name or catalogue number; empty: the file's only set
+  std::string at;       // ISO 8601 instant
+  std::string to;       // empty: --at alone
+  double step_s = 0.0;  // with `to`
   bool json = false;
   bool oem = false;
-  EarthOrientation orientation;
-  std::string finals;  // an IERS finals2000A file: the orientation at each instant
+  EphemerisRequest request;  // its file is `file`
 };
-
-// The Earth's orientation at an instant: the options' values, or the IERS
-// series interpolated (which throws InputError outside its days).
-using OrientationAt = std::function<EarthOrientation(const UtcInstant&)>;
-
-OrientationAt MakeOrientationAt(const EphemerisArguments& arguments) {
-  if (arguments.finals.empty()) {
-    const EarthOrientation fixed = arguments.orientation;
-    return [fixed](const UtcInstant&) { return fixed; };
-  }
-  auto table = std::make_shared<const EarthOrientationTable>(
-      ParseFinals2000A(ReadTextFile(arguments.finals), arguments.finals));
-  return [table](const UtcInstant& t) { return EarthOrientationAt(*table, t); };
-}
 
 // --at and --to, checked as they are parsed (a bad value is a usage error).
 CLI::Validator InstantValidator() {
@@ -90,134 +67,6 @@ Series InstantSeries(const EphemerisArguments& arguments) {
     throw CLI::ValidationError("--step", "more than a million instants; choose a longer step");
   series.count = static_cast<long>(std::floor(span_s / arguments.step_s + 1e-9)) + 1;
   return series;
-}
-
-// One source of states: how it is named, how its states become Earth-fixed
-// and with what error, and the state at an instant (throws InputError).
-struct StateSource {
-  nlohmann::ordered_json header;  // the JSON fields before "states"
-  std::string objectName, objectId;
-  std::function<EphemerisPoint(const UtcInstant&)> at;
-};
-
-// The element-set model's figures for the set's class, in a line.
-std::string ElementSetErrorText(const ElementSet& elements) {
-  const OrbitClass orbit = ClassOfOrbit(elements);
-  const ElementSetAccuracy a = AccuracyOfClass(orbit);
-  return Format(
-      "element-set model (%s): %.2g / %.2g / %.2g km radial / along-track / cross-track at the "
-      "epoch, growing %.2g / %.2g / %.2g km a day",
-      OrbitClassName(orbit), a.atEpoch_m[0] / 1e3, a.atEpoch_m[1] / 1e3, a.atEpoch_m[2] / 1e3,
-      a.growth_m_day[0] / 1e3, a.growth_m_day[1] / 1e3, a.growth_m_day[2] / 1e3);
-}
-
-StateSource ElementSetSource(const std::string& text, const EphemerisArguments& arguments) {
-  const std::string& file = arguments.file;
-  const std::vector<ElementSet> sets = ParseElementSets(text, file);
-  const ElementSet elements = SelectElementSet(sets, arguments.satellite, file);
-  StateSource source;
-  source.header = {{"satellite", elements.name},
-                   {"catalogueNumber", elements.catalogue_number},
-                   {"epoch", FormatUtcInstant(elements.epoch)},
-                   {"frame", "Earth-fixed (m, m/s)"},
-                   {"conversion",
-                    "SGP4/SDP4 in TEME, to Earth-fixed by the sidereal time of 1982 and polar "
-                    "motion"},
-                   {"error", ElementSetErrorText(elements)}};
-  source.objectName = elements.name.empty() ? elements.catalogue : elements.name;
-  source.objectId = elements.international_designator;
-  auto ephemeris = std::make_shared<SatelliteEphemeris>(MakeSatelliteEphemeris(elements));
-  auto cache = std::make_shared<ResonanceCache>();
-  const OrientationAt orientation = MakeOrientationAt(arguments);
-  source.at = [ephemeris, cache, orientation](const UtcInstant& t) {
-    return EarthFixedStateAt(*ephemeris, t, orientation(t), cache.get());
-  };
-  return source;
-}
-
-// How the segment's states become Earth-fixed, in a line.
-std::string Conversion(const OemSegment& segment) {
-  std::string frame;
-  switch (segment.frame) {
-    case ReferenceFrame::kItrf:
-      frame = "ITRF: Earth-fixed as given";
-      break;
-    case ReferenceFrame::kTeme:
-      frame = "TEME to Earth-fixed by the sidereal time of 1982 and polar motion";
-      break;
-    default:
-      frame = std::string(ReferenceFrameName(segment.frame)) +
-              " to Earth-fixed by ERFA (IAU 2006/2000A, UT1 - UTC and polar motion)";
-  }
-  if (segment.timeScale != TimeScale::kUtc)
-    frame +=
-        std::string(", ") + TimeScaleName(segment.timeScale) + " to UTC by ERFA's leap seconds";
-  return frame;
-}
-
-StateSource OemSource(const std::string& text, const EphemerisArguments& arguments) {
-  auto file = std::make_shared<OemFile>(ParseOemText(text, arguments.file));
-  const OemSegment& first = file->segments.front();
-  if (!arguments.satellite.empty() && arguments.satellite != first.objectName &&
-      arguments.satellite != first.objectId)
-    throw InputError(arguments.file + ": holds " + first.objectName + " (" + first.objectId +
-                     "), not \"" + arguments.satellite + "\"");
-  StateSource source;
-  source.header = {{"satellite", first.objectName},
-                   {"objectId", first.objectId},
-                   {"source", "orbit ephemeris message"},
-                   {"frame", "Earth-fixed (m, m/s)"},
-                   {"conversion", Conversion(first)},
-                   {"error", first.covariances.empty() ? "none given (no covariance)"
-                                                       : "the file's covariance"}};
-  source.objectName = first.objectName;
-  source.objectId = first.objectId;
-  const std::string name = arguments.file;
-  const OrientationAt orientation = MakeOrientationAt(arguments);
-  auto cache = std::make_shared<CelestialCache>();
-  source.at = [file, name, orientation, cache](const UtcInstant& t) {
-    const OemPoint point = OemStateAt(*file, name, t, orientation(t), cache.get());
-    return EphemerisPoint{point.state, point.warning};
-  };
-  return source;
-}
-
-StateSource StationSource(const std::string& text, const EphemerisArguments& arguments) {
-  const nlohmann::json document = ParseJsonText(text, arguments.file);
-  const ObjectView root{document, "", arguments.file};
-  if (!document.is_object() || !Has(root, "geostationary"))
-    throw InputError(arguments.file +
-                     ": expected an element-set file, an orbit ephemeris message, or station "
-                     "data {\"geostationary\": {...}}");
-  RejectUnknownFields(root, {"geostationary"});
-  const GeostationaryStation station = ReadGeostationaryRecord(Object(root, "geostationary"));
-  double sigma[3];
-  GeostationaryAccuracy(0.0, sigma);
-  StateSource source;
-  source.header = {{"satellite", station.name},
-                   {"epoch", FormatUtcInstant(station.epoch)},
-                   {"source", "geostationary station data"},
-                   {"frame", "Earth-fixed (m, m/s)"},
-                   {"conversion",
-                    "linear model of near-geostationary motion, sidereal time of "
-                    "1982, polar motion"},
-                   {"error", Format("station-data model: %.0f m radial, %.0f m along-track, %.0f "
-                                    "m cross-track at the epoch, growing with time",
-                                    sigma[0], sigma[1], sigma[2])}};
-  source.objectName = station.name;
-  source.objectId = station.name;
-  const OrientationAt orientation = MakeOrientationAt(arguments);
-  source.at = [station, orientation](const UtcInstant& t) {
-    return EphemerisPoint{GeostationaryStateAt(station, t, orientation(t)), ""};
-  };
-  return source;
-}
-
-StateSource MakeSource(const std::string& text, const EphemerisArguments& arguments) {
-  if (LooksLikeOem(text) || LooksLikeOemXml(text)) return OemSource(text, arguments);
-  const std::size_t first = text.find_first_not_of(" \t\r\n");
-  if (first != std::string::npos && text[first] == '{') return StationSource(text, arguments);
-  return ElementSetSource(text, arguments);
 }
 
 // Collects text and hands it to standard output a piece at a time.
@@ -269,7 +118,7 @@ std::string JsonHeader(const nlohmann::ordered_json& header) {
   return text.substr(0, text.rfind('[') + 1) + "\n";
 }
 
-std::string OemHeader(const StateSource& source, const Series& series) {
+std::string OemHeader(const EphemerisSource& source, const Series& series) {
   const std::time_t now = std::time(nullptr);
   char created[32];
   std::strftime(created, sizeof created, "%Y-%m-%dT%H:%M:%S", std::gmtime(&now));
@@ -304,27 +153,21 @@ int RunEphemerisCommand(const EphemerisArguments& arguments, const Series& serie
   // Every instant is computed once first, so that a failure part way leaves
   // nothing half-printed; then again as the rows are written, so that no
   // row is held.
+  EphemerisRequest request = arguments.request;
+  request.file = file;
   std::string first_warning;
   size_t warned = 0;
-  const auto prefixed = [&](const InputError& e) {
-    const std::string what = e.what();
-    const bool named = what.rfind(file + ":", 0) == 0 ||
-                       (!arguments.finals.empty() && what.rfind(arguments.finals + ":", 0) == 0);
-    return InputError(named ? what : file + ": " + what);
-  };
-  try {
-    const StateSource checking = MakeSource(text, arguments);
+  {
+    const EphemerisSource checking = ReadEphemerisSource(text, request);
     for (long k = 0; k < series.count; ++k) {
       const EphemerisPoint point = checking.at(series.At(k));
       if (!point.warning.empty() && warned++ == 0) first_warning = point.warning;
     }
-  } catch (const InputError& e) {
-    throw prefixed(e);
   }
   if (warned > 0)
     std::cerr << "tuka: warning: " << TerminalText(first_warning)
               << (warned > 1 ? Format(" (and %zu later instants)", warned - 1) : "") << "\n";
-  const StateSource source = MakeSource(text, arguments);
+  const EphemerisSource source = ReadEphemerisSource(text, request);
   ChunkedOutput out;
   InstantWriter instants;
   if (arguments.json) {
@@ -376,7 +219,7 @@ Command AddEphemerisCommand(CLI::App& tuka) {
       ->needs(to)
       ->type_name("SECONDS")
       ->check(PositiveNumberUpTo(1e9, "s"));
-  ephemeris->add_option("--satellite", arguments->satellite,
+  ephemeris->add_option("--satellite", arguments->request.satellite,
                         "Name or catalogue number (needed when the file holds several)");
   CLI::Option* json = ephemeris->add_flag("--json", arguments->json, "Print JSON instead of CSV");
   ephemeris
@@ -384,16 +227,18 @@ Command AddEphemerisCommand(CLI::App& tuka) {
                  "Print an orbit ephemeris message (KVN; ITRF, UTC, km) instead of CSV")
       ->excludes(json);
   CLI::Option* dut1 =
-      ephemeris->add_option("--dut1", arguments->orientation.dut1_s, "UT1 - UTC, seconds")
+      ephemeris->add_option("--dut1", arguments->request.orientation.dut1_s, "UT1 - UTC, seconds")
           ->check(NumberFrom(-1.0, 1.0, "s"));
-  CLI::Option* xp =
-      ephemeris->add_option("--xp", arguments->orientation.xp_arcsec, "Polar motion x, arcseconds")
-          ->check(NumberFrom(-2.0, 2.0, "arcseconds"));
-  CLI::Option* yp =
-      ephemeris->add_option("--yp", arguments->orientation.yp_arcsec, "Polar motion y, arcseconds")
-          ->check(NumberFrom(-2.0, 2.0, "arcseconds"));
+  CLI::Option* xp = ephemeris
+                        ->add_option("--xp", arguments->request.orientation.xp_arcsec,
+                                     "Polar motion x, arcseconds")
+                        ->check(NumberFrom(-2.0, 2.0, "arcseconds"));
+  CLI::Option* yp = ephemeris
+                        ->add_option("--yp", arguments->request.orientation.yp_arcsec,
+                                     "Polar motion y, arcseconds")
+                        ->check(NumberFrom(-2.0, 2.0, "arcseconds"));
   ephemeris
-      ->add_option("--finals", arguments->finals,
+      ->add_option("--finals", arguments->request.finals,
                    "IERS finals2000A file: UT1 - UTC and polar motion at each instant")
       ->excludes(dut1)
       ->excludes(xp)

@@ -26,6 +26,7 @@
 #include "runs/monte_carlo_report.h"
 #include "runs/monte_carlo_summary.h"
 #include "runs/monte_carlo_web_map.h"
+#include "runs/scenario_monte_carlo.h"
 #include "scenario/parse_scenario.h"
 #include "webmap/web_map_page.h"
 
@@ -56,42 +57,19 @@ int RunMonteCarloCommand(const MonteCarloArguments& options) {
   }
   Scenario scenario = ScenarioFromText(text, file, ScenarioUse::Simulation);
   CheckOutputPaths(ScenarioInputFiles(scenario), {options.svg, options.html});
-  if (!scenario.noise) {
-    throw InputError(file + ": field \"noise\": missing (montecarlo needs the deviations)");
-  }
-  if (options.seed) scenario.noise->seed = *options.seed;
-  CheckWindowChoice(file, scenario, options.window);
-  Scenario noiseFree = scenario;
-  noiseFree.noise.reset();
-  const Scenario exact = Simulate(noiseFree);
-  const NoiseSettings& noise = *scenario.noise;
-  const PredictedError predicted = PredictError(exact, noise, *exact.truth);
-
-  MonteCarloAccumulator accumulator(predicted);
-  std::vector<TrialOutcome> sample;
+  ScenarioMonteCarlo run;
   {
     ProgressBar bar(options.trials);
     TrialProgress progress = nullptr;
     if (bar.Active()) progress = [&bar](std::uint64_t done) { bar.Show(done); };
-    const auto consume = [&](std::uint64_t first, const std::vector<TrialOutcome>& block) {
-      for (const TrialOutcome& t : block) accumulator.Add(t);
-      if ((!options.svg.empty() || !options.html.empty()) && first < MAP_SAMPLE_TRIALS) {
-        const std::size_t wanted = std::min<std::uint64_t>(block.size(), MAP_SAMPLE_TRIALS - first);
-        sample.insert(sample.end(), block.begin(), block.begin() + wanted);
-      }
-    };
-    RunTrialsInBlocks(exact, noise, options.window, options.trials, options.threads, consume,
-                      progress);
+    const bool mapped = !options.svg.empty() || !options.html.empty();
+    run = RunScenarioMonteCarlo(scenario, file, options.window, options.trials, options.threads,
+                                options.seed, mapped ? MAP_SAMPLE_TRIALS : 0, progress);
   }
-  const MonteCarloSummary summary = accumulator.Summary();
-  // Figures of no trial would be zeros that look like success.
-  if (summary.near == 0) {
-    throw InputError(
-        Format("%s: no trial of %llu fixed within %.3f km of the truth (window %s): "
-               "no figures; try a wider --window, or smaller deviations in \"noise\"",
-               file.c_str(), static_cast<unsigned long long>(summary.trials),
-               summary.nearLimit / 1000.0, WindowChoiceName(options.window).c_str()));
-  }
+  const Scenario& exact = run.exact;
+  const PredictedError& predicted = run.predicted;
+  const MonteCarloSummary& summary = run.summary;
+  const std::vector<TrialOutcome>& sample = run.sample;
   std::vector<OutputFile> maps;
   if (!options.svg.empty()) {
     maps.push_back({options.svg,

@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "fix/degenerate_setup.h"
+#include "fix/read_solvable_scenario.h"
 #include "io/read_text_file.h"
 #include "io/terminal_text.h"
 
@@ -13,8 +13,7 @@ Scenario ReadScenarioFile(const std::string& path, ScenarioUse use) {
 }
 
 Scenario ScenarioFromText(const std::string& text, const std::string& path, ScenarioUse use) {
-  Scenario scenario = ParseScenario(text, path, use);
-  RefuseDegenerateSetup(scenario, path);
+  Scenario scenario = ReadSolvableScenario(text, path, use);
   PrintWarnings(scenario.warnings);
   return scenario;
 }
