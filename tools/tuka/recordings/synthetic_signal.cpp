@@ -15,10 +15,13 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr int kPulseSpanSymbols = 12;  // each side; the tails beyond are below 1e-3
 constexpr int kPulseTaps = 2 * kPulseSpanSymbols + 1;
 constexpr int kPulseRows = 1024;  // tabulated phases per symbol
+// Samples between phases taken from the instant: the rotation carried
+// between them drifts by ~1e-16 rad a sample.
+constexpr std::size_t kPhaseAnchor = 64;
 
-// The m-th QPSK (or BPSK) symbol of a seed, unit power: a hash, so that any
-// symbol comes out the same on any path without generating those before it.
-std::complex<double> Symbol(std::uint64_t seed, std::int64_t m, bool binary) {
+}  // namespace
+
+std::complex<double> SyntheticSymbol(std::uint64_t seed, std::int64_t m, bool binary) {
   std::uint64_t z =
       seed * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(m) * 0xBF58476D1CE4E5B9ull;
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -28,6 +31,8 @@ std::complex<double> Symbol(std::uint64_t seed, std::int64_t m, bool binary) {
   const double a = 1 / std::sqrt(2.0);
   return {z & 1 ? a : -a, z & 2 ? a : -a};
 }
+
+namespace {
 
 // Mean power of the unit-symbol pulse train: the pulse's energy per symbol.
 double PulseTrainPower(double rolloff) {
@@ -39,6 +44,10 @@ double PulseTrainPower(double rolloff) {
   }
   return energy;
 }
+
+// 2 pi times the fraction of `cycles`: reduced before the multiplication to
+// keep its digits.
+double TurnOf(double cycles) { return 2 * kPi * (cycles - std::floor(cycles)); }
 
 }  // namespace
 
@@ -80,8 +89,14 @@ void AddCarrierSamples(std::complex<float>* samples, std::size_t count, std::siz
     const auto highest =
         static_cast<std::int64_t>(std::floor(symbols_at(count - 1))) + kPulseSpanSymbols + 1;
     for (std::int64_t m = lowest; m <= highest; ++m)
-      symbols.push_back(Symbol(carrier.symbol_seed, m, carrier.bpsk));
+      symbols.push_back(SyntheticSymbol(carrier.symbol_seed, m, carrier.bpsk));
   }
+  const double dt = 1 / sample_rate_hz;
+  const auto cycles_at = [&](double t) {
+    return prepared.offset_hz * t + 0.5 * path.doppler_rate_hz_s * t * t;
+  };
+  const std::complex<double> chirp = std::polar(1.0, TurnOf(path.doppler_rate_hz_s * dt * dt));
+  std::complex<double> rotation, turn;
   for (std::size_t n = 0; n < count; ++n) {
     const double t = instant(n);
     std::complex<double> s = 1.0;
@@ -111,10 +126,25 @@ void AddCarrierSamples(std::complex<float>* samples, std::size_t count, std::siz
       }
       s = {re, im};
     }
-    // The phase from the instant, reduced in two steps to keep its digits.
-    const double cycles = prepared.offset_hz * t + 0.5 * path.doppler_rate_hz_s * t * t;
-    const double phase = 2 * kPi * (cycles - std::floor(cycles)) + path.phase_rad;
-    samples[n] += std::complex<float>(prepared.amplitude * s * std::polar(1.0, phase));
+    // The phase from the instant at every anchor; between, turned sample by
+    // sample by the step, itself turned by the rate's chirp.
+    // Anchors at the recording's index, so that any split gives the same.
+    const std::size_t past_anchor = (first + n) % kPhaseAnchor;
+    if (n == 0 || past_anchor == 0) {
+      const double anchor_t =
+          start_s + static_cast<double>(first + n - past_anchor) / sample_rate_hz;
+      rotation = std::polar(prepared.amplitude, TurnOf(cycles_at(anchor_t)) + path.phase_rad);
+      const double step = dt * (prepared.offset_hz + path.doppler_rate_hz_s * anchor_t) +
+                          0.5 * path.doppler_rate_hz_s * dt * dt;
+      turn = std::polar(1.0, TurnOf(step));
+      for (std::size_t k = 0; k < past_anchor; ++k) {
+        rotation *= turn;
+        turn *= chirp;
+      }
+    }
+    samples[n] += std::complex<float>(s * rotation);
+    rotation *= turn;
+    turn *= chirp;
   }
 }
 

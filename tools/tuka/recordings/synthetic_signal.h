@@ -30,6 +30,10 @@ struct SyntheticPath {
   double doppler_rate_hz_s = 0.0;  // the Doppler is doppler_hz + rate t at the scene's instant t
 };
 
+// The m-th QPSK (or BPSK) symbol of a seed, unit power: a hash, so that any
+// symbol comes out the same on any path without generating those before it.
+std::complex<double> SyntheticSymbol(std::uint64_t seed, std::int64_t m, bool binary);
+
 // Adds the carrier through the path to `samples` (rate sample_rate_hz, tuned
 // to center_hz, samples[0] taken at start_s on the scene's clock):
 // s(t - delay) exp(2 pi j (carrier + doppler - center) t + phase), with s
