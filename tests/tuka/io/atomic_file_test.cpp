@@ -222,6 +222,47 @@ TEST(AtomicFile, OneFailingFileOfARunChangesNoneOfThem) {
   fs::remove_all(dir);
 }
 
+// A streamed output is made while it is written, beside its target: the
+// target keeps its old content until the whole set is put in place, and a
+// stream that fails part way (its own error, or a later output's) leaves
+// no file of the run and no temporary file.
+TEST(AtomicFile, AStreamedOutputIsPutInPlaceOnlyWithTheWholeSet) {
+  const fs::path dir = FreshDirectory("streamed");
+  const std::string data = (dir / "a.sigmf-data").string();
+  std::ofstream(data) << "old";
+  const auto blocks = [&](int count, bool fail) {
+    return [=](const OutputSink& sink) {
+      for (int b = 0; b < count; ++b) {
+        // What the run makes is not visible at the target while it writes.
+        EXPECT_EQ(Contents(data), "old");
+        sink(std::string(1000, static_cast<char>('a' + b)));
+      }
+      if (fail) throw InputError("the rendering failed");
+    };
+  };
+  struct Case {
+    const char* what;
+    bool stream_fails;
+    std::string later;  // a second output
+  };
+  for (const Case& c : {Case{"the stream", true, (dir / "b.json").string()},
+                        Case{"a later output", false, "/dev/full"}}) {
+    SCOPED_TRACE(c.what);
+    EXPECT_NE(Refusal([&] {
+                WriteFilesTogether({{data, "", blocks(3, c.stream_fails)}, {c.later, kNew}});
+              }),
+              "");
+    EXPECT_EQ(Contents(data), "old");
+    EXPECT_EQ(Names(dir), std::set<std::string>{"a.sigmf-data"});
+  }
+  WriteFilesTogether({{data, "", blocks(3, false)}, {(dir / "b.json").string(), kNew}});
+  EXPECT_EQ(Contents(data),
+            std::string(1000, 'a') + std::string(1000, 'b') + std::string(1000, 'c'));
+  EXPECT_EQ(Contents(dir / "b.json"), kNew);
+  EXPECT_EQ(Names(dir), (std::set<std::string>{"a.sigmf-data", "b.json"}));
+  fs::remove_all(dir);
+}
+
 // The last step can fail too: a directory put where a file stood while the
 // run wrote its temporary files. The files already renamed into place go
 // back. The FIFO holds the writer between its temporary files and its

@@ -14,7 +14,9 @@
 #include "cli/scenario_recordings.h"
 #include "io/atomic_file.h"
 #include "io/format_text.h"
+#include "io/free_space.h"
 #include "io/input_error.h"
+#include "io/memory_budget.h"
 #include "io/output_target.h"
 #include "io/read_text_file.h"
 #include "io/standard_streams.h"
@@ -63,16 +65,19 @@ std::vector<SimulatedRecording> RecordingsOf(const Scenario& scenario,
                    ", that measure --scenario cannot check against the scenario"});
   }
   std::vector<SimulatedRecording> recordings = ScenarioRecordings(Simulate(truth), settings);
-  // Every file is held until all are written together, with one recording's
-  // samples being rendered.
-  double bytes = 0, largest = 0;
-  for (const SimulatedRecording& r : recordings) {
-    bytes += 8.0 * static_cast<double>(r.samples);
-    largest = std::max(largest, 8.0 * static_cast<double>(r.samples));
-  }
-  CheckMemoryBudget("--iq-duration",
-                    Format("%zu recordings of %.6g s", recordings.size(), settings.duration_s),
-                    bytes + largest);
+  // Each recording is rendered and written a block at a time: memory holds
+  // the blocks, the disk every file until all are put in place together.
+  CheckMemoryBudget("--iq-duration", "the blocks of a recording",
+                    3.0 * 8.0 * static_cast<double>(SIMULATED_BLOCK_SAMPLES));
+  double bytes = 0;
+  for (const SimulatedRecording& r : recordings) bytes += 8.0 * static_cast<double>(r.samples);
+  const std::optional<double> free_bytes = FreeBytes(arguments.iq_dir);
+  if (free_bytes && bytes > *free_bytes)
+    throw CLI::ValidationError(
+        "--iq-duration",
+        Format("%zu recordings of %.6g s would write %s into %s, more than the %s free there",
+               recordings.size(), settings.duration_s, MemoryText(bytes).c_str(),
+               arguments.iq_dir.c_str(), MemoryText(*free_bytes).c_str()));
   return recordings;
 }
 

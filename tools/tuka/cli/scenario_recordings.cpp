@@ -15,8 +15,8 @@ namespace {
 // Fewer samples than this measure nothing.
 constexpr double kMinSamples = 64;
 
-// The samples of one recording of `duration_s` at `rate_hz`, checked before
-// anything is allocated: enough to measure, few enough to hold.
+// The samples of one recording of `duration_s` at `rate_hz`, checked to be
+// enough to measure (the disk they need is the caller's to check).
 std::size_t RecordingSamples(const IqSettings& s, double rate_hz) {
   const double wanted = std::round(s.duration_s * rate_hz);
   const std::string what = Format(
@@ -25,8 +25,6 @@ std::size_t RecordingSamples(const IqSettings& s, double rate_hz) {
     throw CLI::ValidationError("--iq-duration", what + Format(" is %.0f samples, fewer than the "
                                                               "%.0f a measurement needs",
                                                               wanted, kMinSamples));
-  CheckMemoryBudget("--iq-duration", what + Format(", %.3g samples per recording,", wanted),
-                    wanted * 8.0);
   return static_cast<std::size_t>(wanted);
 }
 

@@ -40,6 +40,18 @@ int WriteAll(int fd, const std::string& content) {
   return 0;
 }
 
+// Writes the output's content to `fd`, or its stream as made; 0, or the
+// errno of the failure. Exceptions of the stream pass through.
+int WriteContent(int fd, const OutputFile& file) {
+  if (!file.stream) return WriteAll(fd, file.content);
+  int error = 0;
+  file.stream([&](const std::string& bytes) {
+    error = WriteAll(fd, bytes);
+    if (error != 0) throw CannotWrite(file.path, error);
+  });
+  return error;
+}
+
 // A file being written beside its target, removed unless put in place.
 struct Staged {
   OutputTarget target;
@@ -65,7 +77,7 @@ int CreateBeside(const OutputTarget& target, std::string& name) {
 
 // Writes the temporary file of `staged` with `content`; the old file's
 // permissions and owner carry over. Throws InputError.
-void WriteTemporary(Staged& staged, const std::string& content) {
+void WriteTemporary(Staged& staged, const OutputFile& file) {
   const int fd = CreateBeside(staged.target, staged.temporary);
   if (fd < 0) {
     const int error = errno;
@@ -80,15 +92,26 @@ void WriteTemporary(Staged& staged, const std::string& content) {
     }
     if (fchmod(fd, staged.target.mode & 0777) != 0) error = errno;
   }
-  if (error == 0) error = WriteAll(fd, content);
+  try {
+    if (error == 0) error = WriteContent(fd, file);
+  } catch (...) {
+    close(fd);
+    throw;
+  }
   if (close(fd) != 0 && error == 0) error = errno;
   if (error != 0) throw CannotWrite(staged.target.path, error);
 }
 
-void WriteStream(const OutputTarget& target, const std::string& content) {
+void WriteStream(const OutputTarget& target, const OutputFile& file) {
   const int fd = open(target.resolved.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) throw CannotWrite(target.path, errno);
-  int error = WriteAll(fd, content);
+  int error = 0;
+  try {
+    error = WriteContent(fd, file);
+  } catch (...) {
+    close(fd);
+    throw;
+  }
   if (close(fd) != 0 && error == 0) error = errno;
   if (error != 0) throw CannotWrite(target.path, error);
 }
@@ -197,10 +220,10 @@ void WriteTogether(const std::vector<OutputFile>& files, const std::string* stan
         continue;
       }
       staged.push_back({target, ""});
-      WriteTemporary(staged.back(), files[i].content);
+      WriteTemporary(staged.back(), files[i]);
     }
     for (const std::size_t i : streams) {
-      WriteStream(ResolveOutputTarget(files[i].path), files[i].content);
+      WriteStream(ResolveOutputTarget(files[i].path), files[i]);
     }
     if (standard_output) WriteStandardOutput(*standard_output);
     PutAllInPlace(staged);

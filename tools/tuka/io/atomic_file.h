@@ -2,14 +2,25 @@
 // together: all of them or none.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace tuka_tool {
 
+// Takes the next bytes of a streamed output; throws InputError when they
+// cannot be written.
+using OutputSink = std::function<void(const std::string& bytes)>;
+
 struct OutputFile {
   std::string path;
   std::string content;
+  // When set, the content instead, made while it is written: called once
+  // with a sink for the bytes in order, so that a file far larger than
+  // memory goes through a few blocks at a time. It joins the set as any
+  // other output: written to its temporary file, put in place only with
+  // all the others, removed on any failure (its own exceptions included).
+  std::function<void(const OutputSink& sink)> stream = nullptr;
 };
 
 // Writes every file, or changes none, as far as the system allows:

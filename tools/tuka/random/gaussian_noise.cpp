@@ -6,9 +6,11 @@ namespace tuka_tool {
 namespace {
 
 // Uniform in (0, 1]: the top 53 bits of a draw, plus one, over 2^53.
-double Uniform(std::mt19937_64& engine) {
-  return (static_cast<double>(engine() >> 11) + 1.0) * (1.0 / 9007199254740992.0);
+double Uniform(std::uint64_t draw) {
+  return (static_cast<double>(draw >> 11) + 1.0) * (1.0 / 9007199254740992.0);
 }
+
+double Uniform(std::mt19937_64& engine) { return Uniform(engine()); }
 
 }  // namespace
 
@@ -22,10 +24,15 @@ double NextGaussian(GaussianNoise& noise, double standardDeviation) {
 }
 
 std::complex<double> NextComplexGaussian(GaussianNoise& noise, double componentDeviation) {
-  const double u1 = Uniform(noise.engine);
-  const double u2 = Uniform(noise.engine);
+  const std::uint64_t first = noise.engine();
+  return ComplexGaussianOfDraws(first, noise.engine(), componentDeviation);
+}
+
+std::complex<double> ComplexGaussianOfDraws(std::uint64_t first, std::uint64_t second,
+                                            double componentDeviation) {
   const double twoPi = 6.283185307179586;
-  return std::polar(componentDeviation * std::sqrt(-2.0 * std::log(u1)), twoPi * u2);
+  return std::polar(componentDeviation * std::sqrt(-2.0 * std::log(Uniform(first))),
+                    twoPi * Uniform(second));
 }
 
 }  // namespace tuka_tool

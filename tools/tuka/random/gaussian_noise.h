@@ -24,4 +24,9 @@ double NextGaussian(GaussianNoise& noise, double standardDeviation);
 // Box-Muller pair).
 std::complex<double> NextComplexGaussian(GaussianNoise& noise, double componentDeviation);
 
+// NextComplexGaussian from the engine's two draws, `first` then `second`:
+// the draws are sequential, the transform may run anywhere.
+std::complex<double> ComplexGaussianOfDraws(std::uint64_t first, std::uint64_t second,
+                                            double componentDeviation);
+
 }  // namespace tuka_tool

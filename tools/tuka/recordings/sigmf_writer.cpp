@@ -23,8 +23,12 @@ std::string SigmfMetaText(const SigmfDescription& d) {
 }
 
 std::string Cf32LeBytes(const std::vector<std::complex<float>>& samples) {
-  std::string bytes(samples.size() * 8, '\0');
-  for (std::size_t i = 0; i < samples.size(); ++i) {
+  return Cf32LeBytes(samples.data(), samples.size());
+}
+
+std::string Cf32LeBytes(const std::complex<float>* samples, std::size_t count) {
+  std::string bytes(count * 8, '\0');
+  for (std::size_t i = 0; i < count; ++i) {
     const float parts[2] = {samples[i].real(), samples[i].imag()};
     for (int c = 0; c < 2; ++c) {
       std::uint32_t bits;

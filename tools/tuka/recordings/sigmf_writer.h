@@ -25,4 +25,7 @@ std::string SigmfMetaText(const SigmfDescription& description);
 // The .sigmf-data bytes: I then Q, float32 little-endian.
 std::string Cf32LeBytes(const std::vector<std::complex<float>>& samples);
 
+// The same for samples[0, count): a run of a data file.
+std::string Cf32LeBytes(const std::complex<float>* samples, std::size_t count);
+
 }  // namespace tuka_tool

@@ -35,12 +35,19 @@ struct SimulatedRecording {
 std::vector<std::string> SimulatedRecordingPaths(const std::string& dir,
                                                  const std::vector<SimulatedRecording>& recordings);
 
-// Renders every recording: the files, for a run's WriteRunOutputs.
+// Samples rendered and written at a time: 8 MiB of cf32 and its 8 MiB of
+// bytes (with 4 MiB of noise draws while the noise is made).
+inline constexpr std::size_t SIMULATED_BLOCK_SAMPLES = std::size_t{1} << 20;
+
+// The files of every recording, for a run's WriteRunOutputs: each data file
+// streamed, rendered a block at a time while it is written (over `threads`,
+// 0 for all cores; the same bytes for any count), with a progress bar on a
+// terminal.
 std::vector<OutputFile> SimulatedRecordingFiles(const std::string& dir,
                                                 const std::vector<SimulatedRecording>& recordings,
                                                 unsigned threads);
 
-// Renders every recording, then writes them all together (all or none).
+// Writes every recording, all together (all or none).
 // Returns the metadata paths. Throws InputError naming a file that cannot be
 // written.
 std::vector<std::string> WriteSimulatedRecordings(const std::string& dir,
