@@ -87,5 +87,22 @@ TEST(AmbiguitySurfaceSvg, TicksWithinTheSearchedSpanAndThePeakInside) {
   }
 }
 
+// An unresolved difference is drawn as none, with its reason, never as a
+// figure.
+TEST(AmbiguitySurfaceSvg, UnresolvedDifferencesAreShownAsNone) {
+  PairSetup setup;
+  setup.samples = 1 << 14;
+  const SignalPair pair = MakeSignalPair(setup);
+  DifferenceMeasurement m =
+      MeasureDifference(pair.first, pair.second, {"a", "b", 400e-6, 200.0, 2});
+  m.tdoa_unresolved = "a tone <no delay>";
+  const std::string svg = AmbiguitySurfaceSvg(m, "a and b");
+  EXPECT_NE(svg.find(">tdoa none<"), std::string::npos);
+  EXPECT_NE(svg.find("a tone &lt;no delay&gt;"), std::string::npos);
+  EXPECT_EQ(svg.find(">tdoa -"), std::string::npos);
+  EXPECT_EQ(svg.find(">tdoa 0"), std::string::npos);
+  EXPECT_NE(svg.find(">fdoa "), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tuka_tool

@@ -132,12 +132,25 @@ void DrawSurface(std::ostringstream& svg, const DifferenceMeasurement& m) {
 
 void DrawFigures(std::ostringstream& svg, const DifferenceMeasurement& m) {
   // The figures.
-  svg << Format("<text x='600' y='80' font-size='12'>tdoa %.9f s</text>\n", m.tdoa_s);
-  svg << Format("<text x='600' y='98' font-size='12'>  sigma %.3g s</text>\n",
-                m.bounds.sigma_delay_s);
-  svg << Format("<text x='600' y='120' font-size='12'>fdoa %.4f Hz</text>\n", m.fdoa_hz);
-  svg << Format("<text x='600' y='138' font-size='12'>  sigma %.3g Hz</text>\n",
-                m.bounds.sigma_doppler_hz);
+  // An unresolved difference is no figure: its reason stands in its place.
+  if (m.tdoa_unresolved.empty()) {
+    svg << Format("<text x='600' y='80' font-size='12'>tdoa %.9f s</text>\n", m.tdoa_s);
+    svg << Format("<text x='600' y='98' font-size='12'>  sigma %.3g s</text>\n",
+                  m.bounds.sigma_delay_s);
+  } else {
+    svg << "<text x='600' y='80' font-size='12' fill='#c33'>tdoa none</text>\n";
+    svg << "<text x='600' y='98' font-size='10'><title>" << XmlEscaped(m.tdoa_unresolved)
+        << "</title>  not resolved</text>\n";
+  }
+  if (m.fdoa_unresolved.empty()) {
+    svg << Format("<text x='600' y='120' font-size='12'>fdoa %.4f Hz</text>\n", m.fdoa_hz);
+    svg << Format("<text x='600' y='138' font-size='12'>  sigma %.3g Hz</text>\n",
+                  m.bounds.sigma_doppler_hz);
+  } else {
+    svg << "<text x='600' y='120' font-size='12' fill='#c33'>fdoa none</text>\n";
+    svg << "<text x='600' y='138' font-size='10'><title>" << XmlEscaped(m.fdoa_unresolved)
+        << "</title>  not resolved</text>\n";
+  }
   svg << Format("<text x='600' y='160' font-size='12'>SNR %.1f dB</text>\n", m.snr_db);
   svg << Format("<text x='600' y='178' font-size='12'>output SNR %.1f dB</text>\n",
                 m.output_snr_db);
