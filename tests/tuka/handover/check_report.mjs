@@ -25,8 +25,9 @@ import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {pathToFileURL} from 'node:url';
 import puppeteer from 'puppeteer-core';
+
+import {chromiumPath, offlinePage} from '../offline_page.mjs';
 
 const options = {text: '', pictures: '0', 'map-text': ''};
 const argv = process.argv.slice(2);
@@ -35,12 +36,6 @@ for (let i = 0; i < argv.length; i += 2) options[argv[i].replace(/^--/, '')] = a
 const failures = [];
 function check(condition, message) {
   if (!condition) failures.push(message);
-}
-
-function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'])
-      .toString().trim();
 }
 
 // GeoConvert's own notation of (lat, lon): -d DMS, -m MGRS, -u UTM/UPS.
@@ -119,23 +114,7 @@ const browser = await puppeteer.launch({executablePath: chromiumPath(), args: fl
   headless: true, defaultViewport: {width: 1200, height: 900}, userDataDir: profile});
 let pageText = '';
 try {
-  const page = await browser.newPage();
-  const pageUrl = pathToFileURL(path.resolve(options.page)).href;
-  const outside = [];
-  const consoleErrors = [];
-  await page.setRequestInterception(true);
-  page.on('request', (request) => {
-    if (request.url() === pageUrl || request.url().startsWith('data:')) {
-      request.continue();
-    } else {
-      outside.push(request.url().slice(0, 120));
-      request.abort();
-    }
-  });
-  page.on('console', (message) => {
-    if (message.type() === 'error') consoleErrors.push(message.text());
-  });
-  page.on('pageerror', (error) => consoleErrors.push(String(error)));
+  const {page, pageUrl, outside, consoleErrors} = await offlinePage(browser, options.page);
   await page.goto(pageUrl, {waitUntil: 'load'});
 
   const figures = await page.evaluate(() => {

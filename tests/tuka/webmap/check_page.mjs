@@ -23,12 +23,12 @@
 //   --popup-screenshot, with the popup open);
 // - a screenshot is written and is not blank.
 // Chromium is the one on PATH (or $CHROMIUM).
-import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import {pathToFileURL} from 'node:url';
 import puppeteer from 'puppeteer-core';
+
+import {chromiumPath, offlinePage} from '../offline_page.mjs';
 
 function parseArguments(argv) {
   const options = {expect: [], figures: []};
@@ -41,18 +41,6 @@ function parseArguments(argv) {
   }
   if (!options.page || !options.screenshot) throw new Error('--page and --screenshot are needed');
   return options;
-}
-
-function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
-    } catch {
-      // not this one
-    }
-  }
-  throw new Error('chromium not found on PATH');
 }
 
 const failures = [];
@@ -124,24 +112,7 @@ if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
 const browser = await puppeteer.launch({executablePath: chromiumPath(), args: flags,
   headless: true, defaultViewport: {width: 1280, height: 860}, userDataDir: profile});
 try {
-  const page = await browser.newPage();
-  const pageUrl = pathToFileURL(path.resolve(options.page)).href;
-  const outside = [];
-  const consoleErrors = [];
-  await page.setRequestInterception(true);
-  page.on('request', (request) => {
-    // The page itself, and data: URLs, which name no place to fetch from.
-    if (request.url() === pageUrl || request.url().startsWith('data:')) {
-      request.continue();
-    } else {
-      outside.push(request.url().slice(0, 120));
-      request.abort();
-    }
-  });
-  page.on('console', (message) => {
-    if (message.type() === 'error') consoleErrors.push(message.text());
-  });
-  page.on('pageerror', (error) => consoleErrors.push(String(error)));
+  const {page, pageUrl, outside, consoleErrors} = await offlinePage(browser, options.page);
 
   await page.goto(pageUrl, {waitUntil: 'load'});
   await page.waitForFunction(() => window.tukaMap !== undefined, {timeout: 10000});
