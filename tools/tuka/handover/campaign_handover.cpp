@@ -4,6 +4,7 @@
 
 #include "handover/check_tables.h"
 #include "handover/frequency_plan_table.h"
+#include "handover/record_field.h"
 #include "io/format_text.h"
 #include "io/readable_number.h"
 #include "maps/campaign_scene.h"
@@ -16,7 +17,8 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 GeoPoint PointOf(const Json& j) {
-  return {j["lon"].get<double>(), j["lat"].get<double>(), j["height"].get<double>()};
+  return {Field(j, "lon").get<double>(), Field(j, "lat").get<double>(),
+          Field(j, "height").get<double>()};
 }
 
 ReportSection FixSection(const CampaignHandover& h) {
@@ -34,23 +36,23 @@ ReportSection FixSection(const CampaignHandover& h) {
   for (const std::string& flag : CalibrationFlags(r))
     section.paragraphs.push_back("Warning: the reference station's calibration is flagged in " +
                                  flag + ".");
-  ReportTable fix{{"fix", "position"}, PositionRows(PointOf(r["fix"]), h.heightHow, "fix")};
-  if (r["fix"].contains("toTruthKm"))
+  ReportTable fix{{"fix", "position"}, PositionRows(PointOf(Field(r, "fix")), h.heightHow, "fix")};
+  if (Field(r, "fix").contains("toTruthKm"))
     fix.rows.push_back(
         {{"geodesic distance to the truth"},
-         {DistanceText(r["fix"]["toTruthKm"].get<double>() * 1000), "fix-to-truth"}});
+         {DistanceText(Field(Field(r, "fix"), "toTruthKm").get<double>() * 1000), "fix-to-truth"}});
   section.tables.push_back(fix);
-  if (r["mirror"].is_object()) {
+  if (Field(r, "mirror").is_object()) {
     ReportTable mirror{{"mirror (the best solution elsewhere)", "position"},
-                       PositionRows(PointOf(r["mirror"]), h.heightHow, "mirror")};
-    mirror.rows.push_back(
-        {{"delta chi-square"},
-         {Format("%.3f (rejected beyond %.3f): %s", r["mirror"]["deltaChiSquare"].get<double>(),
-                 MIRROR_REJECTION_DELTA_CHI_SQUARE,
-                 r["mirrorRejected"].get<bool>()
-                     ? "rejected"
-                     : "NOT rejected: the campaign cannot tell it from the fix"),
-          "mirror-verdict"}});
+                       PositionRows(PointOf(Field(r, "mirror")), h.heightHow, "mirror")};
+    mirror.rows.push_back({{"delta chi-square"},
+                           {Format("%.3f (rejected beyond %.3f): %s",
+                                   Field(Field(r, "mirror"), "deltaChiSquare").get<double>(),
+                                   MIRROR_REJECTION_DELTA_CHI_SQUARE,
+                                   Field(r, "mirrorRejected").get<bool>()
+                                       ? "rejected"
+                                       : "NOT rejected: the campaign cannot tell it from the fix"),
+                            "mirror-verdict"}});
     section.tables.push_back(mirror);
   } else {
     section.paragraphs.push_back("Mirror: none; every start led to the fix.");
@@ -64,25 +66,26 @@ ReportSection FixSection(const CampaignHandover& h) {
 ReportSection AccuracySection(const CampaignHandover& h) {
   const Json& r = h.record;
   ReportSection section{"Accuracy and fit", {}, {}, {}};
-  section.tables.push_back(EllipseTable(r["error"], "fix"));
+  section.tables.push_back(EllipseTable(Field(r, "error"), "fix"));
   for (const std::string& line :
-       ErrorSourceLines(r["error"], {"every measurement's sigma (below)",
-                                     "each set's ephemeris and station deviations",
-                                     "the state errors their sources imply, shared where a "
-                                     "source is"}))
+       ErrorSourceLines(Field(r, "error"), {"every measurement's sigma (below)",
+                                            "each set's ephemeris and station deviations",
+                                            "the state errors their sources imply, shared where a "
+                                            "source is"}))
     section.paragraphs.push_back("holds " + line);
-  const std::string p = r["pValue"].is_number() ? Format("%.4f", r["pValue"].get<double>()) : "-";
+  const std::string p =
+      Field(r, "pValue").is_number() ? Format("%.4f", Field(r, "pValue").get<double>()) : "-";
   section.tables.push_back(
       {{"figure", "value"},
-       {{{"chi-square"}, {Format("%.3f", r["chiSquare"].get<double>()), "chi-square"}},
-        {{"degrees of freedom"}, {Format("%d", r["degreesOfFreedom"].get<int>()), "dof"}},
+       {{{"chi-square"}, {Format("%.3f", Field(r, "chiSquare").get<double>()), "chi-square"}},
+        {{"degrees of freedom"}, {Format("%d", Field(r, "degreesOfFreedom").get<int>()), "dof"}},
         {{"p-value"}, {p, "p-value"}},
         {{"outliers"},
          {Format("%zu beyond |normalised residual| %.2f", h.fusion.outliers.size(),
-                 r["outlierThreshold"].get<double>()),
+                 Field(r, "outlierThreshold").get<double>()),
           "outliers"}},
         {{"dropped before the final fit"},
-         {r["dropped"].empty() ? "none" : r["dropped"].dump(), "dropped"}}}});
+         {Field(r, "dropped").empty() ? "none" : Field(r, "dropped").dump(), "dropped"}}}});
   return section;
 }
 
@@ -120,19 +123,21 @@ ReportSection SetSection(const Campaign& c) {
 ReportSection MeasurementSection(const CampaignHandover& h) {
   ReportSection section{"Measurements and residuals", {}, {}, {}};
   ReportTable table{{"measurement", "sigma", "residual at the fix", "normalised", ""}, {}};
-  const Json& residuals = h.record["residuals"];
+  const Json& residuals = Field(h.record, "residuals");
   for (std::size_t i = 0; i < residuals.size(); ++i) {
     const Json& row = residuals[i];
     const FusionRow& fusionRow = h.fusion.problem.rows[i];
     const double sd = std::sqrt(fusionRow.variance);
     const bool time = fusionRow.kind == RowKind::TimeDifference;
-    const std::string unit = row["unit"].get<std::string>();
+    const std::string unit = Field(row, "unit").get<std::string>();
     table.rows.push_back(
-        {{row["measurement"].get<std::string>()},
+        {{Field(row, "measurement").get<std::string>()},
          {time ? SignedFixed(sd / tuka::LIGHT_SPEED * 1e9, 3) + " ns" : Format("%.4g Hz", sd)},
-         {SignedFixed(row["residual"].get<double>(), 4) + " " + unit, "residual"},
-         {row["normalised"].is_number() ? SignedFixed(row["normalised"].get<double>(), 2) : "-"},
-         {row["outlier"].get<bool>() ? "outlier" : ""}});
+         {SignedFixed(Field(row, "residual").get<double>(), 4) + " " + unit, "residual"},
+         {Field(row, "normalised").is_number()
+              ? SignedFixed(Field(row, "normalised").get<double>(), 2)
+              : "-"},
+         {Field(row, "outlier").get<bool>() ? "outlier" : ""}});
   }
   section.tables.push_back(table);
   return section;
@@ -166,13 +171,14 @@ ReportSection FrequencyPlanSection(const Campaign& c) {
 // What the reference emitters tell of the satellites' states.
 ReportSection CorrectionSection(const Json& references) {
   ReportSection section{"Satellite corrections from reference emitters", {}, {}, {}};
-  const Json& observed = references["observedDirections"];
-  section.paragraphs.push_back(
-      Format("%d reference emitters; %s of %d directions of the satellites' errors observed; each "
-             "corrected state's offset as the fit gives it, in Earth-fixed axes.",
-             references["emitters"].is_number() ? references["emitters"].get<int>() : 0,
-             observed.is_number() ? Format("%d", observed.get<int>()).c_str() : "none",
-             references["directions"].is_number() ? references["directions"].get<int>() : 0));
+  const Json& observed = Field(references, "observedDirections");
+  section.paragraphs.push_back(Format(
+      "%d reference emitters; %s of %d directions of the satellites' errors observed; each "
+      "corrected state's offset as the fit gives it, in Earth-fixed axes.",
+      Field(references, "emitters").is_number() ? Field(references, "emitters").get<int>() : 0,
+      observed.is_number() ? Format("%d", observed.get<int>()).c_str() : "none",
+      Field(references, "directions").is_number() ? Field(references, "directions").get<int>()
+                                                  : 0));
   section.tables.push_back(CorrectionsTable(references));
   return section;
 }
@@ -181,10 +187,10 @@ ReportSection MapSection(const CampaignHandover& h) {
   ReportSection section{"Map", {}, {}, {}};
   const MapScene scene =
       BuildCampaignScene(h.campaign, TraceCampaignLinesFor(h.campaign, h.window, h.file), h.fusion);
-  section.pictures.push_back(
-      FixMapPicture(scene, h.fusion.fix.position, h.record["error"]["a95Km"].get<double>() * 1000,
-                    "Every set's lines about the fused fix, with its ellipses; inset: the "
-                    "whole view."));
+  section.pictures.push_back(FixMapPicture(
+      scene, h.fusion.fix.position, Field(Field(h.record, "error"), "a95Km").get<double>() * 1000,
+      "Every set's lines about the fused fix, with its ellipses; inset: the "
+      "whole view."));
   return section;
 }
 
@@ -198,11 +204,11 @@ ReportPage CampaignReportPage(const CampaignHandover& h, const ReportProvenance&
   page.sections.push_back(SetSection(h.campaign));
   page.sections.push_back(FrequencyPlanSection(h.campaign));
   page.sections.push_back(MeasurementSection(h));
-  const Json& calibrations = h.record["referenceCalibrations"];
+  const Json& calibrations = Field(h.record, "referenceCalibrations");
   if (calibrations.is_array() && !calibrations.empty())
     page.sections.push_back(CalibrationSection(calibrations));
-  if (h.record["references"].is_object())
-    page.sections.push_back(CorrectionSection(h.record["references"]));
+  if (Field(h.record, "references").is_object())
+    page.sections.push_back(CorrectionSection(Field(h.record, "references")));
   page.sections.push_back(MapSection(h));
   page.sections.push_back(ProvenanceSection(provenance));
   return page;

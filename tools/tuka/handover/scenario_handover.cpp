@@ -6,6 +6,7 @@
 
 #include "handover/check_tables.h"
 #include "handover/frequency_plan_table.h"
+#include "handover/record_field.h"
 #include "io/format_text.h"
 #include "io/read_text_file.h"
 #include "io/readable_number.h"
@@ -40,13 +41,13 @@ ReportSection FixSection(const ScenarioHandover& h) {
   for (const std::string& flag : CalibrationFlags(h.record))
     section.paragraphs.push_back(
         "Warning: the reference station's calibration is flagged: " + flag + ".");
-  const Json& window = h.record["window"];
+  const Json& window = Field(h.record, "window");
   section.paragraphs.push_back(Format("Window scanned: latitude %s to %s, longitude %s to %s (%s).",
-                                      SignedFixed(window["latMin"].get<double>(), 2).c_str(),
-                                      SignedFixed(window["latMax"].get<double>(), 2).c_str(),
-                                      SignedFixed(window["lonMin"].get<double>(), 2).c_str(),
-                                      SignedFixed(window["lonMax"].get<double>(), 2).c_str(),
-                                      h.record["windowMode"].get<std::string>().c_str()));
+                                      SignedFixed(Field(window, "latMin").get<double>(), 2).c_str(),
+                                      SignedFixed(Field(window, "latMax").get<double>(), 2).c_str(),
+                                      SignedFixed(Field(window, "lonMin").get<double>(), 2).c_str(),
+                                      SignedFixed(Field(window, "lonMax").get<double>(), 2).c_str(),
+                                      Field(h.record, "windowMode").get<std::string>().c_str()));
   int found = 0;
   for (int i = 0; i < 2; ++i) {
     const GeoPoint& c = Candidate(h.fix, i);
@@ -54,23 +55,25 @@ ReportSection FixSection(const ScenarioHandover& h) {
     ++found;
     ReportTable table{{std::string(kCandidates[i]), "position"},
                       PositionRows(c, h.heightHow, kCandidates[i])};
-    const Json& entry = h.record["candidates"][kCandidates[i]];
+    const Json& entry = Field(h.record, "candidates")[kCandidates[i]];
     if (entry.contains("toTruthKm"))
       table.rows.push_back({{"geodesic distance to the truth"},
-                            {DistanceText(entry["toTruthKm"].get<double>() * 1000.0),
+                            {DistanceText(Field(entry, "toTruthKm").get<double>() * 1000.0),
                              std::string(kCandidates[i]) + "-to-truth"}});
     table.rows.push_back(
         {{"crossing of the lines"},
-         {CrossingText(entry["crossing"]), std::string(kCandidates[i]) + "-crossing"}});
+         {CrossingText(Field(entry, "crossing")), std::string(kCandidates[i]) + "-crossing"}});
     section.tables.push_back(table);
   }
   if (found == 2)
     section.paragraphs.push_back(
         "Two candidates: the two measurements are met at both; which is the emitter needs "
         "another measurement (a campaign, or knowledge of the service area).");
-  if (h.record["noFix"].is_object()) {
-    section.paragraphs.push_back("No fix: " + h.record["noFix"]["why"].get<std::string>());
-    section.paragraphs.push_back("Try: " + h.record["noFix"]["try"].get<std::string>());
+  if (Field(h.record, "noFix").is_object()) {
+    section.paragraphs.push_back("No fix: " +
+                                 Field(Field(h.record, "noFix"), "why").get<std::string>());
+    section.paragraphs.push_back("Try: " +
+                                 Field(Field(h.record, "noFix"), "try").get<std::string>());
   }
   if (s.truth) {
     section.tables.push_back(
@@ -112,13 +115,13 @@ ReportSection AccuracySection(const ScenarioHandover& h) {
     return section;
   }
   for (int i = 0; i < 2; ++i) {
-    const Json& entry = h.record["candidates"][kCandidates[i]];
+    const Json& entry = Field(h.record, "candidates")[kCandidates[i]];
     if (!entry.is_object() || !entry.contains("error")) continue;
     section.paragraphs.push_back(std::string(kCandidates[i]) +
                                  ": predicted error ellipses (first order) and CEP");
-    section.tables.push_back(EllipseTable(entry["error"], kCandidates[i]));
+    section.tables.push_back(EllipseTable(Field(entry, "error"), kCandidates[i]));
     for (const std::string& line :
-         ErrorSourceLines(entry["error"], ScenarioErrorSources(h.scenario)))
+         ErrorSourceLines(Field(entry, "error"), ScenarioErrorSources(h.scenario)))
       section.paragraphs.push_back("holds " + line);
   }
   return section;
@@ -391,7 +394,7 @@ ReportSection RejectedSection(const ScenarioHandover& h) {
       "scanned, in view of every satellite, on both lines, the lines crossing at a usable angle, "
       "and not a copy of the other candidate. A candidate that fails is shown here with the "
       "first check it failed, never as a fix.");
-  const nlohmann::ordered_json& rejected = h.record["rejected"];
+  const nlohmann::ordered_json& rejected = Field(h.record, "rejected");
   if (rejected.is_array() && !rejected.empty()) {
     for (const ReportTable& table : RejectedTables(rejected)) section.tables.push_back(table);
   } else {
@@ -424,8 +427,9 @@ ReportSection MapSection(const ScenarioHandover& h) {
          ""});
     return section;
   }
-  const Json& entry = h.record["candidates"][kCandidates[shown]];
-  const double a95 = entry.contains("error") ? entry["error"]["a95Km"].get<double>() * 1000 : NAN;
+  const Json& entry = Field(h.record, "candidates")[kCandidates[shown]];
+  const double a95 =
+      entry.contains("error") ? Field(Field(entry, "error"), "a95Km").get<double>() * 1000 : NAN;
   section.pictures.push_back(FixMapPicture(
       scene, centre, a95,
       std::string("The lines of position about ") + kCandidates[shown] +
@@ -441,14 +445,14 @@ ReportPage ScenarioReportPage(const ScenarioHandover& h, const ReportProvenance&
   page.sections.push_back(FixSection(h));
   page.sections.push_back(AccuracySection(h));
   page.sections.push_back(RejectedSection(h));
-  if (h.record["hints"].is_array() && !h.record["hints"].empty())
-    page.sections.push_back(HintSection(h.record["hints"]));
+  if (Field(h.record, "hints").is_array() && !Field(h.record, "hints").empty())
+    page.sections.push_back(HintSection(Field(h.record, "hints")));
   page.sections.push_back(SatelliteSection(h.scenario));
   page.sections.push_back(CarrierSection(h));
   page.sections.push_back(FrequencyPlanSection(h.scenario));
   page.sections.push_back(MeasurementSection(h));
-  if (h.record["referenceCalibration"].is_object())
-    page.sections.push_back(CalibrationSection(h.record["referenceCalibration"]));
+  if (Field(h.record, "referenceCalibration").is_object())
+    page.sections.push_back(CalibrationSection(Field(h.record, "referenceCalibration")));
   page.sections.push_back(MapSection(h));
   for (const MeasuredPair& pair : h.recordings)
     page.sections.push_back(RecordingSection(pair, h.scenario));
