@@ -99,33 +99,35 @@ TwoStarScenario PairOver(double lon1, double lon2) {
   return s;
 }
 
+// The two lines' residuals of the case's pair and emitter.
+struct PairResiduals {
+  tuka::TimeDifferenceResidual time;
+  tuka::CalibratedDopplerResidual frequency;
+};
+PairResiduals ResidualsOf(const TwoStarCase& c) {
+  const TwoStarScenario s = PairOver(c.lon1, c.lon2);
+  const TwoStarMeasurements m = MeasureTwoStar(s, c.emitter);
+  const tuka::EcefPoint reference = tuka::GeodeticToEcef(s.station);
+  return {tuka::MakeTimeDifferenceResidual(s.sat1, s.sat2, reference, m.tdoaTarget, s.tdoaRef),
+          tuka::MakeCalibratedDopplerResidual(s.sat1, s.sat2, reference, m.fdoaTarget, s.fdoaRef,
+                                              s.freqTarget, s.freqRef)};
+}
+
 class WideWindowTwoStar : public ::testing::TestWithParam<TwoStarCase> {};
 
 TEST_P(WideWindowTwoStar, FastScanGivesThePlainSamples) {
   const TwoStarCase& c = GetParam();
-  const TwoStarScenario s = PairOver(c.lon1, c.lon2);
-  const TwoStarMeasurements m = MeasureTwoStar(s, c.emitter);
-  const tuka::EcefPoint reference = tuka::GeodeticToEcef(s.station);
-  const tuka::TimeDifferenceResidual time =
-      tuka::MakeTimeDifferenceResidual(s.sat1, s.sat2, reference, m.tdoaTarget, s.tdoaRef);
-  const tuka::CalibratedDopplerResidual frequency = tuka::MakeCalibratedDopplerResidual(
-      s.sat1, s.sat2, reference, m.fdoaTarget, s.fdoaRef, s.freqTarget, s.freqRef);
-  ExpectFastEqualsPlain(time, c.timeWindow, tuka::TIME_DIFFERENCE_SCAN, c.leastTimeSamples);
-  ExpectFastEqualsPlain(frequency, c.frequencyWindow, tuka::FREQUENCY_DIFFERENCE_SCAN, 1);
+  const PairResiduals r = ResidualsOf(c);
+  ExpectFastEqualsPlain(r.time, c.timeWindow, tuka::TIME_DIFFERENCE_SCAN, c.leastTimeSamples);
+  ExpectFastEqualsPlain(r.frequency, c.frequencyWindow, tuka::FREQUENCY_DIFFERENCE_SCAN, 1);
 }
 
 TEST_P(WideWindowTwoStar, SharedScanGivesThePlainSamplesForOtherMeasurements) {
   const TwoStarCase& c = GetParam();
-  const TwoStarScenario s = PairOver(c.lon1, c.lon2);
-  const TwoStarMeasurements m = MeasureTwoStar(s, c.emitter);
-  const tuka::EcefPoint reference = tuka::GeodeticToEcef(s.station);
-  const tuka::TimeDifferenceResidual time =
-      tuka::MakeTimeDifferenceResidual(s.sat1, s.sat2, reference, m.tdoaTarget, s.tdoaRef);
-  const tuka::CalibratedDopplerResidual frequency = tuka::MakeCalibratedDopplerResidual(
-      s.sat1, s.sat2, reference, m.fdoaTarget, s.fdoaRef, s.freqTarget, s.freqRef);
+  const PairResiduals r = ResidualsOf(c);
   // Shifts in metres and in hertz.
-  ExpectSharedEqualsPlain(time, c.timeWindow, tuka::TIME_DIFFERENCE_SCAN, 1.0);
-  ExpectSharedEqualsPlain(frequency, c.frequencyWindow, tuka::FREQUENCY_DIFFERENCE_SCAN, 1e-3);
+  ExpectSharedEqualsPlain(r.time, c.timeWindow, tuka::TIME_DIFFERENCE_SCAN, 1.0);
+  ExpectSharedEqualsPlain(r.frequency, c.frequencyWindow, tuka::FREQUENCY_DIFFERENCE_SCAN, 1e-3);
 }
 
 INSTANTIATE_TEST_SUITE_P(
