@@ -1,7 +1,9 @@
-// Throughput of `tuka montecarlo`: fixes per second of the trial loop, on one
-// thread and on all cores, for the two example scenarios with their noise,
-// in the specified window and in the auto window (the default); after the
-// runs, a table of the ratios auto time / specified time.
+// Throughput of `tuka montecarlo`: fixes per second of a run of RUN_TRIALS
+// trials, as a user runs it (the auto window and its shared scans laid once
+// for the run, inside the timing), on one thread and on all cores, for the
+// two example scenarios with their noise, in the specified window and in the
+// auto window (the default); after the runs, a table of the ratios auto
+// time / specified time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +17,10 @@
 #include "scenario/parse_scenario.h"
 
 namespace {
+
+// The trials of one run: the run, whose auto window and scans are
+// laid once.
+constexpr std::uint64_t RUN_TRIALS = 4000;
 
 struct Case {
   tuka_tool::Scenario exact;
@@ -39,14 +45,11 @@ void Register(const std::string& stem) {
       benchmark::RegisterBenchmark(
           ("montecarlo/" + stem + "/" + window + "/threads:" + std::to_string(threads)).c_str(),
           [c, choice, threads](benchmark::State& state) {
-            // Enough trials per batch that starting the threads
-            // does not count.
-            const std::uint64_t batch = 64u * threads;
             for (auto _ : state) {
               benchmark::DoNotOptimize(
-                  tuka_tool::RunTrials(c.exact, c.noise, choice, batch, threads));
+                  tuka_tool::RunTrials(c.exact, c.noise, choice, RUN_TRIALS, threads));
             }
-            state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * batch));
+            state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * RUN_TRIALS));
           })
           ->UseRealTime()
           ->Unit(benchmark::kMillisecond);

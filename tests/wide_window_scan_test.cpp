@@ -11,9 +11,11 @@
 
 #include "bit_pattern.h"
 #include "calibrated_doppler_residual.h"
+#include "closest_pair_search.h"
 #include "fast_scan_line.h"
 #include "fix_scenarios.h"
 #include "line_scan_settings.h"
+#include "near_line_scan.h"
 #include "scan_line.h"
 #include "single_star_doppler_residual.h"
 #include "time_difference_residual.h"
@@ -128,6 +130,73 @@ TEST_P(WideWindowTwoStar, SharedScanGivesThePlainSamplesForOtherMeasurements) {
   // Shifts in metres and in hertz.
   ExpectSharedEqualsPlain(r.time, c.timeWindow, tuka::TIME_DIFFERENCE_SCAN, 1.0);
   ExpectSharedEqualsPlain(r.frequency, c.frequencyWindow, tuka::FREQUENCY_DIFFERENCE_SCAN, 1e-3);
+}
+
+bool SameSample(const LinePoint& a, const LinePoint& b) {
+  return Bits(a.lat) == Bits(b.lat) && Bits(a.lon1) == Bits(b.lon1) && Bits(a.lon2) == Bits(b.lon2);
+}
+
+// The least PairDistance of any of the longitude pairings of a and b.
+double LeastPairDistance(const LinePoint& a, const LinePoint& b) {
+  double least = INFINITY;
+  for (const double lonA : {a.lon1, a.lon2}) {
+    for (const double lonB : {b.lon1, b.lon2}) {
+      if (lonA != tuka::NO_CROSSING && lonB != tuka::NO_CROSSING) {
+        least = std::fmin(least, tuka::PairDistance(a.lat, lonA, b.lat, lonB));
+      }
+    }
+  }
+  return least;
+}
+
+// The time-difference line traced only near the frequency-difference line
+// keeps the whole line's samples, bit for bit, at every latitude that comes
+// within the reach of the other line, and only those it leaves out lie
+// farther from every sample of it; for the case's own measurements (the
+// lines cross at the emitter) and for lines moved either way.
+TEST_P(WideWindowTwoStar, ScanNearAnotherLineKeepsEverySampleWithinReach) {
+  const TwoStarCase& c = GetParam();
+  const PairResiduals r = ResidualsOf(c);
+  const tuka::LineScanSettings& settings = tuka::TIME_DIFFERENCE_SCAN;
+  const auto shared = tuka::ShareLineScan<tuka::TimeDifferenceResidual, WideGrid>(
+      r.time, c.timeWindow, settings.latStep, settings.lonStep);
+  ASSERT_NE(shared, nullptr);
+  const auto midpoints = std::make_unique<tuka::TrigTable>();
+  constexpr double REACH = 1.25;  // degrees
+  // Shifts in metres of range difference and in hertz.
+  for (const double timeShift : {0.0, 2.0, -300.0, 40000.0}) {
+    for (const double frequencyShift : {0.0, -0.4}) {
+      tuka::TimeDifferenceResidual time = r.time;
+      time.measured = r.time.measured + timeShift;
+      tuka::CalibratedDopplerResidual frequency = r.frequency;
+      frequency.measured = r.frequency.measured + frequencyShift * 1e-3;
+      const tuka::PointList other =
+          tuka::ScanLine(frequency, c.frequencyWindow, tuka::FREQUENCY_DIFFERENCE_SCAN.latStep,
+                         tuka::FREQUENCY_DIFFERENCE_SCAN.lonStep);
+      const tuka::PointList near = tuka::ScanRowsNearLine(
+          time, *shared, other.data(), static_cast<std::int32_t>(other.size()), REACH, *midpoints);
+      const tuka::PointList whole =
+          tuka::ScanLine(time, c.timeWindow, settings.latStep, settings.lonStep);
+      std::size_t kept = 0;
+      for (const LinePoint& sample : whole) {
+        if (kept < near.size() && SameSample(near[kept], sample)) {
+          ++kept;
+          continue;
+        }
+        for (const LinePoint& b : other) {
+          ASSERT_GE(LeastPairDistance(sample, b), REACH)
+              << "shifts " << timeShift << ", " << frequencyShift << ": left out lat "
+              << sample.lat;
+        }
+      }
+      EXPECT_EQ(kept, near.size()) << "shifts " << timeShift << ", " << frequencyShift;
+      if (timeShift == 0.0 && frequencyShift == 0.0) {
+        // Through the emitter, near it, and less than the whole line.
+        EXPECT_GT(near.size(), 0u);
+        EXPECT_LT(near.size(), whole.size());
+      }
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

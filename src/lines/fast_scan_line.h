@@ -52,6 +52,30 @@ void FindLongitudeCrossingsOfRows(const GridEvaluation<Residual>& evaluation,
   }
 }
 
+// The kernel that evaluates a scan's bisection midpoints together: the time
+// difference's two square roots cost less one by one than gathered into
+// registers; the Doppler residuals' divisions do not.
+inline PointResidualsKernel BisectionPointsKernel(const GridRowResidual& row) {
+  return row.kind == GridRowResidual::TimeDifference ? nullptr : SelectPointResidualsKernel();
+}
+
+// The crossings of a batch of rows whose latitudes and parallels are set
+// (and, with `rowBounds`, their shared bounds): a sample for each latitude
+// with a crossing, appended to `samples` in row order.
+template <class Residual, class Grid>
+void ScanRowBatch(const GridEvaluation<Residual>& evaluation, const ResidualVariationBound& bound,
+                  PointResidualsKernel pointsKernel, const Grid& grid, ScanRow* rows, int rowCount,
+                  const RowValueBounds* rowBounds, TrigTable& midpoints, PointList& samples) {
+  FindLongitudeCrossingsOfRows(evaluation, bound, grid, rows, rowCount, rowBounds);
+  FinishBisections(evaluation.residual, evaluation.row, pointsKernel, rows, rowCount, midpoints);
+  for (int r = 0; r < rowCount; ++r) {
+    LinePoint sample;
+    if (MakeLinePoint(rows[r].lat, rows[r].crossings, sample)) {
+      samples.push_back(sample);
+    }
+  }
+}
+
 // The sweep of FastScanLineOnGrid on a laid grid: the same latitude running
 // sum and the same per-latitude crossings. With `shared` (laid for this
 // residual's satellites, window and steps), the parallels are its own, which
@@ -64,11 +88,7 @@ PointList ScanRowsOnGrid(const Residual& residual, const SearchBox& window, doub
   const ResidualVariationBound bound = VariationBound(residual);
   const GridEvaluation<Residual> evaluation{residual, GridRowResidualOf(residual),
                                             SelectGridRowKernel()};
-  // The time difference's two square roots cost less one by one than
-  // gathered into registers; the Doppler residuals' divisions do not.
-  const PointResidualsKernel pointsKernel = evaluation.row.kind == GridRowResidual::TimeDifference
-                                                ? nullptr
-                                                : SelectPointResidualsKernel();
+  const PointResidualsKernel pointsKernel = BisectionPointsKernel(evaluation.row);
   ResetTrigTable(midpoints);
   double lat = window.latMin;
   int rowIndex = 0;
@@ -93,15 +113,8 @@ PointList ScanRowsOnGrid(const Residual& residual, const SearchBox& window, doub
       lat = lat + latStep;
       more = lat <= window.latMax;
     } while (more && rowCount < ROWS_PER_BATCH);
-    FindLongitudeCrossingsOfRows(evaluation, bound, grid, rows, rowCount,
-                                 shared != nullptr ? rowBounds : nullptr);
-    FinishBisections(residual, evaluation.row, pointsKernel, rows, rowCount, midpoints);
-    for (int r = 0; r < rowCount; ++r) {
-      LinePoint sample;
-      if (MakeLinePoint(rows[r].lat, rows[r].crossings, sample)) {
-        samples.push_back(sample);
-      }
-    }
+    ScanRowBatch(evaluation, bound, pointsKernel, grid, rows, rowCount,
+                 shared != nullptr ? rowBounds : nullptr, midpoints, samples);
   }
   return samples;
 }

@@ -8,7 +8,9 @@
 #include "fix/scenario_windows.h"
 #include "fix/visible_region.h"
 #include "io/input_error.h"
+#include "model/perturb_scenario.h"
 #include "model/simulate.h"
+#include "random/gaussian_noise.h"
 #include "scenario/demo_scenarios.h"
 #include "scenario/parse_scenario.h"
 #include "scenario/scenario_satellites.h"
@@ -88,6 +90,80 @@ TEST(SharedAutoWindow, SharedScansGiveTheSameFixes) {
           << embedded.stem;
     }
   }
+}
+
+bool SameChecks(const std::vector<CandidateCheck>& a, const std::vector<CandidateCheck>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const CandidateCheck& p = a[i];
+    const CandidateCheck& q = b[i];
+    const double pNumbers[] = {p.position.lon,      p.position.lat,      p.position.height,
+                               p.heightOffset_m,    p.lineDistance_m[0], p.lineDistance_m[1],
+                               p.crossingAngle_deg, p.conditionNumber,   p.toOther_m};
+    const double qNumbers[] = {q.position.lon,      q.position.lat,      q.position.height,
+                               q.heightOffset_m,    q.lineDistance_m[0], q.lineDistance_m[1],
+                               q.crossingAngle_deg, q.conditionNumber,   q.toOther_m};
+    if (p.name != q.name || p.reason != q.reason || p.inWindow != q.inWindow ||
+        p.inView != q.inView || std::memcmp(pNumbers, qNumbers, sizeof(pNumbers)) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The candidates found from line A's latitudes near line B are those of the
+// whole lines, bit for bit, checks and all: for trials of the two-satellite
+// scenarios at their noise and at far more, and for lines moved apart (the
+// fix then traces them whole). Both ways are taken.
+TEST(SharedAutoWindow, CandidatesNearTheOtherLineAreTheWholeLinesCandidates) {
+  const WindowChoice automatic{WindowMode::Auto, 0.0};
+  int near = 0;
+  int whole = 0;
+  for (const EmbeddedScenario& embedded : DemoScenarios()) {
+    const Scenario s =
+        Simulate(ParseScenario(embedded.text, embedded.stem, ScenarioUse::Simulation));
+    if (!std::holds_alternative<TwoSatelliteMeasurements>(s.setup)) continue;
+    const SharedAutoWindow shared = ShareAutoWindow(s, true);
+    std::vector<Scenario> trials;
+    // Noise in seconds and hertz: a measured set's, and 300 times as much.
+    for (const double scale : {1.0, 300.0}) {
+      NoiseSettings noise;
+      noise.tdoa = 2e-7 * scale;
+      noise.fdoa = 0.01 * scale;
+      noise.tdoaRef = 1e-7 * scale;
+      noise.fdoaRef = 0.005 * scale;
+      for (std::uint64_t seed = 0; seed < 24; ++seed) {
+        Scenario trial = s;
+        GaussianNoise draws = MakeGaussianNoise(seed);
+        PerturbScenario(trial, noise, true, draws);
+        trials.push_back(trial);
+      }
+    }
+    // The frequency-difference line moved far from the other.
+    for (const double shift : {-3000.0, 3000.0}) {
+      Scenario apart = s;
+      std::get<TwoSatelliteMeasurements>(apart.setup).fdoaTarget += shift;
+      trials.push_back(apart);
+    }
+    for (const Scenario& trial : trials) {
+      const FixOutcome fast = RunFixForCandidates(trial, automatic, &shared);
+      const FixOutcome plain = RunFixFor(trial, automatic);
+      ASSERT_EQ(std::memcmp(&fast.result, &plain.result, sizeof(FixResult)), 0) << embedded.stem;
+      ASSERT_EQ(std::memcmp(&fast.box, &plain.box, sizeof(SearchBox)), 0) << embedded.stem;
+      ASSERT_TRUE(SameChecks(fast.checks, plain.checks)) << embedded.stem;
+      ASSERT_EQ(fast.window.mode, WindowMode::Auto);
+      ASSERT_EQ(fast.lines.size(), 2u);
+      ASSERT_EQ(fast.lines[0].label, plain.lines[0].label);
+      if (fast.lines[0].samples.empty() && !plain.lines[0].samples.empty()) {
+        ++near;
+      } else {
+        ASSERT_TRUE(SameFix(fast, plain)) << embedded.stem;
+        ++whole;
+      }
+    }
+  }
+  EXPECT_GT(near, 0);
+  EXPECT_GT(whole, 0);
 }
 
 // Satellites that see nothing in common are refused as before, also when the

@@ -4,6 +4,7 @@
 
 #include "fix_constants.h"
 #include "fix_entries.h"
+#include "fix_near_crossings.h"
 #include "geodetic_conversion.h"
 #include "io/format_text.h"
 #include "vector3.h"
@@ -102,6 +103,27 @@ FixOutcome RunFixInWindows(const Scenario& scenario, const ScenarioWindows& wind
 FixOutcome RunFixFor(const Scenario& scenario, const WindowChoice& choice, const std::string& file,
                      const SharedAutoWindow* shared) {
   FixOutcome outcome = RunFixIn(scenario, ScanWindowsFor(scenario, choice, file, shared));
+  outcome.window = choice;
+  return outcome;
+}
+
+FixOutcome RunFixForCandidates(const Scenario& scenario, const WindowChoice& choice,
+                               const SharedAutoWindow* shared) {
+  const auto* m = std::get_if<TwoSatelliteMeasurements>(&scenario.setup);
+  if (m == nullptr || shared == nullptr) return RunFixFor(scenario, choice, {}, shared);
+  const tuka::FixScanWindows windows = ScanWindowsFor(scenario, choice, {}, shared);
+  const tuka::TwoStarFixInputs in{m->sat1,       m->sat2,       m->refStation,
+                                  m->tdoaTarget, m->fdoaTarget, m->tdoaRef,
+                                  m->fdoaRef,    m->freqTarget, m->freqRef};
+  FixOutcome outcome;
+  if (!tuka::FixTwoStarNearCrossings(in, windows, outcome.result)) {
+    return RunFixFor(scenario, choice, {}, shared);
+  }
+  // Both windows are given: the export leaves line B's in the box.
+  outcome.box = windows.lineB.given;
+  outcome.lines.push_back(Kept(*m, 0, windows.lineA.given, nullptr, 0));
+  outcome.lines.push_back(Kept(*m, 1, windows.lineB.given, nullptr, 0));
+  CheckCandidates(scenario, 0.0, outcome);
   outcome.window = choice;
   return outcome;
 }

@@ -55,6 +55,15 @@ FixOutcome RunFixInWindows(const Scenario& scenario, const ScenarioWindows& wind
 FixOutcome RunFixFor(const Scenario& scenario, const WindowChoice& choice,
                      const std::string& file = {}, const SharedAutoWindow* shared = nullptr);
 
+// RunFixFor's result, window and checks, bit for bit, for the many fixes of
+// a run that share `shared`'s scans: a two-satellite fix whose scans fit
+// both lines is found from line A's latitudes near line B
+// (FixTwoStarNearCrossings) where that gives the same candidates. Its lines
+// then keep their windows and labels but no samples; any other fix is
+// RunFixFor's, lines and all.
+FixOutcome RunFixForCandidates(const Scenario& scenario, const WindowChoice& choice,
+                               const SharedAutoWindow* shared);
+
 // A candidate of a FixResult that the fix filled (NO_FIX marks none).
 bool IsCandidate(const GeoPoint& candidate);
 

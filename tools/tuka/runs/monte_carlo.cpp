@@ -23,7 +23,7 @@ TrialOutcome RunTrial(const Scenario& exact, const NoiseSettings& noise, const W
   Scenario trial = exact;
   GaussianNoise draws = MakeGaussianNoise(TrialSeed(noise.seed, index));
   PerturbScenario(trial, noise, true, draws);
-  const FixOutcome fix = RunFixFor(trial, window, {}, shared);
+  const FixOutcome fix = RunFixForCandidates(trial, window, shared);
   TrialOutcome outcome;
   double best = 0.0;
   for (const GeoPoint* c : {&fix.result.fix1, &fix.result.fix2}) {

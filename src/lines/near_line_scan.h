@@ -1,0 +1,125 @@
+// A shared line scan traced only at the latitudes whose crossings can come
+// near another line: what a fix needs of its line A when its candidates are
+// close pairs (see FixTwoStarNearCrossings).
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "DLL_TUKA.h"
+#include "fast_scan_line.h"
+#include "find_longitude_crossings.h"
+#include "grid_value_bounds.h"
+
+namespace tuka {
+
+// The grid points a .. b (inclusive) of one row.
+struct GridPointRange {
+  int first;
+  int last;
+};
+
+// The grid points whose intervals can hold a crossing in [lonLow, lonHigh]:
+// every interval [lon[k], lon[k + 1]] that meets it, and one more on each
+// side (a bisection's midpoints stay inside their interval, so this is more
+// than needed). first > last when the grid does not reach it.
+template <class Grid>
+GridPointRange GridPointsNear(const Grid& grid, double lonLow, double lonHigh) {
+  const double* lon = grid.lon;
+  const int points = grid.intervals + 1;
+  const int above = static_cast<int>(std::upper_bound(lon, lon + points, lonLow) - lon);
+  const int atOrAbove = static_cast<int>(std::lower_bound(lon, lon + points, lonHigh) - lon);
+  return {std::max(0, above - 2), std::min(grid.intervals, atOrAbove + 1)};
+}
+
+// Whether every grid point of `range` provably has one strict sign (the
+// bounds clear it), so that no interval between them holds a crossing.
+inline bool RangeHasOneSign(const RowValueBounds& bounds, const GridRowResidual& row,
+                            GridPointRange range) {
+  if (range.first > range.last) {
+    return true;
+  }
+  for (const bool positive : {true, false}) {
+    if (OneSignReach(bounds, row, range.first - 1, range.last, positive) == range.last) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The samples of FastScanLineShared(residual, shared, midpoints), bit for
+// bit, at every latitude that can have a crossing within `reach` degrees of
+// a sample of `other` (ascending in latitude) as PairDistance measures it;
+// the other latitudes are left out. A latitude is left out when, for every
+// sample of `other` whose computed latitude difference is below `reach`,
+// and each of its longitudes, the grid points around [lon - reach, lon +
+// reach] provably have one strict sign. Then every crossing the full scan
+// would find there lies farther than `reach` in longitude, or in latitude,
+// from every sample of `other`, and since the pair distance
+// sqrt(fl(dLat^2) + fl(dLon^2)), rounded, is at least |dLat| and |dLon| (see
+// LatitudesFarApart), every pair it makes with `other` is at least `reach`
+// apart. The latitudes kept are scanned exactly as FastScanLineShared does.
+template <class Residual, class Grid>
+PointList ScanRowsNearLine(const Residual& residual, const SharedLineScan<Grid>& shared,
+                           const LinePoint* other, std::int32_t otherCount, double reach,
+                           TrigTable& midpoints) {
+  const GridRowResidual trialRow = GridRowResidualOf(residual);
+  const Grid& grid = *shared.grid;
+  std::vector<int> kept;
+  std::vector<double> keptLat;
+  std::vector<GridPointRange> ranges;
+  double lat = shared.window.latMin;
+  std::int32_t firstOther = 0;
+  for (int rowIndex = 0; rowIndex < static_cast<int>(shared.parallels.size()); ++rowIndex) {
+    // fl(lat - otherLat) only grows with lat, so a sample this far south
+    // stays so for every later latitude.
+    while (firstOther < otherCount && lat - other[firstOther].lat >= reach) {
+      ++firstOther;
+    }
+    const RowValueBounds bounds = RowBoundsOf(shared, rowIndex);
+    bool near = false;
+    for (std::int32_t i = firstOther; i < otherCount && !near; ++i) {
+      const LinePoint& b = other[i];
+      if (!(std::fabs(lat - b.lat) < reach)) {
+        if (b.lat - lat >= reach) break;
+        continue;
+      }
+      const double lons[2] = {b.lon1, b.lon2};
+      const int count = b.lon2 == NO_CROSSING ? 1 : 2;
+      for (int j = 0; j < count && !near; ++j) {
+        near = !RangeHasOneSign(bounds, trialRow,
+                                GridPointsNear(grid, lons[j] - reach, lons[j] + reach));
+      }
+    }
+    if (near) {
+      kept.push_back(rowIndex);
+      keptLat.push_back(lat);
+    }
+    lat = lat + shared.latStep;
+  }
+
+  PointList samples = CreatePointList();
+  const ResidualVariationBound bound = VariationBound(residual);
+  const GridEvaluation<Residual> evaluation{residual, trialRow, SelectGridRowKernel()};
+  const PointResidualsKernel pointsKernel = BisectionPointsKernel(evaluation.row);
+  ResetTrigTable(midpoints);
+  for (std::size_t start = 0; start < kept.size(); start += ROWS_PER_BATCH) {
+    ScanRow rows[ROWS_PER_BATCH];
+    RowValueBounds rowBounds[ROWS_PER_BATCH];
+    const int rowCount =
+        static_cast<int>(std::min<std::size_t>(ROWS_PER_BATCH, kept.size() - start));
+    for (int r = 0; r < rowCount; ++r) {
+      rows[r].lat = keptLat[start + r];
+      rows[r].parallel = shared.parallels[kept[start + r]];
+      rowBounds[r] = RowBoundsOf(shared, kept[start + r]);
+      PrefetchRow(shared, rowBounds[r]);
+    }
+    ScanRowBatch(evaluation, bound, pointsKernel, grid, rows, rowCount, rowBounds, midpoints,
+                 samples);
+  }
+  return samples;
+}
+
+}  // namespace tuka
