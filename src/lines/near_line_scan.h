@@ -21,10 +21,10 @@ struct GridPointRange {
   int last;
 };
 
-// The grid points whose intervals can hold a crossing in [lonLow, lonHigh]:
-// every interval [lon[k], lon[k + 1]] that meets it, and one more on each
-// side (a bisection's midpoints stay inside their interval, so this is more
-// than needed). first > last when the grid does not reach it.
+// The grid points of every interval [lon[k], lon[k + 1]] that meets
+// [lonLow, lonHigh], and of one more interval on each side: a crossing of
+// any other interval (a grid point or a bisection midpoint inside it) lies a
+// whole grid step beyond lonLow or lonHigh, which covers their rounding.
 template <class Grid>
 GridPointRange GridPointsNear(const Grid& grid, double lonLow, double lonHigh) {
   const double* lon = grid.lon;
