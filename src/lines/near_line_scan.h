@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "DLL_TUKA.h"
@@ -21,17 +22,26 @@ struct GridPointRange {
   int last;
 };
 
+// The first grid point east of `lon` (intervals + 1 when none is): a guess
+// from the step, then walked to the exact answer along the ascending grid.
+template <class Grid>
+int FirstGridPointEastOf(const Grid& grid, double lonStep, double lon) {
+  const int points = grid.intervals + 1;
+  const double guess = std::floor((lon - grid.lon[0]) / lonStep);
+  int i = guess > 0.0 ? (guess < points ? static_cast<int>(guess) : points) : 0;
+  while (i > 0 && grid.lon[i - 1] > lon) --i;
+  while (i < points && grid.lon[i] <= lon) ++i;
+  return i;
+}
+
 // The grid points of every interval [lon[k], lon[k + 1]] that meets
 // [lonLow, lonHigh], and of one more interval on each side: a crossing of
 // any other interval (a grid point or a bisection midpoint inside it) lies a
 // whole grid step beyond lonLow or lonHigh, which covers their rounding.
 template <class Grid>
-GridPointRange GridPointsNear(const Grid& grid, double lonLow, double lonHigh) {
-  const double* lon = grid.lon;
-  const int points = grid.intervals + 1;
-  const int above = static_cast<int>(std::upper_bound(lon, lon + points, lonLow) - lon);
-  const int atOrAbove = static_cast<int>(std::lower_bound(lon, lon + points, lonHigh) - lon);
-  return {std::max(0, above - 2), std::min(grid.intervals, atOrAbove + 1)};
+GridPointRange GridPointsNear(const Grid& grid, double lonStep, double lonLow, double lonHigh) {
+  return {std::max(0, FirstGridPointEastOf(grid, lonStep, lonLow) - 2),
+          std::min(grid.intervals, FirstGridPointEastOf(grid, lonStep, lonHigh) + 1)};
 }
 
 // Whether every grid point of `range` provably has one strict sign (the
@@ -69,7 +79,7 @@ PointList ScanRowsNearLine(const Residual& residual, const SharedLineScan<Grid>&
   const Grid& grid = *shared.grid;
   std::vector<int> kept;
   std::vector<double> keptLat;
-  std::vector<GridPointRange> ranges;
+  std::vector<std::pair<double, double>> windows;  // longitudes, degrees: least, greatest
   double lat = shared.window.latMin;
   std::int32_t firstOther = 0;
   for (int rowIndex = 0; rowIndex < static_cast<int>(shared.parallels.size()); ++rowIndex) {
@@ -78,20 +88,36 @@ PointList ScanRowsNearLine(const Residual& residual, const SharedLineScan<Grid>&
     while (firstOther < otherCount && lat - other[firstOther].lat >= reach) {
       ++firstOther;
     }
-    const RowValueBounds bounds = RowBoundsOf(shared, rowIndex);
-    bool near = false;
-    for (std::int32_t i = firstOther; i < otherCount && !near; ++i) {
+    windows.clear();
+    for (std::int32_t i = firstOther; i < otherCount; ++i) {
       const LinePoint& b = other[i];
       if (!(std::fabs(lat - b.lat) < reach)) {
         if (b.lat - lat >= reach) break;
         continue;
       }
+      // A second longitude of NO_CROSSING makes no pairing, and one that is
+      // not finite no distance below any best.
       const double lons[2] = {b.lon1, b.lon2};
-      const int count = b.lon2 == NO_CROSSING ? 1 : 2;
-      for (int j = 0; j < count && !near; ++j) {
-        near = !RangeHasOneSign(bounds, trialRow,
-                                GridPointsNear(grid, lons[j] - reach, lons[j] + reach));
+      for (int j = 0; j < (b.lon2 == NO_CROSSING ? 1 : 2); ++j) {
+        if (std::isfinite(lons[j])) {
+          windows.emplace_back(lons[j] - reach, lons[j] + reach);
+        }
       }
+    }
+    // Overlapping windows merged, each stretch of the row checked once.
+    std::sort(windows.begin(), windows.end());
+    const RowValueBounds bounds = RowBoundsOf(shared, rowIndex);
+    bool near = false;
+    for (std::size_t w = 0; w < windows.size() && !near;) {
+      double high = windows[w].second;
+      std::size_t next = w + 1;
+      while (next < windows.size() && windows[next].first <= high) {
+        high = std::max(high, windows[next].second);
+        ++next;
+      }
+      near = !RangeHasOneSign(bounds, trialRow,
+                              GridPointsNear(grid, shared.lonStep, windows[w].first, high));
+      w = next;
     }
     if (near) {
       kept.push_back(rowIndex);
