@@ -113,8 +113,8 @@ bool SameChecks(const std::vector<CandidateCheck>& a, const std::vector<Candidat
 
 // The candidates found from line A's latitudes near line B are those of the
 // whole lines, bit for bit, checks and all: for trials of the two-satellite
-// scenarios at their noise and at far more, and for lines moved apart (the
-// fix then traces them whole). Both ways are taken.
+// scenarios at their noise and at far more, and for lines moved apart or
+// satellites moved (the fix then traces them whole). Both ways are taken.
 TEST(SharedAutoWindow, CandidatesNearTheOtherLineAreTheWholeLinesCandidates) {
   const WindowChoice automatic{WindowMode::Auto, 0.0};
   int near = 0;
@@ -145,6 +145,12 @@ TEST(SharedAutoWindow, CandidatesNearTheOtherLineAreTheWholeLinesCandidates) {
       std::get<TwoSatelliteMeasurements>(apart.setup).fdoaTarget += shift;
       trials.push_back(apart);
     }
+    // A moved velocity (the frequency-difference scan does not fit) and a
+    // moved position (a window of its own, no scans).
+    trials.push_back(s);
+    SatelliteState(trials.back(), 1).vx += 1e-3;
+    trials.push_back(s);
+    SatelliteState(trials.back(), 0).x += 1e3;
     for (const Scenario& trial : trials) {
       const FixOutcome fast = RunFixForCandidates(trial, automatic, &shared);
       const FixOutcome plain = RunFixFor(trial, automatic);

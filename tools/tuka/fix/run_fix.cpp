@@ -109,21 +109,25 @@ FixOutcome RunFixFor(const Scenario& scenario, const WindowChoice& choice, const
 
 FixOutcome RunFixForCandidates(const Scenario& scenario, const WindowChoice& choice,
                                const SharedAutoWindow* shared) {
-  const auto* m = std::get_if<TwoSatelliteMeasurements>(&scenario.setup);
-  if (m == nullptr || shared == nullptr) return RunFixFor(scenario, choice, {}, shared);
   const tuka::FixScanWindows windows = ScanWindowsFor(scenario, choice, {}, shared);
-  const tuka::TwoStarFixInputs in{m->sat1,       m->sat2,       m->refStation,
-                                  m->tdoaTarget, m->fdoaTarget, m->tdoaRef,
-                                  m->fdoaRef,    m->freqTarget, m->freqRef};
+  const auto* m = std::get_if<TwoSatelliteMeasurements>(&scenario.setup);
   FixOutcome outcome;
-  if (!tuka::FixTwoStarNearCrossings(in, windows, outcome.result)) {
-    return RunFixFor(scenario, choice, {}, shared);
+  if (m != nullptr && windows.lineA.shared != nullptr && windows.lineB.shared != nullptr) {
+    const tuka::TwoStarFixInputs in{m->sat1,       m->sat2,       m->refStation,
+                                    m->tdoaTarget, m->fdoaTarget, m->tdoaRef,
+                                    m->fdoaRef,    m->freqTarget, m->freqRef};
+    if (tuka::FixTwoStarNearCrossings(in, windows, outcome.result)) {
+      // Both windows are given: the export leaves line B's in the box.
+      outcome.box = windows.lineB.given;
+      outcome.lines.push_back(Kept(*m, 0, windows.lineA.given, nullptr, 0));
+      outcome.lines.push_back(Kept(*m, 1, windows.lineB.given, nullptr, 0));
+      CheckCandidates(scenario, 0.0, outcome);
+      outcome.window = choice;
+      return outcome;
+    }
   }
-  // Both windows are given: the export leaves line B's in the box.
-  outcome.box = windows.lineB.given;
-  outcome.lines.push_back(Kept(*m, 0, windows.lineA.given, nullptr, 0));
-  outcome.lines.push_back(Kept(*m, 1, windows.lineB.given, nullptr, 0));
-  CheckCandidates(scenario, 0.0, outcome);
+  // RunFixFor on the windows already found.
+  outcome = RunFixIn(scenario, windows);
   outcome.window = choice;
   return outcome;
 }
