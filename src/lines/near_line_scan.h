@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "DLL_TUKA.h"
@@ -59,6 +58,19 @@ inline bool RangeHasOneSign(const RowValueBounds& bounds, const GridRowResidual&
   return false;
 }
 
+// A latitude kept by ScanRowsNearLine. (Records of the library's own, not
+// vectors of int or double, whose instantiations the library would export.)
+struct NearRow {
+  int index;   // in the shared scan's rows
+  double lat;  // degrees, as the sweep's running sum gives it
+};
+
+// Longitudes, degrees, around another line's sample.
+struct LongitudeWindow {
+  double least;
+  double greatest;
+};
+
 // The samples of FastScanLineShared(residual, shared, midpoints), bit for
 // bit, at every latitude that can have a crossing within `reach` degrees of
 // a sample of `other` (ascending in latitude) as PairDistance measures it;
@@ -77,9 +89,8 @@ PointList ScanRowsNearLine(const Residual& residual, const SharedLineScan<Grid>&
                            TrigTable& midpoints) {
   const GridRowResidual trialRow = GridRowResidualOf(residual);
   const Grid& grid = *shared.grid;
-  std::vector<int> kept;
-  std::vector<double> keptLat;
-  std::vector<std::pair<double, double>> windows;  // longitudes, degrees: least, greatest
+  std::vector<NearRow> kept;
+  std::vector<LongitudeWindow> windows;
   double lat = shared.window.latMin;
   std::int32_t firstOther = 0;
   for (int rowIndex = 0; rowIndex < static_cast<int>(shared.parallels.size()); ++rowIndex) {
@@ -100,28 +111,28 @@ PointList ScanRowsNearLine(const Residual& residual, const SharedLineScan<Grid>&
       const double lons[2] = {b.lon1, b.lon2};
       for (int j = 0; j < (b.lon2 == NO_CROSSING ? 1 : 2); ++j) {
         if (std::isfinite(lons[j])) {
-          windows.emplace_back(lons[j] - reach, lons[j] + reach);
+          windows.push_back({lons[j] - reach, lons[j] + reach});
         }
       }
     }
     // Overlapping windows merged, each stretch of the row checked once.
-    std::sort(windows.begin(), windows.end());
+    std::sort(windows.begin(), windows.end(),
+              [](const LongitudeWindow& a, const LongitudeWindow& b) { return a.least < b.least; });
     const RowValueBounds bounds = RowBoundsOf(shared, rowIndex);
     bool near = false;
     for (std::size_t w = 0; w < windows.size() && !near;) {
-      double high = windows[w].second;
+      double high = windows[w].greatest;
       std::size_t next = w + 1;
-      while (next < windows.size() && windows[next].first <= high) {
-        high = std::max(high, windows[next].second);
+      while (next < windows.size() && windows[next].least <= high) {
+        high = std::max(high, windows[next].greatest);
         ++next;
       }
       near = !RangeHasOneSign(bounds, trialRow,
-                              GridPointsNear(grid, shared.lonStep, windows[w].first, high));
+                              GridPointsNear(grid, shared.lonStep, windows[w].least, high));
       w = next;
     }
     if (near) {
-      kept.push_back(rowIndex);
-      keptLat.push_back(lat);
+      kept.push_back({rowIndex, lat});
     }
     lat = lat + shared.latStep;
   }
@@ -137,9 +148,9 @@ PointList ScanRowsNearLine(const Residual& residual, const SharedLineScan<Grid>&
     const int rowCount =
         static_cast<int>(std::min<std::size_t>(ROWS_PER_BATCH, kept.size() - start));
     for (int r = 0; r < rowCount; ++r) {
-      rows[r].lat = keptLat[start + r];
-      rows[r].parallel = shared.parallels[kept[start + r]];
-      rowBounds[r] = RowBoundsOf(shared, kept[start + r]);
+      rows[r].lat = kept[start + r].lat;
+      rows[r].parallel = shared.parallels[kept[start + r].index];
+      rowBounds[r] = RowBoundsOf(shared, kept[start + r].index);
       PrefetchRow(shared, rowBounds[r]);
     }
     ScanRowBatch(evaluation, bound, pointsKernel, grid, rows, rowCount, rowBounds, midpoints,
