@@ -42,6 +42,37 @@ std::vector<GeoPoint> PointsInView(const std::vector<tuka::EcefPoint>& satellite
 
 bool Inside(double value, const ValueRange& r) { return r.low <= value && value <= r.high; }
 
+constexpr double kDegree = 3.14159265358979323846 / 180.0;
+
+// The border of what every satellite sees at `height`, where the ranges'
+// extremes lie: along each of `samples` azimuths about the point below each
+// satellite, the last point (by bisection of the angle from the Earth's
+// centre) from which it is seen, kept when the others see it too.
+std::vector<GeoPoint> CommonBorder(const std::vector<tuka::EcefPoint>& satellites, double height,
+                                   int samples) {
+  std::vector<GeoPoint> border;
+  for (const tuka::EcefPoint& s : satellites) {
+    const double lat0 = std::asin(s.z / tuka::Norm(s)), lon0 = std::atan2(s.y, s.x);
+    for (int k = 0; k < samples; ++k) {
+      const double azimuth = 2.0 * 3.14159265358979323846 * k / samples;
+      auto along = [&](double angle) {
+        const double lat = std::asin(std::sin(lat0) * std::cos(angle) +
+                                     std::cos(lat0) * std::sin(angle) * std::cos(azimuth));
+        const double lon = lon0 + std::atan2(std::sin(azimuth) * std::sin(angle) * std::cos(lat0),
+                                             std::cos(angle) - std::sin(lat0) * std::sin(lat));
+        return GeoPoint{lon / kDegree, lat / kDegree, height};
+      };
+      double seen = 0.0, unseen = 90.0 * kDegree;
+      for (int step = 0; step < 40; ++step) {
+        const double mid = 0.5 * (seen + unseen);
+        (SeesAboveHorizon(s, along(mid)) ? seen : unseen) = mid;
+      }
+      if (SeenByAll(satellites, along(seen))) border.push_back(along(seen));
+    }
+  }
+  return border;
+}
+
 TEST(TargetWindow, HoldsEveryEmitterInViewAndIsNarrowerThanTheDefault) {
   const Scenario s = Demo(0);
   const auto& m = std::get<TwoSatelliteMeasurements>(s.setup);
@@ -55,6 +86,25 @@ TEST(TargetWindow, HoldsEveryEmitterInViewAndIsNarrowerThanTheDefault) {
     ASSERT_TRUE(Inside(d.tdoaTarget_s, w->tdoa_s)) << x.lon << " " << x.lat << " " << x.height;
     ASSERT_TRUE(Inside(d.fdoaTarget_hz, w->fdoa_hz)) << x.lon << " " << x.lat << " " << x.height;
   }
+  // On the border, at either height: inside, and the range no wider than
+  // what its border reaches by more than the grid's widening (1.5 % of the
+  // width: its slope bound times half a cell, and two cells of dilation).
+  const std::vector<tuka::EcefPoint> both = {tuka::PositionOf(m.sat1), tuka::PositionOf(m.sat2)};
+  ValueRange reached{HUGE_VAL, -HUGE_VAL}, reached_hz{HUGE_VAL, -HUGE_VAL};
+  for (double height : {HeightSpan{}.low_m, HeightSpan{}.high_m}) {
+    for (const GeoPoint& x : CommonBorder(both, height, 3600)) {
+      const tuka::TwoStarDifferences d = tuka::PredictTwoStarDifferences(
+          x, m.sat1, m.sat2, m.refStation, m.tdoaRef, m.fdoaRef, m.freqTarget, m.freqRef);
+      ASSERT_TRUE(Inside(d.tdoaTarget_s, w->tdoa_s)) << x.lon << " " << x.lat << " " << height;
+      ASSERT_TRUE(Inside(d.fdoaTarget_hz, w->fdoa_hz)) << x.lon << " " << x.lat << " " << height;
+      reached = {std::min(reached.low, d.tdoaTarget_s), std::max(reached.high, d.tdoaTarget_s)};
+      reached_hz = {std::min(reached_hz.low, d.fdoaTarget_hz),
+                    std::max(reached_hz.high, d.fdoaTarget_hz)};
+    }
+  }
+  const double width = w->tdoa_s.high - w->tdoa_s.low;
+  EXPECT_LT(reached.low - w->tdoa_s.low, 0.015 * width);
+  EXPECT_LT(w->tdoa_s.high - reached.high, 0.015 * width);
   // The default is +-40 ms x +-1 kHz; a pair 2.5 degrees apart spans a few
   // milliseconds and some tens of hertz.
   EXPECT_LT(w->tdoa_s.high - w->tdoa_s.low, 0.25 * 0.080);
@@ -107,6 +157,16 @@ TEST(EpochWindows, HoldEveryEmitterInViewOfTheThreeEpochs) {
         tuka::PredictSingleStarDifferences(x, m.s0, m.s1, m.s2, m.freq);
     ASSERT_TRUE(Inside(d.fdoa01_hz, (*w)[0])) << x.lon << " " << x.lat << " " << x.height;
     ASSERT_TRUE(Inside(d.fdoa02_hz, (*w)[1])) << x.lon << " " << x.lat << " " << x.height;
+  }
+  const std::vector<tuka::EcefPoint> three = {tuka::PositionOf(m.s0), tuka::PositionOf(m.s1),
+                                              tuka::PositionOf(m.s2)};
+  for (double height : {HeightSpan{}.low_m, HeightSpan{}.high_m}) {
+    for (const GeoPoint& x : CommonBorder(three, height, 3600)) {
+      const tuka::SingleStarDifferences d =
+          tuka::PredictSingleStarDifferences(x, m.s0, m.s1, m.s2, m.freq);
+      ASSERT_TRUE(Inside(d.fdoa01_hz, (*w)[0])) << x.lon << " " << x.lat << " " << height;
+      ASSERT_TRUE(Inside(d.fdoa02_hz, (*w)[1])) << x.lon << " " << x.lat << " " << height;
+    }
   }
   EXPECT_FALSE(EpochWindows(Demo(0), 0.0));
 }
