@@ -604,13 +604,14 @@ Command AddMeasureCommand(CLI::App& tuka) {
   measure
       ->add_option("--max-delay", a->max_delay_s,
                    "Delay range searched, +- (s); default 0.04 (two geostationary satellites), at "
-                   "most a fifth of the shorter recording")
+                   "most a fifth of the shorter recording; with --scenario --as target, the "
+                   "window the geometry gives")
       ->type_name("S")
       ->check(PositiveNumberUpTo(kMaxSpanS, "s"));
   measure
-      ->add_option(
-          "--max-doppler", a->max_doppler_hz,
-          "Doppler range searched, +- (Hz); default an eighth of the sample rate, at most 1000")
+      ->add_option("--max-doppler", a->max_doppler_hz,
+                   "Doppler range searched, +- (Hz); default an eighth of the sample rate, at most "
+                   "1000; with --scenario --as target, the window the geometry gives")
       ->type_name("HZ")
       ->check(PositiveNumberUpTo(kMaxSampleRateHz / 2, "Hz", 1e-3));
   measure
