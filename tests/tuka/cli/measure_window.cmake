@@ -78,12 +78,40 @@ run(1 out err measure ${target} --scenario ${file} --as target)
 expect_match("${err}" "warning: tdoaRef is \\+0\\.0[0-9]* s from the station's modelled tdoa, more than the downlinks' path difference can add" "inconsistent station")
 expect_match("${err}" "the range came from the geometry of [^\n]*measure_window\\.json and its tdoaRef and fdoaRef" "inconsistent station")
 
-# The station keeps the default range, and says why.
+# The station keeps the default range, and says why; one that is its model
+# is not flagged.
 configure_file(${DIR2}/scenario.json ${file} COPYONLY)
 run(0 out err measure ${DIR2}/sat1 ${DIR2}/sat2 --center 3.95e9 --bandwidth 200e3
     --scenario ${file} --as reference)
 expect_match("${out}" "range       default: the station's measured values hold the downlinks'" "station")
 expect_match("${out}" "search      \\+-0\\.0100004 s x \\+-1000 Hz" "station")
+if("${out}${err}" MATCHES "more than the downlinks")
+  message(FATAL_ERROR "the simulated station, which is its model, flagged:\n${out}${err}")
+endif()
+# The second receiver's clock 2 ms late (its core:datetime moved, the same
+# samples): the station's tdoa is then 2 ms from its model, more than the
+# downlinks can add, and flagged.
+set(clock ${WORK}/measure_window_clock)
+file(REMOVE_RECURSE ${clock})
+file(MAKE_DIRECTORY ${clock})
+foreach(name sat1.sigmf-meta sat1.sigmf-data sat2.sigmf-data)
+  file(CREATE_LINK ${DIR2}/${name} ${clock}/${name} SYMBOLIC)
+endforeach()
+file(READ ${DIR2}/sat2.sigmf-meta meta)
+string(REPLACE "12:00:00.000173Z" "12:00:00.002173Z" meta "${meta}")
+file(WRITE ${clock}/sat2.sigmf-meta "${meta}")
+configure_file(${DIR2}/scenario.json ${file} COPYONLY)
+run(0 out err measure ${clock}/sat1 ${clock}/sat2 --center 3.95e9 --bandwidth 200e3
+    --scenario ${file} --as reference)
+expect_match("${out}" "WARNING     tdoaRef is \\+0\\.0019[0-9]+ s from the station's modelled tdoa, more than the downlinks' path difference can add" "clock offset")
+
+# The emitter measured on the other recordings (clock right) against that
+# station, with options wide enough to find it: found, and flagged as
+# outside what the geometry allows with this station.
+run(0 out err measure ${target} --scenario ${file} --as target --max-delay 0.01
+    --max-doppler 1000)
+expect_match("${out}" "range       options \\(tdoa \\+0\\.00[0-9]+ to \\+0\\.00[0-9]+ s" "inconsistent pair")
+expect_match("${out}" "WARNING     the tdoa lies outside what the geometry allows" "inconsistent pair")
 
 # One satellite: the carriers' fdoas inside what the three epochs allow.
 configure_file(${DIR1}/scenario.json ${file} COPYONLY)

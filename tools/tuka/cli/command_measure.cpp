@@ -317,6 +317,7 @@ struct RangeChoice {
   std::string source = "default";  // "default", "options", "geometry", "geometry and options"
   std::string note;                // one line: why
   std::optional<DifferenceWindow> geometry;
+  bool narrowed = false;  // the geometry set the delay or the Doppler range
   std::vector<std::string> warnings;
 };
 
@@ -351,7 +352,6 @@ RangeChoice ChooseRange(const MeasureArguments& a, const IqSignal& first, const 
   if (!choice.geometry) return choice;
   const DifferenceWindow& w = *choice.geometry;
   choice.warnings = w.warnings;
-  choice.source = given ? "geometry and options" : "geometry";
   choice.note = w.source;
   // Beyond the window, room for the peak's lobe and sidelobes to sink into
   // the noise on either side, so that a peak inside it is neither at the
@@ -373,6 +373,7 @@ RangeChoice ChooseRange(const MeasureArguments& a, const IqSignal& first, const 
   } else {
     request.delay_center_s = 0.5 * (w.tdoa_s.low + w.tdoa_s.high);
     request.max_delay_s = 0.5 * (w.tdoa_s.high - w.tdoa_s.low) + lobe_s;
+    choice.narrowed = true;
   }
   if (a.max_doppler_hz) {
     if (!Covers(*a.max_doppler_hz, w.fdoa_hz))
@@ -383,13 +384,31 @@ RangeChoice ChooseRange(const MeasureArguments& a, const IqSignal& first, const 
   } else if (0.5 * (w.fdoa_hz.high - w.fdoa_hz.low) + lobe_hz < rate_hz / 2) {
     request.fdoa_center_hz = 0.5 * (w.fdoa_hz.low + w.fdoa_hz.high);
     request.max_doppler_hz = 0.5 * (w.fdoa_hz.high - w.fdoa_hz.low) + lobe_hz;
+    choice.narrowed = true;
   } else {
     choice.warnings.push_back(
         Format("the fdoa the geometry allows (%+.6g to %+.6g Hz) is wider than the sample rate can "
                "tell (+-%.6g Hz): the default Doppler range is searched",
                w.fdoa_hz.low, w.fdoa_hz.high, rate_hz / 2));
   }
+  if (choice.narrowed) choice.source = given ? "geometry and options" : "geometry";
   return choice;
+}
+
+// The station just measured, against the geometry: a tdoa farther from its
+// model than the downlinks can take it is said.
+void JudgeStation(const MeasureArguments& a, DifferenceMeasurement& m) {
+  if (a.as != "reference" || !m.tdoa_unresolved.empty() || !m.fdoa_unresolved.empty()) return;
+  Scenario s = ParseScenario(ReadTextFile(a.scenario), a.scenario, ScenarioUse::Geometry);
+  auto& two = std::get<TwoSatelliteMeasurements>(s.setup);
+  two.tdoaRef = m.tdoa_s;
+  two.fdoaRef = m.fdoa_hz;
+  s.hasReferenceMeasurements = true;
+  if (!s.noise) s.noise = NoiseSettings{};
+  s.noise->tdoaRef = m.bounds.sigma_delay_s;
+  s.noise->fdoaRef = m.bounds.sigma_doppler_hz;
+  if (const std::optional<DifferenceWindow> w = TargetWindow(s))
+    for (const std::string& warning : w->warnings) m.warnings.push_back(warning);
 }
 
 // A difference measured outside the geometry's window (searched with an
@@ -491,11 +510,12 @@ int RunDifference(const MeasureArguments& a) {
   try {
     m = MeasureDifference(first, second, request);
   } catch (const InputError& e) {
-    if (!range.geometry) throw;
+    if (!range.narrowed) throw;
     throw InputError(e.what() + from_geometry);
   }
   bar.reset();
   JudgeAgainstGeometry(range, m);
+  if (!a.scenario.empty()) JudgeStation(a, m);
   if (a.center_hz)
     m.corrections.insert(m.corrections.begin(),
                          Format("both mixed from their own centre frequencies (%.3f and %.3f Hz, "
@@ -515,7 +535,7 @@ int RunDifference(const MeasureArguments& a) {
     if (!why->empty() && !a.scenario.empty())
       throw InputError(a.scenario + ": not written: the " +
                        (why == &m.tdoa_unresolved ? "tdoa" : "fdoa") + " is not resolved: " + *why +
-                       (range.geometry ? from_geometry : ""));
+                       (range.narrowed ? from_geometry : ""));
   std::vector<OutputFile> files;
   if (!a.svg.empty())
     files.push_back(
