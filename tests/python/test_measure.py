@@ -63,15 +63,18 @@ def test_arrays_measure_as_their_recordings(two):
 
 
 def test_two_pairs_of_recordings_to_the_tools_fix(two, tmp_path):
-    # The tool: measure into a copy of the scenario, then fix it.
+    # The tool: measure into a copy of the scenario, then fix it. The ranges
+    # are given, so that the tool searches what the package does (with
+    # --scenario alone it takes the emitter's range from the geometry).
     measured = tmp_path / "measured.json"
     measured.write_text((two / "scenario.json").read_text())
-    for as_, options in (("reference", REFERENCE), ("target", TARGET)):
+    target = dict(TARGET, max_delay=1e-3, max_doppler=200)
+    for as_, options in (("reference", REFERENCE), ("target", target)):
         assert run_tool("measure", two / "sat1", two / "sat2", *arguments(options),
                         "--scenario", measured, "--as", as_)[0] == 0
     # The package: the same in memory.
     scenario = tuka.read_scenario(two / "scenario.json", use="geometry")
-    for as_, options in (("reference", REFERENCE), ("target", TARGET)):
+    for as_, options in (("reference", REFERENCE), ("target", target)):
         scenario = tuka.with_measurement(scenario, tuka.measure(two / "sat1", two / "sat2",
                                                                 **options), as_)
     assert scenario == json.loads(measured.read_text())

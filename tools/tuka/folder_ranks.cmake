@@ -12,6 +12,7 @@ set(TUKA_FOLDER_RANKS
   error=5
   campaign=6
   pairs=6
+  expected=6
   maps=7
   webmap=8
   reports=9

@@ -141,3 +141,9 @@ tuka_run(measure_raw_options_per_recording EXIT 2
 tuka_run(measure_max_memory_too_small EXIT 1
   ARGS measure ${TUKA_IQ2}/sat1 ${TUKA_IQ2}/sat2 --center 3.9e9 --bandwidth 200e3 --max-memory 1
   STDERR "sat2[^\n]*: --max-memory 1 MB is too small")
+# The range the emitter's search takes from the geometry.
+add_test(NAME tuka.cli.measure_window_from_the_geometry
+         COMMAND ${TUKA_RUN} -DDIR2=${TUKA_IQ2} -DDIR1=${TUKA_IQ1} -DWORK=${TUKA_WORK}
+                 -P ${CMAKE_CURRENT_SOURCE_DIR}/measure_window.cmake)
+set_tests_properties(tuka.cli.measure_window_from_the_geometry PROPERTIES
+                     FIXTURES_REQUIRED "tuka_iq2;tuka_iq1")

@@ -15,6 +15,7 @@
 #include "cli/commands.h"
 #include "cli/option_values.h"
 #include "cli/read_scenario_file.h"
+#include "expected/difference_window.h"
 #include "fix/mistake_hints.h"
 #include "io/atomic_file.h"
 #include "io/format_text.h"
@@ -263,6 +264,7 @@ int RunCarriers(const MeasureArguments& a) {
   for (const NamedCarrier& c : carriers) below = below || c.estimate.below_threshold;
   RefuseBelowThreshold(below, a);
   std::vector<OutputFile> files;
+  std::optional<std::vector<ValueRange>> expected;
   if (!a.scenario.empty()) {
     if (carriers.size() != 3)
       throw InputError(a.scenario + ": --as epochs needs three recordings (epochs 0, 1, 2)");
@@ -270,17 +272,185 @@ int RunCarriers(const MeasureArguments& a) {
                           &e2 = carriers[2].estimate;
     const double sigma =
         std::max(std::hypot(e0.sigma_hz, e1.sigma_hz), std::hypot(e0.sigma_hz, e2.sigma_hz));
-    files.push_back(MeasuredScenarioFile(a.scenario, a.as,
-                                         {{"fdoa01", -(e1.frequency_hz - e0.frequency_hz)},
-                                          {"fdoa02", -(e2.frequency_hz - e0.frequency_hz)}},
-                                         {{"fdoa", sigma}}));
+    const double fdoa[2] = {-(e1.frequency_hz - e0.frequency_hz),
+                            -(e2.frequency_hz - e0.frequency_hz)};
+    expected = EpochWindows(
+        ParseScenario(ReadTextFile(a.scenario), a.scenario, ScenarioUse::Geometry), sigma);
+    std::vector<std::string> warnings;
+    for (std::size_t k = 0; expected && k < 2; ++k)
+      if (fdoa[k] < (*expected)[k].low || fdoa[k] > (*expected)[k].high)
+        warnings.push_back(Format(
+            "fdoa0%zu %+.6f Hz lies outside what an emitter anywhere in view of the three "
+            "epochs gives (%+.6f to %+.6f Hz): the downlink's Doppler or the transponder's drift "
+            "is in it (the fix models the uplink alone: remove them first), or the carrier found "
+            "is another signal's",
+            k + 1, fdoa[k], (*expected)[k].low, (*expected)[k].high));
+    PrintWarnings(warnings);
+    files.push_back(MeasuredScenarioFile(
+        a.scenario, a.as, {{"fdoa01", fdoa[0]}, {"fdoa02", fdoa[1]}}, {{"fdoa", sigma}}));
   }
   // File names, too, are shown, not obeyed, by the terminal (a glob may
   // bring in any name).
   std::vector<NamedCarrier> shown = carriers;
   for (NamedCarrier& c : shown) c.recording = TerminalText(c.recording);
-  WriteRunOutputs(files, a.json ? CarrierReportJson(carriers) : CarrierReportText(shown));
+  // Each carrier is searched over the whole band; the geometry checks what
+  // they give.
+  std::string text = CarrierReportText(shown), json = CarrierReportJson(carriers);
+  if (expected) {
+    text += Format(
+        "expected    fdoa01 %+.6f to %+.6f Hz, fdoa02 %+.6f to %+.6f Hz (the geometry: every "
+        "point in view at the three epochs, widened by %g sigmas)\n",
+        (*expected)[0].low, (*expected)[0].high, (*expected)[1].low, (*expected)[1].high,
+        WINDOW_SIGMAS);
+    nlohmann::ordered_json j = nlohmann::ordered_json::parse(json);
+    j["expected"] = {{"fdoa01", {(*expected)[0].low, (*expected)[0].high}},
+                     {"fdoa02", {(*expected)[1].low, (*expected)[1].high}}};
+    json = j.dump(2) + "\n";
+  }
+  WriteRunOutputs(files, a.json ? json : text);
   return 0;
+}
+
+// Where the range searched came from, for the output: the defaults, the
+// options, or the window the scenario's geometry gives the emitter.
+struct RangeChoice {
+  std::string source = "default";  // "default", "options", "geometry", "geometry and options"
+  std::string note;                // one line: why
+  std::optional<DifferenceWindow> geometry;
+  bool narrowed = false;  // the geometry set the delay or the Doppler range
+  std::vector<std::string> warnings;
+};
+
+bool Covers(double half_width, const ValueRange& r) {
+  return -half_width <= r.low && r.high <= half_width;
+}
+
+// The range for this run, set into `request`: an option given wins (with a
+// warning when it does not cover the geometry's window), a window from the
+// geometry comes next, the defaults last.
+RangeChoice ChooseRange(const MeasureArguments& a, const IqSignal& first, const IqSignal& second,
+                        DifferenceRequest& request) {
+  RangeChoice choice;
+  const bool given = a.max_delay_s || a.max_doppler_hz;
+  if (given) choice.source = "options";
+  if (a.scenario.empty()) return choice;
+  const Scenario s = ParseScenario(ReadTextFile(a.scenario), a.scenario, ScenarioUse::Geometry);
+  if (a.as == "reference") {
+    choice.note =
+        "the station's measured values hold the downlinks' and the equipment's delays and "
+        "shifts, which the scenario does not model: its geometry cannot narrow the range";
+    return choice;
+  }
+  if (!s.hasReferenceMeasurements) {
+    choice.note = a.scenario +
+                  " holds no station's measurement (tdoaRef, fdoaRef) to carry the downlinks' "
+                  "and the equipment's part: measure the station first (--as reference) for a "
+                  "range from the geometry";
+    return choice;
+  }
+  choice.geometry = TargetWindow(s);
+  if (!choice.geometry) return choice;
+  const DifferenceWindow& w = *choice.geometry;
+  choice.warnings = w.warnings;
+  choice.note = w.source;
+  // Beyond the window, room for the peak's lobe and sidelobes to sink into
+  // the noise on either side, so that a peak inside it is neither at the
+  // range's edge nor one whose lobe fills it: 16 Doppler cells of 1/T (the
+  // Hann window's sidelobes fall 18 dB an octave, below the noise of a
+  // 70 dB peak within 16) and 64 delay lobes of 1/B (64 samples without
+  // --bandwidth).
+  const double rate_hz = first.sample_rate_hz;
+  const double shorter_s =
+      static_cast<double>(std::min(first.samples.size(), second.samples.size())) / rate_hz;
+  const double lobe_s = 64.0 / std::min(a.bandwidth_hz.value_or(rate_hz), rate_hz);
+  const double lobe_hz = 16.0 / shorter_s;
+  if (a.max_delay_s) {
+    if (!Covers(*a.max_delay_s, w.tdoa_s))
+      choice.warnings.push_back(Format(
+          "--max-delay %g s does not cover the tdoa the geometry allows (%+.6g to %+.6g s): an "
+          "emitter there would be missed",
+          *a.max_delay_s, w.tdoa_s.low, w.tdoa_s.high));
+  } else {
+    request.delay_center_s = 0.5 * (w.tdoa_s.low + w.tdoa_s.high);
+    request.max_delay_s = 0.5 * (w.tdoa_s.high - w.tdoa_s.low) + lobe_s;
+    choice.narrowed = true;
+  }
+  if (a.max_doppler_hz) {
+    if (!Covers(*a.max_doppler_hz, w.fdoa_hz))
+      choice.warnings.push_back(Format(
+          "--max-doppler %g Hz does not cover the fdoa the geometry allows (%+.6g to %+.6g Hz): "
+          "an emitter there would be missed",
+          *a.max_doppler_hz, w.fdoa_hz.low, w.fdoa_hz.high));
+  } else if (0.5 * (w.fdoa_hz.high - w.fdoa_hz.low) + lobe_hz < rate_hz / 2) {
+    request.fdoa_center_hz = 0.5 * (w.fdoa_hz.low + w.fdoa_hz.high);
+    request.max_doppler_hz = 0.5 * (w.fdoa_hz.high - w.fdoa_hz.low) + lobe_hz;
+    choice.narrowed = true;
+  } else {
+    choice.warnings.push_back(
+        Format("the fdoa the geometry allows (%+.6g to %+.6g Hz) is wider than the sample rate can "
+               "tell (+-%.6g Hz): the default Doppler range is searched",
+               w.fdoa_hz.low, w.fdoa_hz.high, rate_hz / 2));
+  }
+  if (choice.narrowed) choice.source = given ? "geometry and options" : "geometry";
+  return choice;
+}
+
+// The station just measured, against the geometry: a tdoa farther from its
+// model than the downlinks can take it is said.
+void JudgeStation(const MeasureArguments& a, DifferenceMeasurement& m) {
+  if (a.as != "reference" || !m.tdoa_unresolved.empty() || !m.fdoa_unresolved.empty()) return;
+  Scenario s = ParseScenario(ReadTextFile(a.scenario), a.scenario, ScenarioUse::Geometry);
+  auto& two = std::get<TwoSatelliteMeasurements>(s.setup);
+  two.tdoaRef = m.tdoa_s;
+  two.fdoaRef = m.fdoa_hz;
+  s.hasReferenceMeasurements = true;
+  if (!s.noise) s.noise = NoiseSettings{};
+  s.noise->tdoaRef = m.bounds.sigma_delay_s;
+  s.noise->fdoaRef = m.bounds.sigma_doppler_hz;
+  if (const std::optional<DifferenceWindow> w = TargetWindow(s))
+    for (const std::string& warning : w->warnings) m.warnings.push_back(warning);
+}
+
+// A difference measured outside the geometry's window (searched with an
+// option wider than it): no emitter in the common view gives it with this
+// tdoaRef and fdoaRef.
+void JudgeAgainstGeometry(const RangeChoice& choice, DifferenceMeasurement& m) {
+  if (!choice.geometry) return;
+  const DifferenceWindow& w = *choice.geometry;
+  if (m.tdoa_unresolved.empty() && (m.tdoa_s < w.tdoa_s.low || m.tdoa_s > w.tdoa_s.high))
+    m.warnings.push_back(Format(
+        "the tdoa lies outside what the geometry allows (%+.6g to %+.6g s): no emitter in the "
+        "satellites' common view gives it with this tdoaRef; check the station's measurement "
+        "and the recordings' order",
+        w.tdoa_s.low, w.tdoa_s.high));
+  if (m.fdoa_unresolved.empty() && (m.fdoa_hz < w.fdoa_hz.low || m.fdoa_hz > w.fdoa_hz.high))
+    m.warnings.push_back(Format(
+        "the fdoa lies outside what the geometry allows (%+.6g to %+.6g Hz): no emitter in the "
+        "satellites' common view gives it with this fdoaRef; check the station's measurement, "
+        "the carriers and the signs",
+        w.fdoa_hz.low, w.fdoa_hz.high));
+}
+
+// Text: "range       SOURCE (WINDOW): NOTE";
+// JSON: "searchRange" {"source", "note", "geometryTdoa", "geometryFdoa"}.
+std::string RangeText(const RangeChoice& choice) {
+  std::string text = "range       " + choice.source;
+  if (choice.geometry)
+    text += Format(" (tdoa %+.9g to %+.9g s, fdoa %+.6g to %+.6g Hz)", choice.geometry->tdoa_s.low,
+                   choice.geometry->tdoa_s.high, choice.geometry->fdoa_hz.low,
+                   choice.geometry->fdoa_hz.high);
+  return text + (choice.note.empty() ? "" : ": " + choice.note) + "\n";
+}
+
+std::string WithRange(const std::string& report_json, const RangeChoice& choice) {
+  nlohmann::ordered_json j = nlohmann::ordered_json::parse(report_json);
+  nlohmann::ordered_json range = {{"source", choice.source}, {"note", choice.note}};
+  if (choice.geometry) {
+    range["geometryTdoa"] = {choice.geometry->tdoa_s.low, choice.geometry->tdoa_s.high};
+    range["geometryFdoa"] = {choice.geometry->fdoa_hz.low, choice.geometry->fdoa_hz.high};
+  }
+  j["searchRange"] = range;
+  return j.dump(2) + "\n";
 }
 
 // "tuka: warning: FIRST gives WHAT and SECOND none: CONSEQUENCE" when only
@@ -324,13 +494,28 @@ int RunDifference(const MeasureArguments& a) {
   DifferenceRequest request{a.recordings[0],  a.recordings[1], a.max_delay_s,
                             a.max_doppler_hz, a.threads,       a.max_doppler_rate_hz_s};
   request.max_memory_bytes = static_cast<std::size_t>(a.max_memory_mb * 1e6);
+  const RangeChoice range = ChooseRange(a, first, second, request);
+  PrintWarnings(range.warnings);
   std::unique_ptr<ProgressBar> bar;
   request.progress = [&bar](std::size_t done, std::size_t total) {
     if (!bar) bar = std::make_unique<ProgressBar>(total, "blocks of lags");
     bar->Show(done);
   };
-  DifferenceMeasurement m = MeasureDifference(first, second, request);
+  // A window from the geometry that finds nothing says what set it.
+  const std::string from_geometry =
+      "; the range came from the geometry of " + a.scenario +
+      " and its tdoaRef and fdoaRef: if those are not of these recordings, measure the station "
+      "again (--as reference), or give --max-delay and --max-doppler";
+  DifferenceMeasurement m;
+  try {
+    m = MeasureDifference(first, second, request);
+  } catch (const InputError& e) {
+    if (!range.narrowed) throw;
+    throw InputError(e.what() + from_geometry);
+  }
   bar.reset();
+  JudgeAgainstGeometry(range, m);
+  if (!a.scenario.empty()) JudgeStation(a, m);
   if (a.center_hz)
     m.corrections.insert(m.corrections.begin(),
                          Format("both mixed from their own centre frequencies (%.3f and %.3f Hz, "
@@ -349,7 +534,8 @@ int RunDifference(const MeasureArguments& a) {
   for (const std::string* why : {&m.tdoa_unresolved, &m.fdoa_unresolved})
     if (!why->empty() && !a.scenario.empty())
       throw InputError(a.scenario + ": not written: the " +
-                       (why == &m.tdoa_unresolved ? "tdoa" : "fdoa") + " is not resolved: " + *why);
+                       (why == &m.tdoa_unresolved ? "tdoa" : "fdoa") + " is not resolved: " + *why +
+                       (range.narrowed ? from_geometry : ""));
   std::vector<OutputFile> files;
   if (!a.svg.empty())
     files.push_back(
@@ -368,7 +554,12 @@ int RunDifference(const MeasureArguments& a) {
                                                    *a.center_hz, target ? "freqTarget" : "freqRef"})
                                              : std::nullopt));
   }
-  WriteRunOutputs(files, a.json ? DifferenceReportJson(m) : DifferenceReportText(m));
+  // Without a scenario the range is the options' or the defaults', as the
+  // search line shows.
+  const bool said = !a.scenario.empty();
+  WriteRunOutputs(
+      files, a.json ? (said ? WithRange(DifferenceReportJson(m), range) : DifferenceReportJson(m))
+                    : (said ? RangeText(range) : "") + DifferenceReportText(m));
   return 0;
 }
 
@@ -433,13 +624,14 @@ Command AddMeasureCommand(CLI::App& tuka) {
   measure
       ->add_option("--max-delay", a->max_delay_s,
                    "Delay range searched, +- (s); default 0.04 (two geostationary satellites), at "
-                   "most a fifth of the shorter recording")
+                   "most a fifth of the shorter recording; with --scenario --as target, the "
+                   "window the geometry gives")
       ->type_name("S")
       ->check(PositiveNumberUpTo(kMaxSpanS, "s"));
   measure
-      ->add_option(
-          "--max-doppler", a->max_doppler_hz,
-          "Doppler range searched, +- (Hz); default an eighth of the sample rate, at most 1000")
+      ->add_option("--max-doppler", a->max_doppler_hz,
+                   "Doppler range searched, +- (Hz); default an eighth of the sample rate, at most "
+                   "1000; with --scenario --as target, the window the geometry gives")
       ->type_name("HZ")
       ->check(PositiveNumberUpTo(kMaxSampleRateHz / 2, "Hz", 1e-3));
   measure

@@ -102,8 +102,9 @@ void DrawSurface(std::ostringstream& svg, const DifferenceMeasurement& m) {
     // Lags run negative as often as positive: no unsigned arithmetic here.
     const double t1 =
         tdoa_us(static_cast<double>(s.patch_first_lag + static_cast<std::ptrdiff_t>(rows) - 1));
-    // fdoa = -nu: the top of the picture is the lowest nu.
-    const double f_top = -s.patch_doppler_hz.front(), f_bottom = -s.patch_doppler_hz.back();
+    // fdoa = centre - nu: the top of the picture is the lowest nu.
+    const double f_top = m.fdoa_center_hz - s.patch_doppler_hz.front(),
+                 f_bottom = m.fdoa_center_hz - s.patch_doppler_hz.back();
     const double px = map.x + map.w * (m.tdoa_s * 1e6 - t0) / (t1 - t0);
     const double py = map.y + map.h * (f_top - m.fdoa_hz) / (f_top - f_bottom);
     svg << Format(

@@ -62,7 +62,7 @@ void TakeOffsets(const IqSignal& first, const IqSignal& second, DifferenceMeasur
   }
 }
 
-// The lags that cover +-max_delay (tau = lag / rate + time offset).
+// The lags that cover delay_center +-max_delay (tau = lag / rate + time offset).
 struct SearchSpan {
   std::ptrdiff_t lag_min = 0, lag_max = 0;
 };
@@ -71,8 +71,9 @@ SearchSpan SpanFor(const IqSignal& first, const IqSignal& second, const Differen
                    const DifferenceRequest& request) {
   const double rate = m.sample_rate_hz;
   SearchSpan s;
-  s.lag_min = static_cast<std::ptrdiff_t>(std::ceil((-m.max_delay_s - m.time_offset_s) * rate));
-  s.lag_max = static_cast<std::ptrdiff_t>(std::floor((m.max_delay_s - m.time_offset_s) * rate));
+  const double from = m.delay_center_s - m.time_offset_s;
+  s.lag_min = static_cast<std::ptrdiff_t>(std::ceil((from - m.max_delay_s) * rate));
+  s.lag_max = static_cast<std::ptrdiff_t>(std::floor((from + m.max_delay_s) * rate));
   const auto n1 = static_cast<std::ptrdiff_t>(first.samples.size());
   const auto n2 = static_cast<std::ptrdiff_t>(second.samples.size());
   // The samples that every lag shares must hold the range's width.
@@ -214,14 +215,14 @@ void Judge(DifferenceMeasurement& m) {
     if (s.doppler_hz[b] == s.peak_doppler_hz) peak_b = b;
   double next_lag = 0, next_doppler = 0;
   m.tdoa_unresolved =
-      Unresolved(s.lag_profile, peak_q, 1 / m.sample_rate_hz, m.max_delay_s, 0.0, m.tdoa_s,
-                 m.bounds.sigma_delay_s, "s", "--max-delay",
+      Unresolved(s.lag_profile, peak_q, 1 / m.sample_rate_hz, m.max_delay_s, m.delay_center_s,
+                 m.tdoa_s, m.bounds.sigma_delay_s, "s", "--max-delay",
                  static_cast<std::size_t>(m.sample_rate_hz / m.noise_bandwidth_hz), next_lag);
   // A drifting Doppler smears the peak over the frequencies it sweeps.
   const double sweep_hz = 1 / m.integration_s + std::abs(m.fdoa_rate_hz_s) * m.integration_s;
   m.fdoa_unresolved =
-      Unresolved(s.doppler_profile, peak_b, s.doppler_step_hz, m.max_doppler_hz, 0.0, -m.fdoa_hz,
-                 m.bounds.sigma_doppler_hz, "Hz", "--max-doppler",
+      Unresolved(s.doppler_profile, peak_b, s.doppler_step_hz, m.max_doppler_hz, -m.fdoa_center_hz,
+                 -m.fdoa_hz, m.bounds.sigma_doppler_hz, "Hz", "--max-doppler",
                  static_cast<std::size_t>(sweep_hz / s.doppler_step_hz), next_doppler);
   // The peak over the next one beyond its lobe on either cut.
   const double next = std::max(next_lag, next_doppler);
@@ -255,11 +256,14 @@ DifferenceMeasurement MeasureDifference(const IqSignal& first, const IqSignal& s
       static_cast<double>(std::min(first.samples.size(), second.samples.size())) / rate;
   m.max_delay_s = request.max_delay_s.value_or(DefaultMaxDelay(shorter_s));
   m.max_doppler_hz = request.max_doppler_hz.value_or(DefaultMaxDoppler(rate));
+  m.delay_center_s = request.delay_center_s;
+  m.fdoa_center_hz = request.fdoa_center_hz;
   const SearchSpan span = SpanFor(first, second, m, request);
   m.lag_min = span.lag_min;
 
-  // nu = baseband Doppler + frequency offset: centre the search on -offset.
-  const double base_hz = -m.frequency_offset_hz;
+  // nu = baseband Doppler + frequency offset = -fdoa: centre the search on
+  // -offset - fdoa centre.
+  const double base_hz = -m.frequency_offset_hz - m.fdoa_center_hz;
   const std::size_t n1 = first.samples.size(), n2 = second.samples.size();
   const std::vector<std::complex<float>> x1 = Turned(first, 0, n1, base_hz, request.threads);
   CafSearchRequest search{x1.data(),    n1,           second.samples.data(), 0,    n2,

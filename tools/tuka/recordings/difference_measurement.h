@@ -30,6 +30,9 @@ struct DifferenceRequest {
   std::size_t max_memory_bytes = 0;
   // Called as the search proceeds with (steps done, steps); may be empty.
   std::function<void(std::size_t, std::size_t)> progress{};
+  // The centres of the ranges searched, in the output's conventions (tdoa
+  // s, fdoa Hz): a range expected from the geometry need not lie about 0.
+  double delay_center_s = 0.0, fdoa_center_hz = 0.0;
 };
 
 struct DifferenceMeasurement {
@@ -61,7 +64,8 @@ struct DifferenceMeasurement {
   double centroid_hz = 0.0;         // the common signal's, on the first's scale
   double noise_bandwidth_hz = 0.0;  // B: the band the common signal occupies
   double max_delay_s = 0.0, max_doppler_hz = 0.0;
-  std::vector<std::string> corrections;  // what was applied to tau and nu
+  double delay_center_s = 0.0, fdoa_center_hz = 0.0;  // the ranges' centres
+  std::vector<std::string> corrections;               // what was applied to tau and nu
   CafSurfaceSummary surface;
   std::size_t refine_transforms = 0, refine_fft_size = 0;  // the refinement's FFTs
   std::ptrdiff_t lag_min = 0;                              // of the surface's lag profile, samples

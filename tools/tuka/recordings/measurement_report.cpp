@@ -25,9 +25,15 @@ std::string ThresholdLine(bool below, double output_db, double threshold_db) {
 std::string DifferenceReportText(const DifferenceMeasurement& m) {
   std::string text;
   for (const std::string& c : m.corrections) text += "correction  " + c + "\n";
-  text +=
-      Format("search      +-%.6g s x +-%.6g Hz over %.6f s at %.6g S/s (%zu cells)\n",
-             m.max_delay_s, m.max_doppler_hz, m.integration_s, m.sample_rate_hz, m.surface.cells);
+  // A range about another centre than 0 (one expected from the geometry).
+  const std::string delays = m.delay_center_s == 0
+                                 ? Format("+-%.6g s", m.max_delay_s)
+                                 : Format("%+.9g +-%.6g s", m.delay_center_s, m.max_delay_s);
+  const std::string dopplers =
+      m.fdoa_center_hz == 0 ? Format("+-%.6g Hz", m.max_doppler_hz)
+                            : Format("fdoa %+.6g +-%.6g Hz", m.fdoa_center_hz, m.max_doppler_hz);
+  text += Format("search      %s x %s over %.6f s at %.6g S/s (%zu cells)\n", delays.c_str(),
+                 dopplers.c_str(), m.integration_s, m.sample_rate_hz, m.surface.cells);
   if (m.tdoa_unresolved.empty())
     text += Format("tdoa        %+.12f s   sigma %.3e s\n", m.tdoa_s, m.bounds.sigma_delay_s);
   else
@@ -71,6 +77,8 @@ std::string DifferenceReportJson(const DifferenceMeasurement& m) {
             {"fdoaRateSearched", m.rate_searched},
             {"maxDelay", m.max_delay_s},
             {"maxDoppler", m.max_doppler_hz},
+            {"delayCenter", m.delay_center_s},
+            {"fdoaCenter", m.fdoa_center_hz},
             {"timeOffset", m.time_offset_s},
             {"frequencyOffset", m.frequency_offset_hz},
             {"corrections", m.corrections},
