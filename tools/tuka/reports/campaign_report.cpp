@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "campaign/campaign_error_sources.h"
 #include "error/error_ellipse.h"
 #include "error/error_ellipse_json.h"
 #include "fix/reference_calibration.h"
@@ -241,12 +242,14 @@ std::string CampaignJsonReport(const Campaign& c, const CampaignFusion& f, doubl
   for (const GeoPoint& g : f.gridStarts) {
     starts.push_back({{"lon", g.lon}, {"lat", g.lat}, {"support", nullptr}});
   }
+  Json error = ErrorEllipseJson(f.error);
+  error["errorSources"] = CampaignErrorSources(c);
   Json out{{"name", c.name},
            {"sets", c.sets.size()},
            {"height", c.height},
            {"starts", starts},
            {"fix", place(f.fix.position)},
-           {"error", ErrorEllipseJson(f.error)},
+           {"error", error},
            {"chiSquare", f.fix.chiSquare},
            {"degreesOfFreedom", f.fix.degrees},
            {"pValue", std::isfinite(f.fix.pValue) ? Json(f.fix.pValue) : Json(nullptr)},
