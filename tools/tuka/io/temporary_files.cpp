@@ -40,16 +40,18 @@ constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // Removes `name` in the folder `at`, and when it is a folder, all it holds
 // first, with calls that are safe in a signal handler: no allocation, one
-// buffer on the stack for each level of depth.
-void RemoveTree(int at, const char* name, int depth) {
-  if (unlinkat(at, name, 0) == 0 || errno != EISDIR) return;
+// buffer on the stack for each level of depth. Whether it is gone.
+bool RemoveTree(int at, const char* name, int depth) {
+  if (unlinkat(at, name, 0) == 0) return true;
+  if (errno != EISDIR) return errno == ENOENT;
 #ifdef __linux__
   constexpr int kMaxDepth = 32;
+  if (depth >= kMaxDepth) return false;
   const int fd = openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return;
+  if (fd < 0) return false;
   // Entries removed while the folder is read may hide others: read it
   // again until a reading removes nothing.
-  for (bool removed = true; removed && depth < kMaxDepth;) {
+  for (bool removed = true; removed;) {
     removed = false;
     alignas(8) char buffer[2048];
     lseek(fd, 0, SEEK_SET);
@@ -59,15 +61,15 @@ void RemoveTree(int at, const char* name, int depth) {
         offset += entry->d_reclen;
         const char* entry_name = entry->d_name;
         if (std::strcmp(entry_name, ".") == 0 || std::strcmp(entry_name, "..") == 0) continue;
-        RemoveTree(fd, entry_name, depth + 1);
-        removed = true;
+        removed = RemoveTree(fd, entry_name, depth + 1) || removed;
       }
     }
   }
   close(fd);
-  unlinkat(at, name, AT_REMOVEDIR);
+  return unlinkat(at, name, AT_REMOVEDIR) == 0;
 #else
   (void)depth;
+  return false;
 #endif
 }
 
