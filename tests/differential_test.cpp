@@ -577,7 +577,8 @@ int main(int argc, char** argv) {
   double first = 0.0;
   double cases = 3000.0;
   double seconds = 0.0;
-  for (int k = 1; k < argc; ++k) {
+  // Each option takes the value after it.
+  for (int k = 1; k < argc; k += 2) {
     const std::string option = argv[k];
     double* target = option == "--seed"      ? &seed
                      : option == "--first"   ? &first
@@ -588,7 +589,6 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "usage: %s [--seed S] [--first I] [--cases N] [--seconds T]\n", argv[0]);
       return 2;
     }
-    ++k;
   }
 
   const auto start = std::chrono::steady_clock::now();

@@ -37,7 +37,7 @@
 #include "maps/geojson_writer.h"
 #include "maps/map_scene.h"
 #include "maps/trace_campaign_lines_for.h"
-#include "model/simulate.h"
+#include "model/simulated_scenario_json.h"
 #include "reports/campaign_report.h"
 #include "reports/fix_report.h"
 #include "reports/lines_report.h"
@@ -47,7 +47,6 @@
 #include "runs/monte_carlo_summary.h"
 #include "runs/scenario_monte_carlo.h"
 #include "scenario/parse_scenario.h"
-#include "scenario/satellite_elements.h"
 #include "scenario/scenario_json.h"
 
 namespace py = pybind11;
@@ -199,9 +198,7 @@ std::pair<std::string, Warnings> SimulateDocument(const std::string& text,
   }
   const Scenario scenario =
       tuka_tool::ReadSolvableScenario(text, source, tuka_tool::ScenarioUse::Simulation);
-  Scenario simulated = tuka_tool::Simulate(scenario);
-  tuka_tool::RebaseTleFiles(simulated, output);
-  return {tuka_tool::ScenarioJson(simulated), scenario.warnings};
+  return {tuka_tool::SimulatedScenarioJson(scenario, output), scenario.warnings};
 }
 
 // What `tuka montecarlo FILE --json` prints, for a scenario.

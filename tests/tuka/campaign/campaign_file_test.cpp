@@ -185,11 +185,11 @@ TEST(CampaignFile, StatesNamingOneEphemerisShareItsGivenError) {
   for (const MeasurementSet& set : c.sets) {
     const StateError& a = set.pair.sat1Error;
     const StateError& b = set.pair.sat2Error;
-    EXPECT_EQ(a.source, "sat A");
+    EXPECT_EQ(a.source, "given ephemeris sat A");  // apart from the tool's names
     EXPECT_EQ(a.correlationTime_s, 86400.0);
     EXPECT_EQ(a.covariance[0], 2000.0 * 2000.0);
     EXPECT_EQ(a.covariance[35], 0.02 * 0.02);
-    EXPECT_EQ(b.source, "sat B");
+    EXPECT_EQ(b.source, "given ephemeris sat B");
     EXPECT_EQ(b.correlationTime_s, std::numeric_limits<double>::infinity());
     EXPECT_EQ(b.covariance[7], 3000.0 * 3000.0);  // along-track
     // Radial velocity, Earth-fixed: near the geostationary radius the

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "campaign/campaign_error_sources.h"
+#include "campaign/campaign_json.h"
 #include "campaign/parse_campaign.h"
 
 namespace tuka_tool {
@@ -56,6 +58,43 @@ TEST(CampaignStateErrors, OneElementSetIsOneSourceAcrossSetsAndEpochs) {
   const std::vector<Epoch>& e = c.sets[3].epochs.epochs;
   EXPECT_EQ(e[0].stateError.source, e[2].stateError.source);
   EXPECT_EQ(e[0].stateError.origin, "element-set model (LEO)");
+}
+
+// A state vector's ephemeris that the file names as the tool names an
+// element set is still its own error: it shares nothing with the element
+// set's, the file written back keeps the name as given, and the fused
+// ellipse lists both kinds of error it holds.
+TEST(CampaignStateErrors, AGivenEphemerisNeverMergesWithAnElementSetOfItsName) {
+  const std::string elements =
+      R"({"height": 0, "truth": {"lon": 104, "lat": 22, "height": 0}, "sets": [)" +
+      PairSetText("2026-12-22T10:15:30Z", "") + "]}";
+  const std::string named =
+      ParseCampaign(elements, "c.json", CampaignUse::Simulation).sets[0].pair.sat1Error.source;
+  ASSERT_FALSE(named.empty());
+  const std::string given = R"({"instant": "2026-12-22T16:15:30Z",
+    "sat1": {"x": -14766203.559, "y": 39494005.422, "z": 0.0, "vx": 0.001, "vy": 0.0, "vz": 2.683,
+             "ephemeris": {"source": ")" +
+                            named +
+                            R"(", "position": 500.0, "velocity": 0.02}},
+    "sat2": {"tle": )" + kGeo2 +
+                            R"(},
+    "refStation": {"lon": 116.3, "lat": 39.9, "height": 50.0},
+    "freqTarget": 3.9e9, "freqRef": 3.95e9,
+    "tdoa": {"sigma": 2e-7}, "fdoa": {"sigma": 0.01}})";
+  const std::string text =
+      R"({"height": 0, "truth": {"lon": 104, "lat": 22, "height": 0}, "sets": [)" +
+      PairSetText("2026-12-22T10:15:30Z", "") + "," + given + "]}";
+  const Campaign c = ParseCampaign(text, "c.json", CampaignUse::Simulation);
+  const StateError& fromElements = c.sets[0].pair.sat1Error;
+  const StateError& fromFile = c.sets[1].pair.sat1Error;
+  EXPECT_EQ(fromElements.source, named);
+  EXPECT_EQ(fromFile.origin, "given");
+  EXPECT_NE(fromFile.source, named);
+  for (double v : CrossCovariance(fromElements, fromFile, 6 * 3600.0)) EXPECT_EQ(v, 0.0);
+  EXPECT_NE(CampaignJson(c).find("\"source\": \"" + named + "\""), std::string::npos);
+  EXPECT_EQ(CampaignErrorSources(c),
+            (std::vector<std::string>{"measurement", "ephemeris: element-set model (GEO)",
+                                      "ephemeris: given"}));
 }
 
 }  // namespace

@@ -2,17 +2,26 @@
 // the positions in the notations analysts exchange, and numbers a reader
 // takes at their word.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "campaign/campaign_fixtures.h"
 #include "campaign/fuse_campaign.h"
 #include "campaign/simulate_campaign.h"
 #include "handover/campaign_handover.h"
 #include "handover/position_notation.h"
+#include "handover/print_pdf.h"
 #include "handover/sha256.h"
 #include "io/readable_number.h"
 #include "reports/campaign_report.h"
@@ -116,6 +125,70 @@ TEST(PositionNotation, AgreesWithGeoConvert) {
 
 // A campaign with reference emitters: its page gives each corrected state
 // with the size of the offset the fusion found, as the record says it.
+// The PDF's private folder goes, with the profile the browser filled, when
+// the print ends and when an interrupt cuts it short; the browser goes too.
+TEST(PrintPdf, LeavesNoFolderWhenDoneOrInterrupted) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(testing::TempDir()) / "print_pdf_interrupted";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "tmp");
+  // A stand-in for Chromium: fills its profile and a folder of its own in
+  // $TMPDIR, prints, and when told to, waits to be interrupted.
+  const fs::path browser = dir / "browser";
+  std::ofstream(browser) << R"(#!/bin/sh
+for a in "$@"; do
+  case "$a" in
+    --user-data-dir=*) profile="${a#--user-data-dir=}" ;;
+    --print-to-pdf=*) pdf="${a#--print-to-pdf=}" ;;
+  esac
+done
+mkdir -p "$profile/Default/Cache/Data" && echo x > "$profile/Default/Cache/Data/f_000001"
+echo "%PDF-1.4" > "$pdf" && mkdir "$TMPDIR/own" && echo x > "$TMPDIR/own/socket"
+[ -n "$WAIT" ] || exit 0
+echo $$ > "$profile/ready.tmp" && mv "$profile/ready.tmp" "$profile/ready"
+exec sleep 60
+)";
+  fs::permissions(browser, fs::perms::owner_all);
+  for (const int signal : {0, SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      setenv("TMPDIR", (dir / "tmp").c_str(), 1);
+      if (signal) setenv("WAIT", "1", 1);
+      try {
+        _exit(PrintPdf(browser.string(), "<html></html>", "out.pdf").rfind("%PDF", 0) == 0 ? 0 : 3);
+      } catch (...) {
+        _exit(4);
+      }
+    }
+    if (signal) {
+      fs::path ready;
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (ready.empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        for (const auto& folder : fs::directory_iterator(dir / "tmp"))
+          if (fs::exists(folder.path() / "profile" / "ready"))
+            ready = folder.path() / "profile" / "ready";
+      }
+      ASSERT_FALSE(ready.empty()) << "the browser never started";
+      pid_t browser_pid = 0;
+      std::ifstream(ready) >> browser_pid;
+      kill(child, signal);
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+      EXPECT_TRUE(browser_pid > 0 && kill(browser_pid, 0) != 0 && errno == ESRCH) << browser_pid;
+    } else {
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+  }
+  fs::remove_all(dir);
+}
+
 TEST(CampaignReport, ShowsTheSatellitesCorrections) {
   const Campaign campaign =
       SimulateCampaign(WithReferences({{98.0, 30.0, 0.0}, {112.0, 30.0, 0.0}, {100.0, 14.0, 0.0}}));

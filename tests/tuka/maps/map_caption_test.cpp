@@ -4,6 +4,7 @@
 // the set's colour shared and its lines told apart by dash.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
 
@@ -13,6 +14,8 @@
 #include "fix/trace_scenario_lines.h"
 #include "io/read_text_file.h"
 #include "maps/campaign_scene.h"
+#include "maps/geojson_writer.h"
+#include "maps/kml_writer.h"
 #include "maps/map_scene.h"
 #include "maps/svg_map_style.h"
 #include "maps/svg_writer.h"
@@ -66,6 +69,59 @@ TEST(MapCaption, CampaignLegendGroupsEachSetsLines) {
         << set.name;
   EXPECT_NE(svg.find("fused fix: 21.99"), std::string::npos);
   EXPECT_NE(svg.find("5 measurement sets, 2026-12-24T08:00:00Z to"), std::string::npos);
+}
+
+// A campaign's reference emitters: a marker each, at its place, in every
+// map format, with a legend entry, and their sets' lines drawn and said to
+// measure them, so that no reader takes them for lines of the unknown one.
+TEST(MapCaption, ReferenceEmittersAreMarkedAndTheirLinesNamed) {
+  const std::string path = std::string(TUKA_CAMPAIGNS_DIR) + "/geo_references_measured.json";
+  const Campaign campaign = ParseCampaign(ReadTextFile(path), path, CampaignUse::Measured);
+  ASSERT_GE(campaign.references.size(), 2u);
+  const CampaignFusion fusion = FuseCampaign(campaign, FusionOptions{}, path);
+  const MapScene scene = BuildCampaignScene(
+      campaign, TraceCampaignLinesFor(campaign, {WindowMode::Auto, 0.0}, path), fusion);
+  std::vector<std::string> marked;
+  for (const MapMarker& m : scene.markers) {
+    if (m.kind != MarkerKind::ReferenceEmitter) continue;
+    marked.push_back(m.label);
+    for (const ReferenceEmitter& r : campaign.references) {
+      if (r.name == m.label) {
+        EXPECT_EQ(m.position.lon, r.position.lon) << m.label;
+        EXPECT_EQ(m.position.lat, r.position.lat) << m.label;
+      }
+    }
+  }
+  std::vector<std::string> names;
+  for (const ReferenceEmitter& r : campaign.references) names.push_back(r.name);
+  EXPECT_EQ(marked, names);
+  // Each line measures its set's emitter: the unknown one, or a reference.
+  for (const MapLine& line : scene.lines) {
+    const MeasurementSet* set = nullptr;
+    for (const MeasurementSet& s : campaign.sets) set = s.name == line.group ? &s : set;
+    ASSERT_NE(set, nullptr) << line.label;
+    EXPECT_EQ(line.referenceEmitter,
+              set->reference >= 0 ? campaign.references[set->reference].name : "")
+        << line.label;
+  }
+  const std::string svg = SvgText(scene);
+  EXPECT_NE(svg.find(">reference emitter, known place"), std::string::npos);
+  EXPECT_NE(svg.find("(reference emitter " + names[0] + ")</text>"), std::string::npos);
+  const nlohmann::json geojson = nlohmann::json::parse(GeoJsonText(scene));
+  std::size_t points = 0, referenceLines = 0;
+  for (const auto& feature : geojson["features"]) {
+    points += feature["properties"]["kind"] == "referenceEmitter" ? 1 : 0;
+    referenceLines += feature["properties"].contains("referenceEmitter") ? 1 : 0;
+  }
+  EXPECT_EQ(points, names.size());
+  EXPECT_GT(referenceLines, 0u);
+  const std::string kml = KmlText(scene);
+  EXPECT_NE(kml.find("<Style id=\"referenceEmitter\">"), std::string::npos);
+  std::size_t placemarks = 0;
+  for (auto at = kml.find("<styleUrl>#referenceEmitter<"); at != std::string::npos;
+       at = kml.find("<styleUrl>#referenceEmitter<", at + 1))
+    ++placemarks;
+  EXPECT_EQ(placemarks, names.size());
 }
 
 }  // namespace

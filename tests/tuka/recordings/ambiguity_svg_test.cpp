@@ -87,21 +87,56 @@ TEST(AmbiguitySurfaceSvg, TicksWithinTheSearchedSpanAndThePeakInside) {
   }
 }
 
-// An unresolved difference is drawn as none, with its reason, never as a
-// figure.
+// An unresolved difference is drawn as none, with its reason in plain
+// sight, never as a figure or a marker; the resolved one keeps its marker.
 TEST(AmbiguitySurfaceSvg, UnresolvedDifferencesAreShownAsNone) {
   PairSetup setup;
   setup.samples = 1 << 14;
   const SignalPair pair = MakeSignalPair(setup);
-  DifferenceMeasurement m =
+  const DifferenceMeasurement measured =
       MeasureDifference(pair.first, pair.second, {"a", "b", 400e-6, 200.0, 2});
-  m.tdoa_unresolved = "a tone <no delay>";
-  const std::string svg = AmbiguitySurfaceSvg(m, "a and b");
-  EXPECT_NE(svg.find(">tdoa none<"), std::string::npos);
-  EXPECT_NE(svg.find("a tone &lt;no delay&gt;"), std::string::npos);
-  EXPECT_EQ(svg.find(">tdoa -"), std::string::npos);
-  EXPECT_EQ(svg.find(">tdoa 0"), std::string::npos);
-  EXPECT_NE(svg.find(">fdoa "), std::string::npos);
+  ASSERT_TRUE(measured.tdoa_unresolved.empty() && measured.fdoa_unresolved.empty());
+  const struct {
+    bool tdoa_unresolved, fdoa_unresolved;
+    const char* surface_marker;  // the red mark on the surface, by its path's first step
+  } cases[] = {{true, false, " h "}, {false, true, " v "}, {true, true, nullptr}};
+  for (const auto& c : cases) {
+    DifferenceMeasurement m = measured;
+    if (c.tdoa_unresolved) m.tdoa_unresolved = "a tone <no delay>";
+    if (c.fdoa_unresolved) m.fdoa_unresolved = "a drift <no Doppler>";
+    const std::string svg = AmbiguitySurfaceSvg(m, "a and b");
+    SCOPED_TRACE(svg);
+    // The figures.
+    EXPECT_EQ(svg.find(">tdoa none<") != std::string::npos, c.tdoa_unresolved);
+    EXPECT_EQ(svg.find(">fdoa none<") != std::string::npos, c.fdoa_unresolved);
+    EXPECT_EQ(std::regex_search(svg, std::regex(">tdoa [-0-9]")), !c.tdoa_unresolved);
+    EXPECT_EQ(std::regex_search(svg, std::regex(">fdoa [-0-9]")), !c.fdoa_unresolved);
+    // The reasons, shown as text rather than a tooltip.
+    EXPECT_EQ(svg.find(">unresolved: a tone &lt;no delay&gt;<") != std::string::npos,
+              c.tdoa_unresolved);
+    EXPECT_EQ(svg.find(">unresolved: a drift &lt;no Doppler&gt;<") != std::string::npos,
+              c.fdoa_unresolved);
+    EXPECT_EQ(svg.find("<title>"), std::string::npos);
+    // The markers: none on the surface but the resolved value's line, and
+    // the cut markers only on a resolved value's cut (delay cut left, x < 400).
+    std::vector<std::string> surface;
+    const std::regex mark("<path d='M [0-9.]+ [0-9.]+( [hv] )[0-9.]+[^>]*stroke='#c33'");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), mark); it != std::sregex_iterator();
+         ++it)
+      surface.push_back((*it)[1]);
+    if (c.surface_marker) {
+      EXPECT_EQ(surface, std::vector<std::string>{c.surface_marker});
+    } else {
+      EXPECT_TRUE(surface.empty());
+    }
+    std::vector<double> cut_x;
+    const std::regex cut("<line x1='([0-9.]+)'[^>]*stroke='#c33' stroke-dasharray");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), cut); it != std::sregex_iterator();
+         ++it)
+      cut_x.push_back(std::stod((*it)[1]));
+    EXPECT_EQ(cut_x.size(), (c.tdoa_unresolved ? 0u : 1u) + (c.fdoa_unresolved ? 0u : 1u));
+    for (double x : cut_x) EXPECT_EQ(x < 400, !c.tdoa_unresolved) << x;
+  }
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include <thread>
 
 #include "error/predicted_error.h"
+#include "io/format_text.h"
 #include "model/simulate.h"
 #include "runs/monte_carlo.h"
+#include "runs/monte_carlo_report.h"
 #include "runs/monte_carlo_summary.h"
 #include "scenario/parse_scenario.h"
 
@@ -56,6 +58,8 @@ TEST(ElementSetCoverage, TrialsDrawingTheModelFallInsideThePredictedEllipse) {
   EXPECT_EQ(summary.withoutFixNearTruth, 0u);
   EXPECT_NEAR(summary.rms / predicted.rms, 1.0, 0.06);
   EXPECT_TRUE(FirstOrderHolds(predicted));
+  EXPECT_EQ(MonteCarloTable(s, WindowChoice{}, predicted, summary).find("unreliable"),
+            std::string::npos);
 }
 
 // Two geostationary satellites from element sets: the model's errors
@@ -85,6 +89,13 @@ TEST(ElementSetCoverage, AnEllipseBeyondTheLinearRegimeIsFlagged) {
   const MonteCarloSummary summary =
       Summarise(RunTrials(s, *s.noise, WindowChoice{}, 1000, threads), predicted);
   EXPECT_LT(summary.inside95, 0.93);
+  // The table says so as fix does, beside the ellipse it flags.
+  const std::string table = MonteCarloTable(s, WindowChoice{}, predicted, summary);
+  EXPECT_NE(table.find(Format("\n  predicted: first-order ellipse unreliable: the lines bend by "
+                              "%.1f sigma",
+                              predicted.bend_sigma)),
+            std::string::npos)
+      << table;
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ StateError GivenEphemerisError(const GivenEphemeris& given, const SatState& stat
   }
   // Equal in every axis, so the same in the error's frame as Earth-fixed.
   for (int i = 3; i < 6; ++i) error.covariance[i * 6 + i] += given.velocity * given.velocity;
-  error.source = given.source;
+  // Apart from the sources the tool names ("element set N of T", station
+  // data, ephemeris messages), whatever the file calls it.
+  error.source = "given ephemeris " + given.source;
   error.correlationTime_s = given.correlationTime_s;
   error.origin = "given";
   error.at = at;

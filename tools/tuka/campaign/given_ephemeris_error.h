@@ -11,7 +11,8 @@ namespace tuka_tool {
 // `given`'s deviations at Earth-fixed `state` (m, m/s) at instant `at`: by
 // Earth-fixed components, or by the axes of the inertial motion with the
 // velocity errors a near-circular orbit ties to them (plus `velocity` in
-// every component); its source and correlation time.
+// every component); its source, kept apart from the sources the tool names
+// however the file names it, and its correlation time.
 StateError GivenEphemerisError(const GivenEphemeris& given, const SatState& state,
                                const UtcInstant& at);
 

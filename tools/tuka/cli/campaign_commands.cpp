@@ -2,7 +2,6 @@
 
 #include "campaign/campaign_fix.h"
 #include "campaign/campaign_json.h"
-#include "campaign/campaign_lines.h"
 #include "campaign/degenerate_sets.h"
 #include "campaign/fuse_campaign.h"
 #include "campaign/parse_campaign.h"

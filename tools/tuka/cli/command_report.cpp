@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "campaign/degenerate_sets.h"
+#include "campaign/campaign_fix.h"
 #include "campaign/fuse_campaign.h"
 #include "campaign/parse_campaign.h"
 #include "campaign/scenario_fix_at_height.h"
@@ -139,14 +139,13 @@ std::string CampaignReport(const ReportArguments& a, const std::string& text,
                      "a campaign's");
   if (!a.epochs.empty())
     throw InputError(a.file + ": --epochs measures a scenario's recordings, not a campaign's");
-  Campaign campaign = ParseCampaign(text, a.file, CampaignUse::Measured);
-  RefuseDegenerateSets(campaign, a.file);
-  PrintWarnings(campaign.warnings);
+  // The fix `tuka fix` gives, refusals included.
+  const FusionOptions options{a.fusion.outlierThreshold, a.fusion.dropOutliers};
+  const CampaignFix fixed = FixCampaignText(text, a.file, a.fusion.height, options, PrintWarnings);
+  const Campaign& campaign = fixed.campaign;
+  const CampaignFusion& fusion = fixed.fusion;
   for (const std::string& file : CampaignInputFiles(campaign))
     provenance.inputs.push_back({file, "satellites' ephemeris"});
-  if (a.fusion.height) campaign.height = *a.fusion.height;
-  const FusionOptions options{a.fusion.outlierThreshold, a.fusion.dropOutliers};
-  const CampaignFusion fusion = FuseCampaign(campaign, options, a.file);
   const nlohmann::ordered_json record =
       nlohmann::ordered_json::parse(CampaignJsonReport(campaign, fusion, options.outlierThreshold));
   const CampaignHandover handover{

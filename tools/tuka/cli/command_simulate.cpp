@@ -21,8 +21,7 @@
 #include "io/read_text_file.h"
 #include "io/standard_streams.h"
 #include "model/simulate.h"
-#include "scenario/satellite_elements.h"
-#include "scenario/scenario_json.h"
+#include "model/simulated_scenario_json.h"
 #include "scenario/scenario_satellites.h"
 #include "scenario/state_instant.h"
 
@@ -103,17 +102,8 @@ int RunSimulateCommand(const SimulateArguments& arguments) {
   std::vector<std::string> inputs = ScenarioInputFiles(scenario);
   inputs.push_back(arguments.file);
   CheckOutputPaths(inputs, outputs);
-  Scenario simulated = Simulate(scenario);
-  // The recordings say which carrier they hold: untranslated without a plan.
-  if (!arguments.iq_dir.empty() && simulated.frequencyPlan.empty()) {
-    const std::vector<std::string> names = HasStation(simulated.setup)
-                                               ? std::vector<std::string>{"sat1", "sat2"}
-                                               : std::vector<std::string>{"satellite"};
-    for (const std::string& name : names) simulated.frequencyPlan[name].translation_hz = 0.0;
-  }
-  // Element files stay found from where the result is written.
-  RebaseTleFiles(simulated, arguments.output);
-  const std::string text = ScenarioJson(simulated);
+  const std::string text =
+      SimulatedScenarioJson(scenario, arguments.output, !arguments.iq_dir.empty());
   std::vector<OutputFile> files;
   if (!recordings.empty())
     files = SimulatedRecordingFiles(arguments.iq_dir, recordings, arguments.threads);

@@ -1,6 +1,8 @@
 #include "handover/campaign_handover.h"
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "handover/check_tables.h"
 #include "handover/frequency_plan_table.h"
@@ -89,7 +91,9 @@ ReportSection AccuracySection(const CampaignHandover& h) {
   return section;
 }
 
-std::string Source(const StateError& e) {
+// A given ephemeris is named as the file names it.
+std::string Source(const StateError& e, const std::optional<GivenEphemeris>& given) {
+  if (given) return "given (" + given->source + ")";
   if (e.source.empty() && e.origin.empty()) return "state vector given";
   return e.origin + (e.source.empty() ? "" : " (" + e.source + ")");
 }
@@ -102,11 +106,13 @@ ReportSection SetSection(const Campaign& c) {
   for (const MeasurementSet& s : c.sets) {
     std::string sats, carriers;
     if (s.kind == SetKind::Pair) {
-      sats = "sat1: " + Source(s.pair.sat1Error) + "; sat2: " + Source(s.pair.sat2Error);
+      sats = "sat1: " + Source(s.pair.sat1Error, s.pair.sat1Given) +
+             "; sat2: " + Source(s.pair.sat2Error, s.pair.sat2Given);
       carriers = Format("target %.3f Hz, reference %.3f Hz", s.pair.freqTarget, s.pair.freqRef);
     } else {
       sats = Format("one satellite at %zu epochs", s.epochs.epochs.size());
-      if (!s.epochs.epochs.empty()) sats += ": " + Source(s.epochs.epochs.front().stateError);
+      if (!s.epochs.epochs.empty())
+        sats += ": " + Source(s.epochs.epochs.front().stateError, s.epochs.epochs.front().given);
       carriers = Format("%.3f Hz", s.epochs.freq);
     }
     table.rows.push_back({{s.name, "set-name"},

@@ -21,11 +21,12 @@ bool Finite(const SearchBox& b) {
 }
 
 // The set a line's label ("SET tdoa", "SET epochs 0-1", ...) names: the
-// longest set name it starts with.
-std::string SetOfLine(const Campaign& campaign, const std::string& label) {
-  std::string best;
+// longest set name it starts with; null when none.
+const MeasurementSet* SetOfLine(const Campaign& campaign, const std::string& label) {
+  const MeasurementSet* best = nullptr;
   for (const MeasurementSet& set : campaign.sets) {
-    if (set.name.size() > best.size() && label.rfind(set.name + " ", 0) == 0) best = set.name;
+    if ((!best || set.name.size() > best->name.size()) && label.rfind(set.name + " ", 0) == 0)
+      best = &set;
   }
   return best;
 }
@@ -53,11 +54,15 @@ MapScene BuildCampaignScene(const Campaign& campaign, const std::vector<TracedLi
     bool known = !Finite(line.box);
     for (const SearchBox& box : scene.windows) known = known || SameBox(box, line.box);
     if (!known) scene.windows.push_back(line.box);
-    scene.lines.push_back({line.label, line.exportName,
-                           LineBranches(line.samples, line.latitudeStep, line.box),
-                           SetOfLine(campaign, line.label)});
+    const MeasurementSet* set = SetOfLine(campaign, line.label);
+    scene.lines.push_back(
+        {line.label, line.exportName, LineBranches(line.samples, line.latitudeStep, line.box),
+         set ? set->name : "",
+         set && set->reference >= 0 ? campaign.references[set->reference].name : ""});
   }
   AddStations(campaign, scene);
+  for (const ReferenceEmitter& reference : campaign.references)
+    scene.markers.push_back({MarkerKind::ReferenceEmitter, reference.name, reference.position});
   if (campaign.truth) scene.markers.push_back({MarkerKind::Truth, "truth", *campaign.truth});
   MapMarker fix{MarkerKind::Candidate, "fused fix", fusion.fix.position};
   if (campaign.truth) fix.toTruthM = GeodesicDistance(fusion.fix.position, *campaign.truth);

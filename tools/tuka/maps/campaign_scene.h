@@ -11,7 +11,8 @@
 
 namespace tuka_tool {
 
-// `lines` as TraceCampaignLines gives them.
+// `lines` as TraceCampaignLinesFor gives them; a marker for each reference
+// emitter, whose sets' lines cross there.
 MapScene BuildCampaignScene(const Campaign& campaign, const std::vector<TracedLine>& lines,
                             const CampaignFusion& fusion);
 

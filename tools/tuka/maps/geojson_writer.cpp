@@ -97,9 +97,10 @@ std::string GeoJsonText(const MapScene& scene) {
   }
   for (const MapLine& line : scene.lines) {
     for (std::size_t b = 0; b < line.branches.size(); ++b) {
-      features.push_back(Feature(
-          {{"kind", "line"}, {"name", line.label}, {"export", line.exportName}, {"branch", b + 1}},
-          BranchGeometry(line.branches[b])));
+      Json properties{
+          {"kind", "line"}, {"name", line.label}, {"export", line.exportName}, {"branch", b + 1}};
+      if (!line.referenceEmitter.empty()) properties["referenceEmitter"] = line.referenceEmitter;
+      features.push_back(Feature(properties, BranchGeometry(line.branches[b])));
     }
   }
   for (const MapEllipse& ellipse : scene.ellipses) {

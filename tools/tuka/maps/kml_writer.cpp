@@ -74,6 +74,8 @@ std::vector<std::string> MarkerLines(const MapMarker& marker) {
   std::vector<std::string> lines{Format("lon %.6f\u00b0, lat %.6f\u00b0, height %.1f m",
                                         WrapLongitude(p.lon), p.lat, p.height)};
   if (!marker.reason.empty()) lines.push_back("rejected: " + marker.reason);
+  if (marker.kind == MarkerKind::ReferenceEmitter)
+    lines.push_back("reference emitter: a known place; its sets correct the satellites");
   if (marker.toTruthM) {
     lines.push_back("distance to the truth " + LengthLabel(*marker.toTruthM) + " (geodesic)");
   }
@@ -102,11 +104,9 @@ std::string Styles() {
   const struct {
     const char* id;
     const char* colour;
-  } markers[] = {{"subSatellitePoint", "ff000000"},
-                 {"referenceStation", "ff2ca02c"},
-                 {"candidate", "ff0e7fff"},
-                 {"truth", "ffffffff"},
-                 {"rejectedCandidate", "ff777777"}};
+  } markers[] = {{"subSatellitePoint", "ff000000"}, {"referenceStation", "ff2ca02c"},
+                 {"candidate", "ff0e7fff"},         {"truth", "ffffffff"},
+                 {"rejectedCandidate", "ff777777"}, {"referenceEmitter", "ff2ca02c"}};
   for (const auto& m : markers) {
     text += std::string("  <Style id=\"") + m.id + "\"><IconStyle><color>" + m.colour +
             "</color></IconStyle></Style>\n";
@@ -146,7 +146,10 @@ std::string LineFolders(const MapScene& scene) {
   for (std::size_t l = 0; l < scene.lines.size(); ++l) {
     const MapLine& line = scene.lines[l];
     const std::string style = "line" + std::to_string(l % 2 + 1);
-    kml += "  <Folder><name>" + XmlEscaped(line.label + " (" + line.exportName + ")") + "</name>\n";
+    const std::string of =
+        line.referenceEmitter.empty() ? "" : ", reference emitter " + line.referenceEmitter;
+    kml += "  <Folder><name>" + XmlEscaped(line.label + " (" + line.exportName + of + ")") +
+           "</name>\n";
     for (std::size_t b = 0; b < line.branches.size(); ++b) {
       const Polyline& branch = line.branches[b];
       const std::string name = line.label + ", branch " + std::to_string(b + 1);

@@ -39,6 +39,8 @@ const char* MarkerKindName(MarkerKind kind) {
       return "truth";
     case MarkerKind::Rejected:
       return "rejectedCandidate";
+    case MarkerKind::ReferenceEmitter:
+      return "referenceEmitter";
   }
   return "";
 }

@@ -22,10 +22,22 @@ struct MapLine {
   // The measurement set of a campaign's line ("" for a scenario's): a set's
   // lines share a colour and differ in dash, and the legend groups them.
   std::string group{};
+  // The reference emitter the set measures ("" for the unknown emitter's):
+  // such lines cross at its marker, not at the fix.
+  std::string referenceEmitter{};
 };
 
 // Rejected: a candidate of the fix that failed its checks, drawn as such.
-enum class MarkerKind { SubSatellitePoint, ReferenceStation, Candidate, Truth, Rejected };
+// ReferenceEmitter: an emitter at a known place whose sets correct the
+// satellites (a campaign's references).
+enum class MarkerKind {
+  SubSatellitePoint,
+  ReferenceStation,
+  Candidate,
+  Truth,
+  Rejected,
+  ReferenceEmitter
+};
 
 struct MapMarker {
   MarkerKind kind;

@@ -47,7 +47,11 @@ double SvgLegendWidth(const MapScene& scene) {
   std::size_t longest = scene.ellipses.empty() ? 24 : 28;
   for (const MapLine& line : scene.lines) {
     longest = std::max(longest, line.label.size() + line.exportName.size() + 3);
+    if (!line.referenceEmitter.empty())
+      longest = std::max(longest, line.group.size() + line.referenceEmitter.size() + 21);
   }
+  for (const MapMarker& m : scene.markers)
+    if (m.kind == MarkerKind::ReferenceEmitter) longest = std::max<std::size_t>(longest, 58);
   return 62.0 + 7.0 * static_cast<double>(longest);
 }
 
@@ -83,8 +87,12 @@ std::string SvgLegend(const SvgMapFrame& f, const MapScene& scene, double left_p
     std::string label = line.label;
     if (!line.group.empty()) {
       if (line.group != group) {
+        const std::string heading =
+            line.referenceEmitter.empty()
+                ? line.group
+                : line.group + " (reference emitter " + line.referenceEmitter + ")";
         text += "    <text x=\"" + Px(x0 + 12.0) + "\" y=\"" + Px(y + 4.0) +
-                "\" font-weight=\"bold\">" + XmlEscaped(line.group) + "</text>\n";
+                "\" font-weight=\"bold\">" + XmlEscaped(heading) + "</text>\n";
         y += 20.0;
       }
       group = line.group;
@@ -105,6 +113,10 @@ std::string SvgLegend(const SvgMapFrame& f, const MapScene& scene, double left_p
   }
   if (has(MarkerKind::ReferenceStation)) {
     add(MarkerSymbol(MarkerKind::ReferenceStation, x0 + 26.0, y), "reference station (ref)");
+  }
+  if (has(MarkerKind::ReferenceEmitter)) {
+    add(MarkerSymbol(MarkerKind::ReferenceEmitter, x0 + 26.0, y),
+        "reference emitter, known place: its sets' lines cross there");
   }
   std::string candidates;
   for (const MapMarker& m : scene.markers) {

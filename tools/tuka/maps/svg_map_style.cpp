@@ -43,6 +43,10 @@ std::string MarkerSymbol(MarkerKind kind, double x_px, double y_px) {
       return "<circle cx=\"" + Px(x_px) + "\" cy=\"" + Px(y_px) +
              "\" r=\"7\" fill=\"none\" stroke=\"#777\" stroke-width=\"1.5\" "
              "stroke-dasharray=\"3 2\"/>";
+    case MarkerKind::ReferenceEmitter:
+      return DiamondSymbol(
+          x_px, y_px, 7.0,
+          "fill=\"#fff\" stroke=\"" + std::string(SVG_STATION_COLOUR) + "\" stroke-width=\"2.4\"");
   }
   return "";
 }

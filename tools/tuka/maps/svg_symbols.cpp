@@ -16,4 +16,10 @@ std::string SquareSymbol(double x_px, double y_px, int side_px, const std::strin
          "\" height=\"" + side + "\" " + style + "/>";
 }
 
+std::string DiamondSymbol(double x_px, double y_px, double half_px, const std::string& style) {
+  return "<path d=\"M" + Px(x_px) + " " + Px(y_px - half_px) + "L" + Px(x_px + half_px) + " " +
+         Px(y_px) + "L" + Px(x_px) + " " + Px(y_px + half_px) + "L" + Px(x_px - half_px) + " " +
+         Px(y_px) + "Z\" " + style + "/>";
+}
+
 }  // namespace tuka_tool

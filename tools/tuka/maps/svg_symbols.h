@@ -14,4 +14,8 @@ std::string TriangleSymbol(double x_px, double y_px, const std::string& style);
 // station is marked.
 std::string SquareSymbol(double x_px, double y_px, int side_px, const std::string& style);
 
+// A diamond of half-diagonal `half_px` centred on (x_px, y_px), as a
+// reference emitter is marked.
+std::string DiamondSymbol(double x_px, double y_px, double half_px, const std::string& style);
+
 }  // namespace tuka_tool

@@ -114,6 +114,7 @@ int DrawOrder(MarkerKind kind) {
     case MarkerKind::SubSatellitePoint:
       return 0;
     case MarkerKind::ReferenceStation:
+    case MarkerKind::ReferenceEmitter:
       return 1;
     case MarkerKind::Rejected:
       return 2;

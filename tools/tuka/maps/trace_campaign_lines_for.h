@@ -13,7 +13,9 @@
 
 namespace tuka_tool {
 
-// TraceCampaignLines, each set's lines traced in `choice`'s window for it.
+// Every set's lines of position (SetLineSources), a reference emitter's
+// sets' too, each labelled with its set and traced in `choice`'s window
+// for it.
 // Throws InputError naming `file` when a set's satellites see no common
 // region (auto).
 std::vector<TracedLine> TraceCampaignLinesFor(const Campaign& campaign, const WindowChoice& choice,

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "io/format_text.h"
 #include "io/xml_text.h"
@@ -57,10 +59,29 @@ void DrawSideTicks(std::ostringstream& svg, const Box& box, const char* name, do
   }
 }
 
-// A cut in dB below the peak against its axis values.
+// Why a difference is not resolved, in lines that fit `box`, in place of
+// its marker: a marker there would place a value the measurement disowns.
+void DrawUnresolved(std::ostringstream& svg, const Box& box, const std::string& why) {
+  const std::size_t width = static_cast<std::size_t>(box.w / 5.6);  // characters at 10 px
+  std::vector<std::string> lines{"unresolved:"};
+  std::istringstream words(why);
+  for (std::string word; words >> word;) {
+    if (lines.back().size() + 1 + word.size() > width) lines.emplace_back();
+    lines.back() += (lines.back().empty() ? "" : " ") + word;
+  }
+  svg << Format("<text class='unresolved' x='%.1f' y='%.1f' font-size='10' fill='#c33'>\n",
+                box.x + 6, box.y + 16);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    svg << Format("<tspan x='%.1f' dy='%s'>%s</tspan>\n", box.x + 6, i ? "13" : "0",
+                  XmlEscaped(lines[i]).c_str());
+  svg << "</text>\n";
+}
+
+// A cut in dB below the peak against its axis values, with the measured
+// value's marker, or the reason there is none (`unresolved`).
 void DrawCut(std::ostringstream& svg, const Box& box, const std::vector<double>& axis,
              const std::vector<double>& db, const std::string& label, double marker,
-             const char* axis_name) {
+             const std::string& unresolved, const char* axis_name) {
   svg << Format("<rect x='%.1f' y='%.1f' width='%.1f' height='%.1f' fill='none' stroke='#444'/>\n",
                 box.x, box.y, box.w, box.h);
   const double a0 = axis.front(), a1 = axis.back();
@@ -69,9 +90,10 @@ void DrawCut(std::ostringstream& svg, const Box& box, const std::vector<double>&
   svg << "<polyline fill='none' stroke='#1f6fd0' stroke-width='1.5' points='";
   for (std::size_t i = 0; i < axis.size(); ++i) svg << Format("%.1f,%.1f ", x(axis[i]), y(db[i]));
   svg << "'/>\n";
-  svg << Format(
-      "<line x1='%.1f' x2='%.1f' y1='%.1f' y2='%.1f' stroke='#c33' stroke-dasharray='3,3'/>\n",
-      x(marker), x(marker), box.y, box.y + box.h);
+  if (unresolved.empty())
+    svg << Format(
+        "<line x1='%.1f' x2='%.1f' y1='%.1f' y2='%.1f' stroke='#c33' stroke-dasharray='3,3'/>\n",
+        x(marker), x(marker), box.y, box.y + box.h);
   svg << Format("<text x='%.1f' y='%.1f' font-size='11' text-anchor='middle'>%s</text>\n",
                 box.x + box.w / 2, box.y + box.h + 30, XmlEscaped(label).c_str());
   DrawTicks(svg, box, axis_name, a0, a1);
@@ -107,10 +129,18 @@ void DrawSurface(std::ostringstream& svg, const DifferenceMeasurement& m) {
                  f_bottom = m.fdoa_center_hz - s.patch_doppler_hz.back();
     const double px = map.x + map.w * (m.tdoa_s * 1e6 - t0) / (t1 - t0);
     const double py = map.y + map.h * (f_top - m.fdoa_hz) / (f_top - f_bottom);
-    svg << Format(
-        "<path d='M %.1f %.1f h 16 M %.1f %.1f v 16' stroke='#c33' stroke-width='2' "
-        "transform='translate(-8,-8)'/>\n",
-        px, py, px + 8, py - 8);
+    const bool tdoa = m.tdoa_unresolved.empty(), fdoa = m.fdoa_unresolved.empty();
+    if (tdoa && fdoa)
+      svg << Format(
+          "<path d='M %.1f %.1f h 16 M %.1f %.1f v 16' stroke='#c33' stroke-width='2' "
+          "transform='translate(-8,-8)'/>\n",
+          px, py, px + 8, py - 8);
+    else if (tdoa)  // only the resolved value is marked, as a line across the other axis
+      svg << Format("<path d='M %.1f %.1f v %.1f' stroke='#c33' stroke-dasharray='3,3'/>\n", px,
+                    map.y, map.h);
+    else if (fdoa)
+      svg << Format("<path d='M %.1f %.1f h %.1f' stroke='#c33' stroke-dasharray='3,3'/>\n", map.x,
+                    py, map.w);
     svg << Format(
         "<rect x='%.1f' y='%.1f' width='%.1f' height='%.1f' fill='none' stroke='#444'/>\n", map.x,
         map.y, map.w, map.h);
@@ -140,8 +170,7 @@ void DrawFigures(std::ostringstream& svg, const DifferenceMeasurement& m) {
                   m.bounds.sigma_delay_s);
   } else {
     svg << "<text x='600' y='80' font-size='12' fill='#c33'>tdoa none</text>\n";
-    svg << "<text x='600' y='98' font-size='10'><title>" << XmlEscaped(m.tdoa_unresolved)
-        << "</title>  not resolved</text>\n";
+    svg << "<text x='600' y='98' font-size='10'>  unresolved: see the delay cut</text>\n";
   }
   if (m.fdoa_unresolved.empty()) {
     svg << Format("<text x='600' y='120' font-size='12'>fdoa %.4f Hz</text>\n", m.fdoa_hz);
@@ -149,8 +178,7 @@ void DrawFigures(std::ostringstream& svg, const DifferenceMeasurement& m) {
                   m.bounds.sigma_doppler_hz);
   } else {
     svg << "<text x='600' y='120' font-size='12' fill='#c33'>fdoa none</text>\n";
-    svg << "<text x='600' y='138' font-size='10'><title>" << XmlEscaped(m.fdoa_unresolved)
-        << "</title>  not resolved</text>\n";
+    svg << "<text x='600' y='138' font-size='10'>  unresolved: see the Doppler cut</text>\n";
   }
   svg << Format("<text x='600' y='160' font-size='12'>SNR %.1f dB</text>\n", m.snr_db);
   svg << Format("<text x='600' y='178' font-size='12'>output SNR %.1f dB</text>\n",
@@ -182,12 +210,16 @@ void DrawCuts(std::ostringstream& svg, const DifferenceMeasurement& m) {
     dop_axis.push_back(-s.doppler_hz[b]);
     dop_db.push_back(Db(s.doppler_profile[b], peak));
   }
+  const Box lag_box{80, 420, 300, 170}, dop_box{440, 420, 300, 170};
   if (lag_axis.size() > 1)
-    DrawCut(svg, {80, 420, 300, 170}, lag_axis, lag_db, "delay cut: tdoa (us), max over Doppler",
-            m.tdoa_s * 1e6, "cut-tdoa");
+    DrawCut(svg, lag_box, lag_axis, lag_db, "delay cut: tdoa (us), max over Doppler",
+            m.tdoa_s * 1e6, m.tdoa_unresolved, "cut-tdoa");
   if (dop_axis.size() > 1)
-    DrawCut(svg, {440, 420, 300, 170}, dop_axis, dop_db,
-            "Doppler cut at the peak's delay: fdoa (Hz)", m.fdoa_hz, "cut-fdoa");
+    DrawCut(svg, dop_box, dop_axis, dop_db, "Doppler cut at the peak's delay: fdoa (Hz)", m.fdoa_hz,
+            m.fdoa_unresolved, "cut-fdoa");
+  // The reason stands even where no cut could be drawn.
+  if (!m.tdoa_unresolved.empty()) DrawUnresolved(svg, lag_box, m.tdoa_unresolved);
+  if (!m.fdoa_unresolved.empty()) DrawUnresolved(svg, dop_box, m.fdoa_unresolved);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "campaign/campaign_error_sources.h"
 #include "error/error_ellipse.h"
 #include "error/error_ellipse_json.h"
 #include "fix/reference_calibration.h"
@@ -57,7 +58,7 @@ std::string Summary(const Campaign& c, const CampaignFusion& f) {
   return text + Format(", %zu more from the misfit's minima\n", f.gridStarts.size());
 }
 
-std::string Figures(const CampaignFusion& f) {
+std::string Figures(const Campaign& c, const CampaignFusion& f) {
   const ErrorEllipse& s = f.error.sigma;
   const double k95 = EllipseScale(0.95);
   const double k50 = EllipseScale(0.5);
@@ -68,6 +69,11 @@ std::string Figures(const CampaignFusion& f) {
              s.orientation);
   text += Format("CEP        50%%: %s, 95%%: %s\n", DistanceText(f.error.cep50).c_str(),
                  DistanceText(f.error.cep95).c_str());
+  // What the ellipse holds, so that a reader sees an ephemeris error left out.
+  const std::vector<std::string> sources = CampaignErrorSources(c);
+  text += "holds      ";
+  for (std::size_t k = 0; k < sources.size(); ++k) text += (k ? ", " : "") + sources[k];
+  text += "\n";
   if (f.fix.degrees > 0) {
     text += Format("chi-square %.3f on %d degrees of freedom, p-value %.4f\n", f.fix.chiSquare,
                    f.fix.degrees, f.fix.pValue);
@@ -187,7 +193,7 @@ Json CalibrationsJson(const Campaign& c) {
 }  // namespace
 
 std::string CampaignTable(const Campaign& c, const CampaignFusion& f, double threshold) {
-  std::string text = Summary(c, f) + Place("fused fix", f.fix.position, c) + Figures(f);
+  std::string text = Summary(c, f) + Place("fused fix", f.fix.position, c) + Figures(c, f);
   if (f.mirror) {
     text += Place("mirror", f.mirror->position, c);
     text += Format("           delta chi-square %.3f (rejected beyond %.3f): %s\n",
@@ -241,12 +247,14 @@ std::string CampaignJsonReport(const Campaign& c, const CampaignFusion& f, doubl
   for (const GeoPoint& g : f.gridStarts) {
     starts.push_back({{"lon", g.lon}, {"lat", g.lat}, {"support", nullptr}});
   }
+  Json error = ErrorEllipseJson(f.error);
+  error["errorSources"] = CampaignErrorSources(c);
   Json out{{"name", c.name},
            {"sets", c.sets.size()},
            {"height", c.height},
            {"starts", starts},
            {"fix", place(f.fix.position)},
-           {"error", ErrorEllipseJson(f.error)},
+           {"error", error},
            {"chiSquare", f.fix.chiSquare},
            {"degreesOfFreedom", f.fix.degrees},
            {"pValue", std::isfinite(f.fix.pValue) ? Json(f.fix.pValue) : Json(nullptr)},

@@ -34,11 +34,7 @@ std::string ErrorEllipseRows(const Scenario& scenario, const FixOutcome& fix) {
     const PredictedError error = PredictError(scenario, *scenario.noise, *candidates[i]);
     text += Row(names[i], error);
     sources = error.sources;
-    if (!FirstOrderHolds(error))
-      text += Format(
-          "  %s: first-order ellipse unreliable: the lines bend by %.1f sigma over it (an error "
-          "this large is beyond a linear prediction); run `tuka montecarlo` for the spread\n",
-          names[i], error.bend_sigma);
+    text += FirstOrderFlagRow(error, names[i], "run `tuka montecarlo` for the spread");
   }
   // What the ellipses hold, so that a reader sees an ephemeris error left out.
   if (!sources.empty()) {
@@ -47,6 +43,15 @@ std::string ErrorEllipseRows(const Scenario& scenario, const FixOutcome& fix) {
     text += "\n";
   }
   return text;
+}
+
+std::string FirstOrderFlagRow(const PredictedError& error, const std::string& name,
+                              const std::string& advice) {
+  if (FirstOrderHolds(error)) return "";
+  return Format(
+      "  %s: first-order ellipse unreliable: the lines bend by %.1f sigma over it (an error this "
+      "large is beyond a linear prediction); %s\n",
+      name.c_str(), error.bend_sigma, advice.c_str());
 }
 
 }  // namespace tuka_tool

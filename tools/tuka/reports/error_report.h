@@ -15,4 +15,9 @@ namespace tuka_tool {
 // (which must be present) at the candidate.
 std::string ErrorEllipseRows(const Scenario& scenario, const FixOutcome& fix);
 
+// The row that flags the ellipse `name` when its first order fails
+// (FirstOrderHolds), ending with `advice`; empty when it holds.
+std::string FirstOrderFlagRow(const PredictedError& error, const std::string& name,
+                              const std::string& advice);
+
 }  // namespace tuka_tool

@@ -6,6 +6,7 @@
 
 #include "error/error_ellipse_json.h"
 #include "io/format_text.h"
+#include "reports/error_report.h"
 #include "reports/fix_report.h"
 
 namespace tuka_tool {
@@ -52,6 +53,8 @@ std::string MonteCarloTable(const Scenario& scenario, const WindowChoice& window
   text += Format("95%% ellipse a %.1f m, b %.1f m, major axis %.1f deg from north\n",
                  k95 * predicted.sigma.semiMajor, k95 * predicted.sigma.semiMinor,
                  predicted.sigma.orientation);
+  text +=
+      FirstOrderFlagRow(predicted, "predicted", "trust the empirical figures, the trials' spread");
   text += Format("without a fix near truth: %llu of %llu (no candidate within %.3f km)\n",
                  Count(s.withoutFixNearTruth), Count(s.trials), s.nearLimit / 1000.0);
   return text;

@@ -102,6 +102,10 @@
         return L.marker(latlng, {icon: L.divIcon({className: 'tuka-icon', iconSize: [11, 11],
           html: '<svg width="11" height="11"><rect x="0.5" y="0.5" width="10" height="10" ' +
             'fill="#1f77b4" stroke="#fff"/></svg>'})});
+      case 'referenceEmitter':
+        return L.marker(latlng, {icon: L.divIcon({className: 'tuka-icon', iconSize: [16, 16],
+          html: '<svg width="16" height="16"><path d="M8 1.5L14.5 8L8 14.5L1.5 8Z" fill="#fff" ' +
+            'stroke="#2ca02c" stroke-width="2.4"/></svg>'})});
       default:
         return L.circleMarker(latlng, {radius: 4, color: '#333', pane: 'tukaPoints'});
     }
@@ -130,7 +134,8 @@
   // The layer switch lists areas and lines before points, whatever order
   // the features came in.
   var rank = ['window', 'coverageCell', 'horizon', 'line', 'errorEllipse', 'trialFix',
-    'subSatellitePoint', 'referenceStation', 'rejectedCandidate', 'truth', 'candidate'];
+    'subSatellitePoint', 'referenceStation', 'referenceEmitter', 'rejectedCandidate', 'truth',
+    'candidate'];
   function rankOf(name) {
     var p = groups[name][0].properties;
     var r = rank.indexOf(p.kind);

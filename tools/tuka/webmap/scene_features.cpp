@@ -55,6 +55,8 @@ const char* MarkerLayerName(MarkerKind kind) {
       return "truth";
     case MarkerKind::Rejected:
       return "rejected candidates";
+    case MarkerKind::ReferenceEmitter:
+      return "reference emitters";
   }
   return "";
 }
@@ -96,6 +98,11 @@ void AddSceneFeatures(const MapScene& scene, const Scenario& scenario, WebMap& m
       feature["properties"]["popup"] =
           Json::array({Json::array({"traced by", line.exportName}),
                        Json::array({"branch", Format("%zu of %zu", b + 1, line.branches.size())})});
+      if (!line.referenceEmitter.empty()) {
+        feature["properties"]["referenceEmitter"] = line.referenceEmitter;
+        feature["properties"]["popup"].push_back(
+            Json::array({"measures", "reference emitter " + line.referenceEmitter}));
+      }
       map.features.push_back(std::move(feature));
     }
   }
