@@ -2,6 +2,7 @@
 // carriers of one satellite's recordings at several epochs.
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -171,11 +172,14 @@ std::optional<RawRecordingOptions> RawOptions(const MeasureArguments& a, std::si
   return raw;
 }
 
-IqSignal ReadSignal(std::size_t k, const MeasureArguments& a, double& tuned_hz) {
-  const std::string& path = a.recordings[k];
+CarrierRequest SignalRequest(std::size_t k, const MeasureArguments& a) {
   CarrierRequest request{RawOptions(a, k), {a.start_s, a.duration_s}, std::nullopt, a.threads};
   if (a.center_hz) request.channel = ChannelRequest{*a.center_hz, *a.bandwidth_hz};
-  return ReadCarrier(path, request, tuned_hz);
+  return request;
+}
+
+IqSignal ReadSignal(std::size_t k, const MeasureArguments& a, double& tuned_hz) {
+  return ReadCarrier(a.recordings[k], SignalRequest(k, a), tuned_hz);
 }
 
 // The frequencies a measurement of two satellites used, for the scenario's
@@ -293,10 +297,37 @@ void WarnIfOneSided(const MeasureArguments& a, bool first_gives, bool second_giv
             << " none: " << consequence << "\n";
 }
 
+// A progress bar for one stage of a run, made at its first call.
+std::function<void(std::size_t, std::size_t)> StageProgress(std::unique_ptr<ProgressBar>& bar,
+                                                            const char* unit) {
+  return [&bar, unit](std::size_t done, std::size_t total) {
+    if (!bar) bar = std::make_unique<ProgressBar>(total, unit);
+    bar->Show(done);
+  };
+}
+
+// Both recordings; too long to hold whole within the memory planned, cut to
+// their signal's band.
+CarrierPair ReadPair(const MeasureArguments& a) {
+  CarrierPairRequest request;
+  request.first = SignalRequest(0, a);
+  request.second = SignalRequest(1, a);
+  const double planned =
+      a.max_memory_mb > 0 ? a.max_memory_mb * 1e6 : static_cast<double>(kDefaultMeasurementBytes);
+  request.budget_bytes = planned - static_cast<double>(kDefaultSearchBytes);
+  request.max_doppler_hz = a.max_doppler_hz.value_or(1000.0);
+  std::unique_ptr<ProgressBar> spectra, first_cut, second_cut;
+  request.progress = StageProgress(spectra, "chunks of spectra");
+  request.first.progress = StageProgress(first_cut, "chunks cut from the first");
+  request.second.progress = StageProgress(second_cut, "chunks cut from the second");
+  return ReadCarrierPair(a.recordings[0], a.recordings[1], request);
+}
+
 int RunDifference(const MeasureArguments& a) {
-  double tuned1 = 0, tuned2 = 0;
-  const IqSignal first = ReadSignal(0, a, tuned1);
-  IqSignal second = ReadSignal(1, a, tuned2);
+  CarrierPair pair = ReadPair(a);
+  const double tuned1 = pair.tuned1_hz, tuned2 = pair.tuned2_hz;
+  const IqSignal first = std::move(pair.first);
+  IqSignal second = std::move(pair.second);
   CheckRecordingTimes(a, {first.first_sample_time, second.first_sample_time}, {0, 1});
   // What only one of the two recordings gives cannot be taken out of the
   // difference: say so.
@@ -325,12 +356,18 @@ int RunDifference(const MeasureArguments& a) {
                             a.max_doppler_hz, a.threads,       a.max_doppler_rate_hz_s};
   request.max_memory_bytes = static_cast<std::size_t>(a.max_memory_mb * 1e6);
   std::unique_ptr<ProgressBar> bar;
-  request.progress = [&bar](std::size_t done, std::size_t total) {
-    if (!bar) bar = std::make_unique<ProgressBar>(total, "blocks of lags");
-    bar->Show(done);
-  };
+  request.progress = StageProgress(bar, "blocks of lags");
   DifferenceMeasurement m = MeasureDifference(first, second, request);
   bar.reset();
+  if (pair.found_channel)
+    m.corrections.insert(
+        m.corrections.begin(),
+        Format("both cut to the band their signal occupies, %.3f +- %.3f Hz (found in their "
+               "spectra; the pair is too long to measure whole within %.0f MB)",
+               pair.found_channel->center_hz, pair.found_channel->bandwidth_hz / 2,
+               (request.max_memory_bytes ? static_cast<double>(request.max_memory_bytes)
+                                         : static_cast<double>(kDefaultMeasurementBytes)) /
+                   1e6));
   if (a.center_hz)
     m.corrections.insert(m.corrections.begin(),
                          Format("both mixed from their own centre frequencies (%.3f and %.3f Hz, "
