@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "io/input_error.h"
 #include "recordings/difference_measurement.h"
 #include "recordings/open_recording.h"
 #include "recordings/read_carrier.h"
@@ -121,6 +122,28 @@ TEST(ReadCarrierPair, LeavesWholeAPairWithOneTuningOnly) {
   const CarrierPair p = ReadCarrierPair(a, b, request);
   EXPECT_FALSE(p.found_channel);
   EXPECT_EQ(p.first.samples.size(), pair.first.samples.size());
+}
+
+TEST(ReadCarrierPair, RefusesBeforeDecodingAPairTooBigWholeThatCannotBeCut) {
+  // 40 M samples of silence each (sparse files): 5 GB whole, no band found.
+  const std::string a = Scratch("big_a.ci8").string(), b = Scratch("big_b.ci8").string();
+  for (const std::string& path : {a, b}) {
+    std::ofstream(path, std::ios::binary).put(0);
+    fs::resize_file(path, 2 * 40'000'000);
+  }
+  CarrierPairRequest request;
+  request.first.raw = request.second.raw = RawRecordingOptions{"ci8", 20e6, 3.9e9, std::nullopt};
+  request.budget_bytes = 1e9;
+  try {
+    ReadCarrierPair(a, b, request);
+    ADD_FAILURE() << "not refused";
+  } catch (const InputError& e) {
+    EXPECT_NE(std::string(e.what()).find("more than the 4.0 GiB a run may take"), std::string::npos)
+        << e.what();
+    EXPECT_NE(std::string(e.what()).find("--duration"), std::string::npos) << e.what();
+  }
+  fs::remove(a);
+  fs::remove(b);
 }
 
 }  // namespace

@@ -109,12 +109,21 @@ CarrierPair ReadCarrierPair(const std::string& first, const std::string& second,
   const Recording b = OpenRecording(second, request.second.raw);
   CarrierPair pair;
   CarrierRequest one = request.first, two = request.second;
-  if (!one.channel && !two.channel &&
-      MeasurementHeldBytes(SpanSamples(a, one.span), SpanSamples(b, two.span)) >
-          request.budget_bytes) {
+  const double whole = one.channel || two.channel ? 0.0
+                                                  : MeasurementHeldBytes(SpanSamples(a, one.span),
+                                                                         SpanSamples(b, two.span));
+  if (whole > request.budget_bytes) {
     pair.found_channel = OccupiedChannel(a, one.span, b, two.span,
                                          {request.max_doppler_hz, one.threads, request.progress});
     one.channel = two.channel = pair.found_channel;
+    // Refused before a sample is decoded when whole it would not fit.
+    if (!pair.found_channel && whole > MEMORY_BUDGET_BYTES)
+      throw InputError(Format(
+          "%s and %s: measured whole at their rate they would need %s, more than the %s a run "
+          "may take, and no band of their signal narrow enough to cut them to was found: give "
+          "a shorter --duration, or --center and --bandwidth",
+          first.c_str(), second.c_str(), MemoryText(whole).c_str(),
+          MemoryText(MEMORY_BUDGET_BYTES).c_str()));
   }
   const bool found = pair.found_channel.has_value();
   pair.first = ReadOpened(a, first, one, found, pair.tuned1_hz);
