@@ -268,10 +268,13 @@ void WriteLongPair(const std::string& dir, double seconds) {
 }
 
 // `tuka measure sat1 sat2` on them with its defaults, in a child: seconds
-// and peak resident MB, and its tdoa line.
-void MeasureFiles(const std::string& dir, double& seconds, double& peak_mb, std::string& tdoa) {
+// and peak resident MB, and its tdoa line (and all it printed, when
+// `verbose`).
+void MeasureFiles(const std::string& dir, bool verbose, double& seconds, double& peak_mb,
+                  std::string& tdoa) {
   const std::string out = dir + "/measured.txt";
   const auto start = std::chrono::steady_clock::now();
+  std::fflush(stdout);
   const pid_t child = fork();
   if (child == 0) {
     if (!std::freopen(out.c_str(), "w", stdout)) _exit(1);
@@ -287,8 +290,10 @@ void MeasureFiles(const std::string& dir, double& seconds, double& peak_mb, std:
   peak_mb = static_cast<double>(usage.ru_maxrss) / 1024;
   std::ifstream in(out);
   tdoa = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "" : "(failed) ";
-  for (std::string line; std::getline(in, line);)
+  for (std::string line; std::getline(in, line);) {
     if (line.rfind("tdoa", 0) == 0) tdoa += line;
+    if (verbose) std::printf("    | %s\n", line.c_str());
+  }
 }
 
 // Time and peak memory of tuka measure against the recordings' length, at
@@ -296,11 +301,8 @@ void MeasureFiles(const std::string& dir, double& seconds, double& peak_mb, std:
 // its signal's band as it is read, so memory stays flat. `only_s` > 0 runs
 // that length alone.
 void FilesAgainstLength(double only_s) {
-  std::printf("
-tuka measure on two files at 20 MS/s, default options, against length:
-");
-  std::printf("  %8s %9s %12s %9s  %s
-", "seconds", "time s", "s / second", "peak MB",
+  std::printf("\ntuka measure on two files at 20 MS/s, default options, against length:\n");
+  std::printf("  %8s %9s %12s %9s  %s\n", "seconds", "time s", "s / second", "peak MB",
               "tdoa line");
   const std::string dir =
       std::filesystem::temp_directory_path() / ("tuka_measure_bench_" + std::to_string(getpid()));
@@ -311,11 +313,9 @@ tuka measure on two files at 20 MS/s, default options, against length:
     WriteLongPair(dir, seconds);
     double time_s = 0, peak_mb = 0;
     std::string tdoa;
-    MeasureFiles(dir, time_s, peak_mb, tdoa);
-    std::printf(
-        "  %8.1f %9.2f %12.2f %9.0f  %s
-        ", seconds, time_s, time_s / seconds, peak_mb,
-        tdoa.c_str());
+    MeasureFiles(dir, only_s > 0, time_s, peak_mb, tdoa);
+    std::printf("  %8.1f %9.2f %12.2f %9.0f  %s\n", seconds, time_s, time_s / seconds, peak_mb,
+                tdoa.c_str());
     std::fflush(stdout);
   }
   std::filesystem::remove_all(dir);

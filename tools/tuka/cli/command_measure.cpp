@@ -20,6 +20,7 @@
 #include "io/atomic_file.h"
 #include "io/format_text.h"
 #include "io/input_error.h"
+#include "io/memory_budget.h"
 #include "io/output_target.h"
 #include "io/progress_bar.h"
 #include "io/read_text_file.h"
@@ -363,11 +364,11 @@ int RunDifference(const MeasureArguments& a) {
     m.corrections.insert(
         m.corrections.begin(),
         Format("both cut to the band their signal occupies, %.3f +- %.3f Hz (found in their "
-               "spectra; the pair is too long to measure whole within %.0f MB)",
+               "spectra; the pair is too long to measure whole within %s)",
                pair.found_channel->center_hz, pair.found_channel->bandwidth_hz / 2,
-               (request.max_memory_bytes ? static_cast<double>(request.max_memory_bytes)
-                                         : static_cast<double>(kDefaultMeasurementBytes)) /
-                   1e6));
+               MemoryText(request.max_memory_bytes ? static_cast<double>(request.max_memory_bytes)
+                                                   : static_cast<double>(kDefaultMeasurementBytes))
+                   .c_str()));
   if (a.center_hz)
     m.corrections.insert(m.corrections.begin(),
                          Format("both mixed from their own centre frequencies (%.3f and %.3f Hz, "
