@@ -82,7 +82,7 @@ TEST(OccupiedChannel, LeavesNoiseAloneAndASignalFillingTheBandWhole) {
   EXPECT_FALSE(ChannelOf(wide));
 }
 
-TEST(ReadCarrierPair, CutsAPairTooLongForTheBudgetAndMeasuresItRight) {
+TEST(ReadCarrierPair, CutsOnlyAPairTooLongForTheBudget) {
   const PairSetup setup = Narrow(1.5e5, 0.0);
   const SignalPair pair = MakeSignalPair(setup);
   const std::string a = Write(pair.first, "pa"), b = Write(pair.second, "pb");
@@ -94,19 +94,45 @@ TEST(ReadCarrierPair, CutsAPairTooLongForTheBudgetAndMeasuresItRight) {
   EXPECT_FALSE(whole.found_channel);
   double tuned = 0;
   EXPECT_EQ(whole.first.samples, ReadCarrier(a, {}, tuned).samples);
-  // Past it: both cut, at the channel's rate, and measured within 5 sigma
-  // of the truth (the second path is delay_s later and doppler_hz higher).
+  // Past it: both cut, at the channel's rate.
   request.budget_bytes /= 2;
   const CarrierPair cut = ReadCarrierPair(a, b, request);
   ASSERT_TRUE(cut.found_channel);
   EXPECT_LT(cut.first.sample_rate_hz, 1e6 / 4);
   EXPECT_EQ(cut.first.samples.size(), cut.second.samples.size());
-  DifferenceRequest measure;
-  measure.threads = 2;
-  const DifferenceMeasurement m = MeasureDifference(cut.first, cut.second, measure);
-  EXPECT_TRUE(m.tdoa_unresolved.empty()) << m.tdoa_unresolved;
-  EXPECT_LT(std::abs(m.tdoa_s - setup.delay_s), 5 * m.bounds.sigma_delay_s);
-  EXPECT_LT(std::abs(m.fdoa_hz + setup.doppler_hz), 5 * m.bounds.sigma_doppler_hz);
+}
+
+TEST(ReadCarrierPair, TheSigmasOfACutPairHold) {
+  // Monte Carlo over 40 seeds, the carrier off 0 Hz and the second tuned
+  // apart in turn (a filter's delay or a wrong frequency scale would show
+  // as a bias): the rms of error / sigma within 1.25, every error within 5
+  // sigma. For sigmas that hold, the rms over 40 trials spreads by about
+  // sqrt(1 / 80) = 0.11 about 1, so 1.25 is 2.2 of its deviations above.
+  const int trials = 40;
+  double tdoa2 = 0, fdoa2 = 0;
+  for (int k = 0; k < trials; ++k) {
+    PairSetup setup = Narrow(k % 2 ? -2.2e5 : 1.5e5, k % 2 ? 5e4 : 0.0);
+    setup.seed = 100 + static_cast<std::uint64_t>(k);
+    setup.cn0_db_hz = 60.0;  // 16 dB in the band
+    const SignalPair pair = MakeSignalPair(setup);
+    CarrierPairRequest request;
+    request.max_doppler_hz = 1000.0;
+    const CarrierPair cut =
+        ReadCarrierPair(Write(pair.first, "ma"), Write(pair.second, "mb"), request);
+    ASSERT_TRUE(cut.found_channel);
+    DifferenceRequest measure;
+    measure.threads = 2;
+    measure.max_delay_s = 1e-3;
+    const DifferenceMeasurement m = MeasureDifference(cut.first, cut.second, measure);
+    const double tdoa = (m.tdoa_s - setup.delay_s) / m.bounds.sigma_delay_s;
+    const double fdoa = (m.fdoa_hz + setup.doppler_hz) / m.bounds.sigma_doppler_hz;
+    EXPECT_LT(std::abs(tdoa), 5.0) << k;
+    EXPECT_LT(std::abs(fdoa), 5.0) << k;
+    tdoa2 += tdoa * tdoa;
+    fdoa2 += fdoa * fdoa;
+  }
+  EXPECT_LE(std::sqrt(tdoa2 / trials), 1.25);
+  EXPECT_LE(std::sqrt(fdoa2 / trials), 1.25);
 }
 
 TEST(ReadCarrierPair, LeavesWholeAPairWithOneTuningOnly) {
