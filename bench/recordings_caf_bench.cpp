@@ -308,7 +308,7 @@ void FilesAgainstLength(double only_s) {
       std::filesystem::temp_directory_path() / ("tuka_measure_bench_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const std::vector<double> lengths =
-      only_s > 0 ? std::vector<double>{only_s} : std::vector<double>{1, 2, 4};
+      only_s > 0 ? std::vector<double>{only_s} : std::vector<double>{1, 2, 4, 8};
   for (double seconds : lengths) {
     WriteLongPair(dir, seconds);
     double time_s = 0, peak_mb = 0;

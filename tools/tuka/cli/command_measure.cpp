@@ -488,8 +488,9 @@ Command AddMeasureCommand(CLI::App& tuka) {
       ->check(PositiveNumberUpTo(kMaxSampleRateHz, "Hz/s", 1e-9));
   measure
       ->add_option("--max-memory", a->max_memory_mb,
-                   "Memory the measurement may take (MB): the search plans within it, and is "
-                   "refused past it")
+                   "Memory the measurement may take (MB; default 1 GiB planned): the search "
+                   "plans within it, a pair too long for it is cut to its signal's band as it "
+                   "is read, and the run is refused past it")
       ->type_name("MB")
       ->check(PositiveNumberUpTo(1e9, "MB", 1.0));
   measure->add_option("--start", a->start_s, "Span: from this many seconds into each recording")
