@@ -124,7 +124,11 @@ std::optional<ChannelRequest> OccupiedChannel(const Recording& first, const Span
     high = in1 ? std::max(high, shift2 + high2) : shift2 + high2;
   }
   const double width = high - low;
-  const ChannelRequest channel{0.5 * (low + high), 1.5 * width + 2 * request.max_doppler_hz};
+  // At least 6.4 times the Doppler range, so that the cut rate (1.25 times
+  // the band or more) keeps the default range, an eighth of the rate.
+  const ChannelRequest channel{
+      0.5 * (low + high),
+      std::max(1.5 * width + 2 * request.max_doppler_hz, 6.4 * request.max_doppler_hz)};
   const double reach =
       std::max(std::abs(channel.center_hz - shift1), std::abs(channel.center_hz - shift2)) +
       channel.bandwidth_hz / 2;

@@ -27,8 +27,9 @@ struct OccupiedChannelRequest {
 // spreads as 1/sqrt(frames)). The channel spans every occupied bin of
 // either recording, on their frequency scale (their tunings, or both 0 Hz
 // when neither is known), widened by a quarter of its width plus the
-// Doppler range on each side. None when no bin stands out, when the rates
-// differ, when only one tuning is known, when the channel would not fit
+// Doppler range on each side, and at least 6.4 times the Doppler range wide
+// (so that the cut rate, an eighth of which is the default range, keeps it). None when no bin
+// stands out, when the rates differ, when only one tuning is known, when the channel would not fit
 // inside both bands, or when it would not decimate by at least 2 (a signal
 // that fills the band).
 std::optional<ChannelRequest> OccupiedChannel(const Recording& first, const SpanRequest& first_span,
