@@ -101,6 +101,9 @@ std::optional<ChannelRequest> OccupiedChannel(const Recording& first, const Span
   if (second.sample_rate_hz != rate) return std::nullopt;
   const RecordingSpan a = LocateRecordingSpan(first, first_span);
   const RecordingSpan b = LocateRecordingSpan(second, second_span);
+  // On the recordings' frequency scale (their tunings, or both 0 Hz), which
+  // ExtractChannel takes too: a tuning known for one only has no common scale.
+  if (a.signal.center_frequency_known != b.signal.center_frequency_known) return std::nullopt;
   const auto chunks_of = [](const RecordingSpan& r) {
     const std::size_t frames = static_cast<std::size_t>(r.end - r.first) / kFrame;
     return (frames + kFramesPerChunk - 1) / kFramesPerChunk;
@@ -113,9 +116,6 @@ std::optional<ChannelRequest> OccupiedChannel(const Recording& first, const Span
   const bool in2 =
       OccupiedEdges(Average(second, second_span, request, done, chunks), rate, low2, high2);
   if (!in1 && !in2) return std::nullopt;
-  // On the recordings' frequency scale (their tunings, or both 0 Hz), which
-  // ExtractChannel takes too: a tuning known for one only has no common scale.
-  if (a.signal.center_frequency_known != b.signal.center_frequency_known) return std::nullopt;
   const double shift1 = a.signal.center_frequency_hz, shift2 = b.signal.center_frequency_hz;
   double low = 0, high = 0;
   if (in1) low = shift1 + low1, high = shift1 + high1;
