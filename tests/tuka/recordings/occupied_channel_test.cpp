@@ -23,10 +23,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The test's own folder, removed when it ends.
+struct ScratchFolder {
+  fs::path dir = fs::temp_directory_path() / ("tuka_occupied_" + std::to_string(::getpid()));
+  ScratchFolder() { fs::create_directories(dir); }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
+};
+
 fs::path Scratch(const std::string& name) {
-  const fs::path dir = fs::temp_directory_path() / ("tuka_occupied_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  return dir / name;
+  static const ScratchFolder folder;
+  return folder.dir / name;
 }
 
 std::string Write(const IqSignal& s, const std::string& name) {
