@@ -3,23 +3,31 @@
 // per Doppler hypothesis, on the same grid), and the same segmented method
 // on one thread each; then a long recording pair, with the time of the same
 // FFTs alone beside it; time and peak memory against the recording's
-// length; and the FFT libraries (KissFFT, which the tool uses, and FFTW,
+// length, in memory and (`tuka measure` on files at 20 MS/s, by default)
+// from disk; and the FFT libraries (KissFFT, which the tool uses, and FFTW,
 // linked into this benchmark only).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #ifdef TUKA_BENCH_FFTW
 #  include <fftw3.h>
 #endif
 
+#include "io/utc_instant.h"
 #include "recordings/caf_search.h"
 #include "recordings/difference_measurement.h"
 #include "recordings/fft.h"
 #include "recordings/parallel_blocks.h"
 #include "recordings/sigmf_writer.h"
+#include "recordings/simulated_recordings.h"
 #include "recordings/synthetic_signal.h"
 
 namespace tuka_tool {
@@ -237,6 +245,83 @@ void AgainstLength() {
   }
 }
 
+#ifdef TUKA_EXECUTABLE
+// Two recordings of `seconds` at 20 MS/s on disk: QPSK at 100 kBd, C/N0
+// 60 dB-Hz (10 dB in its band, -13 dB per sample), 1.5 MHz off the tuning,
+// the second 0.61234 ms later and 83.21 Hz higher.
+void WriteLongPair(const std::string& dir, double seconds) {
+  std::vector<SimulatedRecording> pair(2);
+  for (int k = 0; k < 2; ++k) {
+    SimulatedRecording& r = pair[k];
+    r.name = k == 0 ? "sat1" : "sat2";
+    r.sample_rate_hz = 20e6;
+    r.center_hz = 3.9e9;
+    r.start = *ParseUtcInstant("2026-12-24T12:00:00Z");
+    r.samples = static_cast<std::size_t>(seconds * r.sample_rate_hz);
+    r.noise_seed = 5 + static_cast<std::uint64_t>(k);
+    SyntheticCarrier q;
+    q.symbol_rate_hz = 100e3;
+    q.cn0_hz = 1e6;
+    r.carriers.push_back({q, {3.9e9 + 1.5e6, k * 0.61234e-3, k * 83.21, 0.3}});
+  }
+  WriteSimulatedRecordings(dir, pair, 0);
+}
+
+// `tuka measure sat1 sat2` on them with its defaults, in a child: seconds
+// and peak resident MB, and its tdoa line (and all it printed, when
+// `verbose`).
+void MeasureFiles(const std::string& dir, bool verbose, double& seconds, double& peak_mb,
+                  std::string& tdoa) {
+  const std::string out = dir + "/measured.txt";
+  const auto start = std::chrono::steady_clock::now();
+  std::fflush(stdout);
+  const pid_t child = fork();
+  if (child == 0) {
+    if (!std::freopen(out.c_str(), "w", stdout)) _exit(1);
+    const std::string a = dir + "/sat1", b = dir + "/sat2";
+    execl(TUKA_EXECUTABLE, TUKA_EXECUTABLE, "measure", a.c_str(), b.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  seconds = Seconds(std::chrono::steady_clock::now() - start);
+  peak_mb = static_cast<double>(usage.ru_maxrss) / 1024;
+  std::ifstream in(out);
+  tdoa = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "" : "(failed) ";
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("tdoa", 0) == 0) tdoa += line;
+    if (verbose) std::printf("    | %s\n", line.c_str());
+  }
+}
+
+// Time and peak memory of tuka measure against the recordings' length, at
+// 20 MS/s with the default range (+-40 ms x +-1 kHz): the pair is cut to
+// its signal's band as it is read, so memory stays flat. `only_s` > 0 runs
+// that length alone.
+void FilesAgainstLength(double only_s) {
+  std::printf("\ntuka measure on two files at 20 MS/s, default options, against length:\n");
+  std::printf("  %8s %9s %12s %9s  %s\n", "seconds", "time s", "s / second", "peak MB",
+              "tdoa line");
+  const std::string dir =
+      std::filesystem::temp_directory_path() / ("tuka_measure_bench_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::vector<double> lengths =
+      only_s > 0 ? std::vector<double>{only_s} : std::vector<double>{1, 2, 4, 8};
+  for (double seconds : lengths) {
+    WriteLongPair(dir, seconds);
+    double time_s = 0, peak_mb = 0;
+    std::string tdoa;
+    MeasureFiles(dir, only_s > 0, time_s, peak_mb, tdoa);
+    std::printf("  %8.1f %9.2f %12.2f %9.0f  %s\n", seconds, time_s, time_s / seconds, peak_mb,
+                tdoa.c_str());
+    std::fflush(stdout);
+  }
+  std::filesystem::remove_all(dir);
+}
+#endif
+
 // The FFT library on its own, for the documentation's choice.
 void BM_KissFft(benchmark::State& state) {
   const FftPlan plan(static_cast<std::size_t>(state.range(0)));
@@ -282,11 +367,21 @@ BENCHMARK(BM_Fftw)->Arg(4096)->Arg(1 << 20)->Arg(1 << 22)->Unit(benchmark::kMicr
 }  // namespace tuka_tool
 
 int main(int argc, char** argv) {
+  // --files-only SECONDS: tuka measure on one pair of that length, alone.
+#ifdef TUKA_EXECUTABLE
+  if (argc == 3 && std::strcmp(argv[1], "--files-only") == 0) {
+    tuka_tool::FilesAgainstLength(std::atof(argv[2]));
+    return 0;
+  }
+#endif
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   tuka_tool::CompareWithNumpy();
   tuka_tool::LongRecordings();
   tuka_tool::CompareSegmentedOneThread();
   tuka_tool::AgainstLength();
+#ifdef TUKA_EXECUTABLE
+  tuka_tool::FilesAgainstLength(0);
+#endif
   return 0;
 }

@@ -2,6 +2,7 @@
 // carriers of one satellite's recordings at several epochs.
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -20,6 +21,7 @@
 #include "io/atomic_file.h"
 #include "io/format_text.h"
 #include "io/input_error.h"
+#include "io/memory_budget.h"
 #include "io/output_target.h"
 #include "io/progress_bar.h"
 #include "io/read_text_file.h"
@@ -172,11 +174,14 @@ std::optional<RawRecordingOptions> RawOptions(const MeasureArguments& a, std::si
   return raw;
 }
 
-IqSignal ReadSignal(std::size_t k, const MeasureArguments& a, double& tuned_hz) {
-  const std::string& path = a.recordings[k];
+CarrierRequest SignalRequest(std::size_t k, const MeasureArguments& a) {
   CarrierRequest request{RawOptions(a, k), {a.start_s, a.duration_s}, std::nullopt, a.threads};
   if (a.center_hz) request.channel = ChannelRequest{*a.center_hz, *a.bandwidth_hz};
-  return ReadCarrier(path, request, tuned_hz);
+  return request;
+}
+
+IqSignal ReadSignal(std::size_t k, const MeasureArguments& a, double& tuned_hz) {
+  return ReadCarrier(a.recordings[k], SignalRequest(k, a), tuned_hz);
 }
 
 // The frequencies a measurement of two satellites used, for the scenario's
@@ -463,10 +468,37 @@ void WarnIfOneSided(const MeasureArguments& a, bool first_gives, bool second_giv
             << " none: " << consequence << "\n";
 }
 
+// A progress bar for one stage of a run, made at its first call.
+std::function<void(std::size_t, std::size_t)> StageProgress(std::unique_ptr<ProgressBar>& bar,
+                                                            const char* unit) {
+  return [&bar, unit](std::size_t done, std::size_t total) {
+    if (!bar) bar = std::make_unique<ProgressBar>(total, unit);
+    bar->Show(done);
+  };
+}
+
+// Both recordings; too long to hold whole within the memory planned, cut to
+// their signal's band.
+CarrierPair ReadPair(const MeasureArguments& a) {
+  CarrierPairRequest request;
+  request.first = SignalRequest(0, a);
+  request.second = SignalRequest(1, a);
+  const double planned =
+      a.max_memory_mb > 0 ? a.max_memory_mb * 1e6 : static_cast<double>(kDefaultMeasurementBytes);
+  request.budget_bytes = planned - static_cast<double>(kDefaultSearchBytes);
+  request.max_doppler_hz = a.max_doppler_hz.value_or(1000.0);
+  std::unique_ptr<ProgressBar> spectra, first_cut, second_cut;
+  request.progress = StageProgress(spectra, "chunks of spectra");
+  request.first.progress = StageProgress(first_cut, "chunks cut from the first");
+  request.second.progress = StageProgress(second_cut, "chunks cut from the second");
+  return ReadCarrierPair(a.recordings[0], a.recordings[1], request);
+}
+
 int RunDifference(const MeasureArguments& a) {
-  double tuned1 = 0, tuned2 = 0;
-  const IqSignal first = ReadSignal(0, a, tuned1);
-  IqSignal second = ReadSignal(1, a, tuned2);
+  CarrierPair pair = ReadPair(a);
+  const double tuned1 = pair.tuned1_hz, tuned2 = pair.tuned2_hz;
+  const IqSignal first = std::move(pair.first);
+  IqSignal second = std::move(pair.second);
   CheckRecordingTimes(a, {first.first_sample_time, second.first_sample_time}, {0, 1});
   // What only one of the two recordings gives cannot be taken out of the
   // difference: say so.
@@ -497,10 +529,7 @@ int RunDifference(const MeasureArguments& a) {
   const RangeChoice range = ChooseRange(a, first, second, request);
   PrintWarnings(range.warnings);
   std::unique_ptr<ProgressBar> bar;
-  request.progress = [&bar](std::size_t done, std::size_t total) {
-    if (!bar) bar = std::make_unique<ProgressBar>(total, "blocks of lags");
-    bar->Show(done);
-  };
+  request.progress = StageProgress(bar, "blocks of lags");
   // A window from the geometry that finds nothing says what set it.
   const std::string from_geometry =
       "; the range came from the geometry of " + a.scenario +
@@ -516,6 +545,15 @@ int RunDifference(const MeasureArguments& a) {
   bar.reset();
   JudgeAgainstGeometry(range, m);
   if (!a.scenario.empty()) JudgeStation(a, m);
+  if (pair.found_channel)
+    m.corrections.insert(
+        m.corrections.begin(),
+        Format("both cut to the band their signal occupies, %.3f +- %.3f Hz (found in their "
+               "spectra; the pair is too long to measure whole within %s)",
+               pair.found_channel->center_hz, pair.found_channel->bandwidth_hz / 2,
+               MemoryText(request.max_memory_bytes ? static_cast<double>(request.max_memory_bytes)
+                                                   : static_cast<double>(kDefaultMeasurementBytes))
+                   .c_str()));
   if (a.center_hz)
     m.corrections.insert(m.corrections.begin(),
                          Format("both mixed from their own centre frequencies (%.3f and %.3f Hz, "
@@ -642,8 +680,9 @@ Command AddMeasureCommand(CLI::App& tuka) {
       ->check(PositiveNumberUpTo(kMaxSampleRateHz, "Hz/s", 1e-9));
   measure
       ->add_option("--max-memory", a->max_memory_mb,
-                   "Memory the measurement may take (MB): the search plans within it, and is "
-                   "refused past it")
+                   "Memory the measurement may take (MB; default 1 GiB planned): the search "
+                   "plans within it, a pair too long for it is cut to its signal's band as it "
+                   "is read, and the run is refused past it")
       ->type_name("MB")
       ->check(PositiveNumberUpTo(1e9, "MB", 1.0));
   measure->add_option("--start", a->start_s, "Span: from this many seconds into each recording")

@@ -119,7 +119,8 @@ IqSignal ExtractChannel(const IqSignal& wide, const ChannelRequest& channel, uns
 }
 
 IqSignal ExtractChannel(const Recording& recording, const SpanRequest& span,
-                        const ChannelRequest& channel, unsigned threads, std::size_t chunk_inputs) {
+                        const ChannelRequest& channel, unsigned threads, std::size_t chunk_inputs,
+                        const std::function<void(std::size_t, std::size_t)>& progress) {
   const RecordingSpan located = LocateRecordingSpan(recording, span);
   const ChannelPlan plan =
       PlanChannel(recording.sample_rate_hz, located.signal.center_frequency_hz, channel);
@@ -140,6 +141,7 @@ IqSignal ExtractChannel(const Recording& recording, const SpanRequest& span,
     DecodeRecordingSamples(recording, located.first + static_cast<std::uint64_t>(lo), buffer.size(),
                            buffer.data(), &scale);
     FilterOutputs(plan, buffer.data(), lo, n_total, k0, k1, out.samples.data() + k0, threads);
+    if (progress) progress(k0 / per_chunk + 1, (out.samples.size() + per_chunk - 1) / per_chunk);
   }
   return out;
 }

@@ -3,6 +3,9 @@
 // reference station's differences.
 #pragma once
 
+#include <cstddef>
+#include <functional>
+
 #include "recordings/iq_signal.h"
 #include "recordings/recording.h"
 #include "recordings/recording_span.h"
@@ -25,9 +28,11 @@ IqSignal ExtractChannel(const IqSignal& wide, const ChannelRequest& channel, uns
 
 // The same from a span of a recording, decoded a few million samples at a
 // time (about chunk_inputs) and released as it goes: memory is the carrier's, not the wide
-// recording's. The same output; the errors of ReadRecordingSpan.
+// recording's. The same output; the errors of ReadRecordingSpan. `progress`
+// (may be empty) is called with (chunks done, chunks).
 IqSignal ExtractChannel(const Recording& recording, const SpanRequest& span,
                         const ChannelRequest& channel, unsigned threads,
-                        std::size_t chunk_inputs = std::size_t{1} << 22);
+                        std::size_t chunk_inputs = std::size_t{1} << 22,
+                        const std::function<void(std::size_t, std::size_t)>& progress = {});
 
 }  // namespace tuka_tool

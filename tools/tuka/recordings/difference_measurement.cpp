@@ -5,6 +5,7 @@
 
 #include "io/format_text.h"
 #include "io/input_error.h"
+#include "io/memory_budget.h"
 #include "recordings/caf_refine.h"
 #include "recordings/detection_threshold.h"
 #include "recordings/peak_lobe.h"
@@ -32,6 +33,10 @@ std::vector<std::complex<float>> Turned(const IqSignal& first, std::size_t begin
 
 double DefaultMaxDelay(double duration_s) { return std::min(duration_s / 5, 0.040); }
 double DefaultMaxDoppler(double sample_rate_hz) { return std::min(sample_rate_hz / 8, 1000.0); }
+
+double MeasurementHeldBytes(std::size_t n1, std::size_t n2) {
+  return 8.0 * static_cast<double>(2 * n1 + n2) + 100.0 * static_cast<double>(n1);
+}
 
 namespace {
 
@@ -104,21 +109,27 @@ Overlap OverlapAt(std::ptrdiff_t lag, std::size_t n1, std::size_t n2) {
 }
 
 // The memory the search's correlations may take within the budget, after
-// the recordings, the first's turned copy and the refinement's buffers
-// (about 100 bytes a sample).
+// what the measurement holds besides.
 std::size_t SearchMemory(const IqSignal& first, const IqSignal& second,
                          const DifferenceRequest& request, std::size_t least_bytes) {
-  if (request.max_memory_bytes == 0) return std::size_t{256} << 20;
-  const std::size_t n1 = first.samples.size(), n2 = second.samples.size();
-  const double fixed = 8.0 * static_cast<double>(2 * n1 + n2) + 100.0 * static_cast<double>(n1);
-  const double left = static_cast<double>(request.max_memory_bytes) - fixed;
-  if (left < static_cast<double>(least_bytes))
+  const double fixed = MeasurementHeldBytes(first.samples.size(), second.samples.size());
+  const bool given = request.max_memory_bytes != 0;
+  const double budget = given ? static_cast<double>(request.max_memory_bytes) : MEMORY_BUDGET_BYTES;
+  const double left = budget - fixed;
+  if (left < static_cast<double>(least_bytes) && given)
     throw InputError(Pair(request) +
                      Format(": --max-memory %.0f MB is too small: the recordings and the "
                             "refinement need %.0f MB and the search at least %.1f MB more; give "
                             "more, or a shorter --duration (or --center and --bandwidth)",
-                            static_cast<double>(request.max_memory_bytes) / 1e6, fixed / 1e6,
-                            static_cast<double>(least_bytes) / 1e6));
+                            budget / 1e6, fixed / 1e6, static_cast<double>(least_bytes) / 1e6));
+  if (left < static_cast<double>(least_bytes))
+    throw InputError(Pair(request) +
+                     Format(": the recordings and the refinement would need %s, more than the %s "
+                            "a run may take: give a shorter --duration, or --center and "
+                            "--bandwidth",
+                            MemoryText(fixed + static_cast<double>(least_bytes)).c_str(),
+                            MemoryText(budget).c_str()));
+  if (!given) return kDefaultSearchBytes;
   return static_cast<std::size_t>(left);
 }
 

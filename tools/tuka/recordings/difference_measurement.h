@@ -24,9 +24,10 @@ struct DifferenceRequest {
   std::optional<double> max_doppler_hz;  // default: see DefaultMaxDoppler
   unsigned threads = 0;
   double max_doppler_rate_hz_s = 0.0;  // a Doppler rate searched over +-; 0: none
-  // The memory the whole measurement may take (bytes; 0: no limit, the
-  // search's correlations then take at most 256 MB at a time). Refused
-  // past it, naming --max-memory.
+  // The memory the whole measurement may take (bytes; 0: no budget given,
+  // the search's correlations then take at most kDefaultSearchBytes at a
+  // time, and the run at most MEMORY_BUDGET_BYTES). Refused past it, naming
+  // --max-memory.
   std::size_t max_memory_bytes = 0;
   // Called as the search proceeds with (steps done, steps); may be empty.
   std::function<void(std::size_t, std::size_t)> progress{};
@@ -79,6 +80,16 @@ struct DifferenceMeasurement {
 // most 1 kHz.
 double DefaultMaxDelay(double duration_s);
 double DefaultMaxDoppler(double sample_rate_hz);
+
+// What a measurement holds besides the search's correlations, for
+// recordings of n1 and n2 samples (bytes): both recordings, the first's
+// turned copy and the refinement's buffers (about 100 bytes a sample).
+double MeasurementHeldBytes(std::size_t n1, std::size_t n2);
+// The memory the search's correlations take at most without a budget.
+inline constexpr std::size_t kDefaultSearchBytes = std::size_t{256} << 20;
+// The memory a measurement plans for without a budget: recordings that
+// would take more whole are cut to their signal's band (ReadCarrierPair).
+inline constexpr std::size_t kDefaultMeasurementBytes = std::size_t{1} << 30;
 
 // Measures, integrating all the samples the two recordings share at the
 // delay found. Throws InputError naming the recordings: sample rates that

@@ -9,6 +9,8 @@
 #include "io/format_text.h"
 #include "io/input_error.h"
 #include "io/memory_budget.h"
+#include "recordings/difference_measurement.h"
+#include "recordings/occupied_channel.h"
 #include "recordings/open_recording.h"
 
 namespace tuka_tool {
@@ -30,10 +32,10 @@ void RefuseNoSignal(const std::string& path, const std::vector<std::complex<floa
                                  "constant): no measurement"));
 }
 
-}  // namespace
-
-IqSignal ReadCarrier(const std::string& path, const CarrierRequest& request, double& tuned_hz) {
-  const Recording recording = OpenRecording(path, request.raw);
+// The carrier from an opened recording; `found` when the channel came from
+// the data (on the recording's own scale, so a tuning is not needed).
+IqSignal ReadOpened(const Recording& recording, const std::string& path,
+                    const CarrierRequest& request, bool found, double& tuned_hz) {
   if (!request.channel) {
     // The span is held in memory (8 bytes a sample): weighed before it is read.
     const double rate = recording.sample_rate_hz;
@@ -57,7 +59,7 @@ IqSignal ReadCarrier(const std::string& path, const CarrierRequest& request, dou
   const IqSignal& signal = located.signal;
   tuned_hz = signal.center_frequency_hz;
   const ChannelRequest& channel = *request.channel;
-  if (!signal.center_frequency_known)
+  if (!signal.center_frequency_known && !found)
     throw InputError(path +
                      ": --center: the recording gives no tuning, so no band can be cut from it: "
                      "give it (core:frequency in the capture; --center-frequency for a raw file, "
@@ -77,7 +79,8 @@ IqSignal ReadCarrier(const std::string& path, const CarrierRequest& request, dou
                span_samples / signal.sample_rate_hz, kMinChannelSamples));
   try {
     // Decoded a chunk at a time: the wide recording is never held whole.
-    IqSignal band = ExtractChannel(recording, request.span, channel, request.threads);
+    IqSignal band = ExtractChannel(recording, request.span, channel, request.threads,
+                                   std::size_t{1} << 22, request.progress);
     RefuseNoSignal(path, band.samples);
     return band;
   } catch (const std::invalid_argument&) {
@@ -87,6 +90,45 @@ IqSignal ReadCarrier(const std::string& path, const CarrierRequest& request, dou
                path.c_str(), channel.center_hz, channel.bandwidth_hz / 2, tuned_hz,
                recording.sample_rate_hz / 2));
   }
+}
+
+std::size_t SpanSamples(const Recording& recording, const SpanRequest& span) {
+  const RecordingSpan located = LocateRecordingSpan(recording, span);
+  return static_cast<std::size_t>(located.end - located.first);
+}
+
+}  // namespace
+
+IqSignal ReadCarrier(const std::string& path, const CarrierRequest& request, double& tuned_hz) {
+  return ReadOpened(OpenRecording(path, request.raw), path, request, false, tuned_hz);
+}
+
+CarrierPair ReadCarrierPair(const std::string& first, const std::string& second,
+                            const CarrierPairRequest& request) {
+  const Recording a = OpenRecording(first, request.first.raw);
+  const Recording b = OpenRecording(second, request.second.raw);
+  CarrierPair pair;
+  CarrierRequest one = request.first, two = request.second;
+  const double whole = one.channel || two.channel ? 0.0
+                                                  : MeasurementHeldBytes(SpanSamples(a, one.span),
+                                                                         SpanSamples(b, two.span));
+  if (whole > request.budget_bytes) {
+    pair.found_channel = OccupiedChannel(a, one.span, b, two.span,
+                                         {request.max_doppler_hz, one.threads, request.progress});
+    one.channel = two.channel = pair.found_channel;
+    // Refused before a sample is decoded when whole it would not fit.
+    if (!pair.found_channel && whole > MEMORY_BUDGET_BYTES)
+      throw InputError(Format(
+          "%s and %s: measured whole at their rate they would need %s, more than the %s a run "
+          "may take, and no band of their signal narrow enough to cut them to was found: give "
+          "a shorter --duration, or --center and --bandwidth",
+          first.c_str(), second.c_str(), MemoryText(whole).c_str(),
+          MemoryText(MEMORY_BUDGET_BYTES).c_str()));
+  }
+  const bool found = pair.found_channel.has_value();
+  pair.first = ReadOpened(a, first, one, found, pair.tuned1_hz);
+  pair.second = ReadOpened(b, second, two, found, pair.tuned2_hz);
+  return pair;
 }
 
 }  // namespace tuka_tool

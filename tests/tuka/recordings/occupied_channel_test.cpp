@@ -1,0 +1,185 @@
+// A pair too long to measure whole is cut to the band its signal occupies,
+// found in the recordings' averaged spectra; a signal that fills the band,
+// or noise alone, is left whole.
+#include "recordings/occupied_channel.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "io/input_error.h"
+#include "recordings/difference_measurement.h"
+#include "recordings/open_recording.h"
+#include "recordings/read_carrier.h"
+#include "recordings/sample_format.h"
+#include "recordings/sigmf_writer.h"
+#include "synthetic_pair.h"
+
+namespace tuka_tool {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The test's own folder, removed when it ends.
+struct ScratchFolder {
+  fs::path dir = fs::temp_directory_path() / ("tuka_occupied_" + std::to_string(::getpid()));
+  ScratchFolder() { fs::create_directories(dir); }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
+};
+
+fs::path Scratch(const std::string& name) {
+  static const ScratchFolder folder;
+  return folder.dir / name;
+}
+
+std::string Write(const IqSignal& s, const std::string& name) {
+  SigmfDescription d;
+  d.sample_rate_hz = s.sample_rate_hz;
+  d.center_frequency_hz = s.center_frequency_hz;
+  d.first_sample_time = s.first_sample_time;
+  const std::string base = Scratch(name).string();
+  std::ofstream(base + ".sigmf-meta", std::ios::binary) << SigmfMetaText(d);
+  std::ofstream(base + ".sigmf-data", std::ios::binary) << Cf32LeBytes(s.samples);
+  return base;
+}
+
+PairSetup Narrow(double carrier_hz, double center_offset_hz) {
+  PairSetup p;
+  p.samples = 1 << 18;
+  p.symbol_rate_hz = 2e4;
+  p.carrier_hz = carrier_hz;
+  p.center_offset_hz = center_offset_hz;
+  p.cn0_db_hz = 70.0;
+  p.delay_s = 3.2e-4;
+  p.doppler_hz = 150.0;
+  return p;
+}
+
+std::optional<ChannelRequest> ChannelOf(const PairSetup& setup) {
+  const SignalPair pair = MakeSignalPair(setup);
+  const Recording a = OpenRecording(Write(pair.first, "a"), std::nullopt);
+  const Recording b = OpenRecording(Write(pair.second, "b"), std::nullopt);
+  return OccupiedChannel(a, {}, b, {}, {1000.0, 2, {}});
+}
+
+TEST(OccupiedChannel, HoldsANarrowCarrierWhereverItLiesAndDecimates) {
+  // A 20 kBd QPSK (rolloff 0.35: +-13.5 kHz) at 1 MS/s, off 0 Hz, with the
+  // second recording tuned apart: on the common (tuned) scale the channel
+  // holds the carrier with its Doppler, and decimates by 4 or more.
+  for (const auto& [carrier_hz, offset_hz] :
+       {std::pair{1.5e5, 0.0}, std::pair{-3.0e5, 5e4}, std::pair{2.0e4, -1e5}}) {
+    const std::optional<ChannelRequest> c = ChannelOf(Narrow(carrier_hz, offset_hz));
+    ASSERT_TRUE(c) << carrier_hz;
+    EXPECT_LE(c->center_hz - c->bandwidth_hz / 2, carrier_hz - 13.5e3) << carrier_hz;
+    EXPECT_GE(c->center_hz + c->bandwidth_hz / 2, carrier_hz + 13.5e3 + 150.0) << carrier_hz;
+    EXPECT_LE(c->bandwidth_hz, 1e6 / (1.25 * 4)) << carrier_hz;
+  }
+}
+
+TEST(OccupiedChannel, LeavesNoiseAloneAndASignalFillingTheBandWhole) {
+  PairSetup noise = Narrow(0.0, 0.0);
+  noise.cn0_db_hz = -100.0;
+  EXPECT_FALSE(ChannelOf(noise));
+  PairSetup wide = Narrow(0.0, 0.0);
+  wide.symbol_rate_hz = 7e5;  // +-473 kHz of 1 MS/s
+  EXPECT_FALSE(ChannelOf(wide));
+}
+
+TEST(ReadCarrierPair, CutsOnlyAPairTooLongForTheBudget) {
+  const PairSetup setup = Narrow(1.5e5, 0.0);
+  const SignalPair pair = MakeSignalPair(setup);
+  const std::string a = Write(pair.first, "pa"), b = Write(pair.second, "pb");
+  CarrierPairRequest request;
+  request.max_doppler_hz = 1000.0;
+  request.budget_bytes = MeasurementHeldBytes(setup.samples, setup.samples);
+  // Within the budget: read whole, as ReadCarrier reads them.
+  const CarrierPair whole = ReadCarrierPair(a, b, request);
+  EXPECT_FALSE(whole.found_channel);
+  double tuned = 0;
+  EXPECT_EQ(whole.first.samples, ReadCarrier(a, {}, tuned).samples);
+  // Past it: both cut, at the channel's rate.
+  request.budget_bytes /= 2;
+  const CarrierPair cut = ReadCarrierPair(a, b, request);
+  ASSERT_TRUE(cut.found_channel);
+  EXPECT_LT(cut.first.sample_rate_hz, 1e6 / 4);
+  EXPECT_EQ(cut.first.samples.size(), cut.second.samples.size());
+}
+
+TEST(ReadCarrierPair, TheSigmasOfACutPairHold) {
+  // Monte Carlo over 40 seeds, the carrier off 0 Hz and the second tuned
+  // apart in turn (a filter's delay or a wrong frequency scale would show
+  // as a bias): the rms of error / sigma within 1.25, every error within 5
+  // sigma. For sigmas that hold, the rms over 40 trials spreads by about
+  // sqrt(1 / 80) = 0.11 about 1, so 1.25 is 2.2 of its deviations above.
+  const int trials = 40;
+  double tdoa2 = 0, fdoa2 = 0;
+  for (int k = 0; k < trials; ++k) {
+    PairSetup setup = Narrow(k % 2 ? -2.2e5 : 1.5e5, k % 2 ? 5e4 : 0.0);
+    setup.seed = 100 + static_cast<std::uint64_t>(k);
+    setup.cn0_db_hz = 60.0;  // 16 dB in the band
+    const SignalPair pair = MakeSignalPair(setup);
+    CarrierPairRequest request;
+    request.max_doppler_hz = 1000.0;
+    const CarrierPair cut =
+        ReadCarrierPair(Write(pair.first, "ma"), Write(pair.second, "mb"), request);
+    ASSERT_TRUE(cut.found_channel);
+    DifferenceRequest measure;
+    measure.threads = 2;
+    measure.max_delay_s = 1e-3;
+    const DifferenceMeasurement m = MeasureDifference(cut.first, cut.second, measure);
+    const double tdoa = (m.tdoa_s - setup.delay_s) / m.bounds.sigma_delay_s;
+    const double fdoa = (m.fdoa_hz + setup.doppler_hz) / m.bounds.sigma_doppler_hz;
+    EXPECT_LT(std::abs(tdoa), 5.0) << k;
+    EXPECT_LT(std::abs(fdoa), 5.0) << k;
+    tdoa2 += tdoa * tdoa;
+    fdoa2 += fdoa * fdoa;
+  }
+  EXPECT_LE(std::sqrt(tdoa2 / trials), 1.25);
+  EXPECT_LE(std::sqrt(fdoa2 / trials), 1.25);
+}
+
+TEST(ReadCarrierPair, LeavesWholeAPairWithOneTuningOnly) {
+  // Raw files, one given a centre frequency: no common scale to cut on.
+  const SignalPair pair = MakeSignalPair(Narrow(1.5e5, 0.0));
+  const std::string a = Scratch("raw_a.cf32").string(), b = Scratch("raw_b.cf32").string();
+  std::ofstream(a, std::ios::binary) << Cf32LeBytes(pair.first.samples);
+  std::ofstream(b, std::ios::binary) << Cf32LeBytes(pair.second.samples);
+  CarrierPairRequest request;
+  request.first.raw = RawRecordingOptions{"cf32_le", 1e6, 0.0, std::nullopt};
+  request.second.raw = RawRecordingOptions{"cf32_le", 1e6, std::nullopt, std::nullopt};
+  request.max_doppler_hz = 1000.0;
+  const CarrierPair p = ReadCarrierPair(a, b, request);
+  EXPECT_FALSE(p.found_channel);
+  EXPECT_EQ(p.first.samples.size(), pair.first.samples.size());
+}
+
+TEST(ReadCarrierPair, RefusesBeforeDecodingAPairTooBigWholeThatCannotBeCut) {
+  // 40 M samples of silence each (sparse files): 5 GB whole, no band found.
+  const std::string a = Scratch("big_a.ci8").string(), b = Scratch("big_b.ci8").string();
+  for (const std::string& path : {a, b}) {
+    std::ofstream(path, std::ios::binary).put(0);
+    fs::resize_file(path, 2 * 40'000'000);
+  }
+  CarrierPairRequest request;
+  request.first.raw = request.second.raw = RawRecordingOptions{"ci8", 20e6, 3.9e9, std::nullopt};
+  request.budget_bytes = 1e9;
+  try {
+    ReadCarrierPair(a, b, request);
+    ADD_FAILURE() << "not refused";
+  } catch (const InputError& e) {
+    EXPECT_NE(std::string(e.what()).find("more than the 4.0 GiB a run may take"), std::string::npos)
+        << e.what();
+    EXPECT_NE(std::string(e.what()).find("--duration"), std::string::npos) << e.what();
+  }
+  fs::remove(a);
+  fs::remove(b);
+}
+
+}  // namespace
+}  // namespace tuka_tool
