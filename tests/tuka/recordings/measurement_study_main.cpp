@@ -245,7 +245,9 @@ int main(int argc, char** argv) {
       "| class | runs | refused | below threshold | unresolved tdoa/fdoa | drift warned | tdoa "
       "measured | within 5 sigma | rms/sigma | worst | fdoa measured | within 5 sigma | "
       "rms/sigma | worst | corr | missed flags | rate rms/sigma |\n");
-  for (const std::string& what : all)
-    if (argc <= 3 || what == argv[3]) tuka_tool::Run(what, trials, seed);
+  if (argc > 3)
+    tuka_tool::Run(argv[3], trials, seed);
+  else
+    for (const std::string& what : all) tuka_tool::Run(what, trials, seed);
   return 0;
 }
