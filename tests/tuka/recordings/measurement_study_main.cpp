@@ -55,7 +55,8 @@ double Cn0For(double output_snr, double band_hz, double duration_s, double symbo
 // Everything common: a rate, a length, a carrier within the band, a search
 // range, delay and Doppler within it, an SNR from the threshold up.
 Draw Common(std::mt19937_64& g, double rate_lo, double rate_hi, int log2_lo, int log2_hi,
-            double symbol_lo_over_t, double symbol_hi_over_rate, double centre_min_over_rate) {
+            double symbol_lo_over_t, double symbol_hi_over_rate, double centre_min_over_rate,
+            double margin_lo_db = -1, double margin_hi_db = 20) {
   Draw d;
   PairSetup& s = d.setup;
   s.rate_hz = LogUniform(g, rate_lo, rate_hi);
@@ -77,7 +78,7 @@ Draw Common(std::mt19937_64& g, double rate_lo, double rate_hi, int log2_lo, int
   s.doppler_hz = Uniform(g, -0.85, 0.85) * max_doppler;
   const double cells = (2 * max_delay * s.rate_hz + 1) * (4 * max_doppler * t + 1);
   const double threshold = BoundThresholdOutputSnr(static_cast<std::size_t>(cells));
-  const double output = threshold * std::pow(10.0, Uniform(g, -0.1, 2.0));
+  const double output = threshold * std::pow(10.0, Uniform(g, margin_lo_db, margin_hi_db) / 10);
   s.cn0_db_hz = Cn0For(output, band, t, s.symbol_rate_hz);
   s.seed = g();
   return d;
@@ -93,6 +94,8 @@ Draw Drawn(const std::string& what, std::mt19937_64& g) {
     d.setup.cn0_db_hz += Uniform(g, 2, 8);
     return d;
   }
+  if (what == "near-threshold")  // within 6 dB of the threshold, anywhere
+    return Common(g, 0.5e6, 20e6, 14, 17, 300, 0.5, 0.0, 0, 6);
   if (what == "wideband")  // up to 0.8 of the rate, anywhere
     return Common(g, 0.5e6, 20e6, 14, 17, 300, 0.8, 0.0);
   if (what == "tone") {
