@@ -96,6 +96,14 @@ Draw Drawn(const std::string& what, std::mt19937_64& g) {
   }
   if (what == "near-threshold")  // within 6 dB of the threshold, anywhere
     return Common(g, 0.5e6, 20e6, 14, 17, 300, 0.5, 0.0, 0, 6);
+  if (what == "full-band") {  // the band fills most of the rate
+    Draw d = Common(g, 0.5e6, 20e6, 14, 16, 300, 0.8, 0.0);
+    const double before = d.setup.symbol_rate_hz;
+    d.setup.symbol_rate_hz = Uniform(g, 0.5, 0.75) * d.setup.rate_hz;
+    d.setup.carrier_hz = 0;
+    d.setup.cn0_db_hz += 10 * std::log10(d.setup.symbol_rate_hz / before);
+    return d;
+  }
   if (what == "wideband")  // up to 0.8 of the rate, anywhere
     return Common(g, 0.5e6, 20e6, 14, 17, 300, 0.8, 0.0);
   if (what == "tone") {
@@ -146,6 +154,11 @@ Draw Drawn(const std::string& what, std::mt19937_64& g) {
     d.setup.delay_s = Uniform(g, -0.85, 0.85) * 200e-6;
     d.setup.doppler_hz = Uniform(g, -0.85, 0.85) * 200;
     d.setup.seed = g();
+    if (std::getenv("STUDY_TEST_PATTERN")) {  // the test's delays and Dopplers, in step
+      const int t = static_cast<int>(d.setup.seed % 40);
+      d.setup.delay_s = 200e-6 * (0.13 + 0.01 * t);
+      d.setup.doppler_hz = 200 * (-0.4 + 0.0125 * t);
+    }
     return d;
   }
   std::fprintf(stderr, "unknown class %s\n", what.c_str());
