@@ -144,6 +144,23 @@ Draw Drawn(const std::string& what, std::mt19937_64& g) {
     d.setup.doppler_hz = Uniform(g, -0.85, 0.85) * *d.request.max_doppler_hz;
     return d;
   }
+  if (what == "fixed-drift") {  // a drift that smears the search's peak
+    Draw d;
+    d.setup.rate_hz = 1.6e6;
+    d.setup.samples = 1 << 17;
+    d.setup.symbol_rate_hz = 1.7e4;
+    d.setup.rolloff = 0.48;
+    d.setup.bpsk = true;
+    d.setup.carrier_hz = -1.44e5;
+    d.setup.doppler_rate_hz_s = -5000;
+    d.request = {"a", "b", 4.2e-3, 880.0, 2};
+    d.request.max_doppler_rate_hz_s = 10000;
+    d.setup.cn0_db_hz = Uniform(g, 56, 60);
+    d.setup.delay_s = Uniform(g, -0.85, 0.85) * 4.2e-3;
+    d.setup.doppler_hz = Uniform(g, -0.85, 0.85) * 880;
+    d.setup.seed = g();
+    return d;
+  }
   if (what == "fixed-offcentre") {  // the test's off-centre class, other delays
     Draw d;
     d.setup.samples = 1 << 15;
@@ -224,16 +241,17 @@ void Run(const std::string& what, int trials, std::uint64_t seed) {
     }
     if (std::getenv("STUDY_VERBOSE") || *flag)
       std::printf(
-          "  %s #%d%s fs=%.4g N=%zu Rs=%.4g a=%.2f %s fc=%.4g tau=%.4g nu=%.4g rate=%.3g "
+          "  %s #%d%s cn0=%.2f seed=%llu fs=%.4g N=%zu Rs=%.4g a=%.2f %s fc=%.4g tau=%.4g nu=%.4g "
+          "rate=%.3g "
           "span=%.3g/%.3g out=%.1f/%.1f dB B=%.4g beta=%.4g ct=%.4g et=%.2f ef=%.2f st=%.3g "
           "bt=%.3g sf=%.3g bf=%.3g %s|%s\n",
-          what.c_str(), i, flag, s.rate_hz, s.samples, s.symbol_rate_hz, s.rolloff,
-          s.qpsk ? (s.bpsk ? "bpsk" : "qpsk") : "tone", s.carrier_hz, s.delay_s, s.doppler_hz,
-          s.doppler_rate_hz_s, *d.request.max_delay_s, *d.request.max_doppler_hz, m.output_snr_db,
-          m.threshold_output_snr_db, m.noise_bandwidth_hz, m.rms_bandwidth_hz, m.centroid_hz, et,
-          ef, m.bounds.sigma_delay_s, m.bound_sigma_delay_s, m.bounds.sigma_doppler_hz,
-          m.bound_sigma_doppler_hz, m.tdoa_unresolved.substr(0, 40).c_str(),
-          m.fdoa_unresolved.substr(0, 40).c_str());
+          what.c_str(), i, flag, s.cn0_db_hz, static_cast<unsigned long long>(s.seed), s.rate_hz,
+          s.samples, s.symbol_rate_hz, s.rolloff, s.qpsk ? (s.bpsk ? "bpsk" : "qpsk") : "tone",
+          s.carrier_hz, s.delay_s, s.doppler_hz, s.doppler_rate_hz_s, *d.request.max_delay_s,
+          *d.request.max_doppler_hz, m.output_snr_db, m.threshold_output_snr_db,
+          m.noise_bandwidth_hz, m.rms_bandwidth_hz, m.centroid_hz, et, ef, m.bounds.sigma_delay_s,
+          m.bound_sigma_delay_s, m.bounds.sigma_doppler_hz, m.bound_sigma_doppler_hz,
+          m.tdoa_unresolved.substr(0, 120).c_str(), m.fdoa_unresolved.substr(0, 40).c_str());
     std::fflush(stdout);
   }
   const auto rms = [](double sum, int n) { return n > 0 ? std::sqrt(sum / n) : 0.0; };
