@@ -177,6 +177,44 @@ TEST(DifferenceMeasurement, SaysWhyADelayIsNotResolved) {
   }
 }
 
+// A Doppler rate smears the search's peak (the search holds no rate) over
+// |rate| T^2 of its resolutions; near the threshold that leaves its flanks
+// and the noise near-equal to it. Each seed's delay is then either right
+// (within 5 sigma) or not given, the reason naming the drift and the
+// duration that would not smear (2 / sqrt|rate|); some seeds are not given.
+TEST(DifferenceMeasurement, SaysWhenADriftSmearsTheSearch) {
+  int unresolved = 0;
+  for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+    PairSetup setup;
+    setup.rate_hz = 1.6e6;
+    setup.samples = 1 << 17;  // 82 ms: 5 kHz/s sweeps 34 resolutions
+    setup.symbol_rate_hz = 1.7e4;
+    setup.rolloff = 0.48;
+    setup.bpsk = true;
+    setup.carrier_hz = -1.44e5;
+    setup.doppler_rate_hz_s = -5000;
+    setup.cn0_db_hz = 56.5;
+    setup.delay_s = 1.2e-3;
+    setup.doppler_hz = -446;
+    setup.seed = seed;
+    const SignalPair pair = MakeSignalPair(setup);
+    DifferenceRequest request{"a", "b", 4.2e-3, 880.0, 2};
+    request.max_doppler_rate_hz_s = 1e4;
+    const DifferenceMeasurement m = MeasureDifference(pair.first, pair.second, request);
+    if (m.tdoa_unresolved.empty()) {
+      EXPECT_LT(std::abs(m.tdoa_s - setup.delay_s), 5 * m.bounds.sigma_delay_s) << seed;
+      continue;
+    }
+    ++unresolved;
+    EXPECT_NE(m.tdoa_unresolved.find("drifts by +5e+03 Hz/s, which smears the search's peak"),
+              std::string::npos)
+        << seed << ": " << m.tdoa_unresolved;
+    EXPECT_NE(m.tdoa_unresolved.find("--duration under 0.028 s"), std::string::npos)
+        << seed << ": " << m.tdoa_unresolved;
+  }
+  EXPECT_GT(unresolved, 0);
+}
+
 }  // namespace
 }  // namespace tuka_tool
 

@@ -14,16 +14,21 @@ struct SignalClass {
   const char* what;
   PairSetup setup;
   double max_delay_s, max_doppler_hz;
+  bool tone = false;  // its delay is not resolved, its Doppler is
 };
 
 SignalClass Class(const char* what, std::size_t samples, double symbol_rate, bool bpsk,
-                  double carrier_hz, double snr_db, double max_delay_s, double max_doppler_hz) {
+                  double carrier_hz, double snr_db, double max_delay_s, double max_doppler_hz,
+                  double rate_hz = 1e6) {
   SignalClass c{what, {}, max_delay_s, max_doppler_hz};
-  c.setup.samples = samples;  // at 1 MS/s
+  c.setup.rate_hz = rate_hz;
+  c.setup.samples = samples;
   c.setup.symbol_rate_hz = symbol_rate;
   c.setup.bpsk = bpsk;
   c.setup.carrier_hz = carrier_hz;
-  c.setup.cn0_db_hz = snr_db + 60;  // per sample at 1 MS/s
+  c.setup.cn0_db_hz = snr_db + 10 * std::log10(rate_hz);  // snr_db per sample
+  c.tone = symbol_rate == 0;
+  c.setup.qpsk = !c.tone;
   return c;
 }
 
@@ -31,7 +36,11 @@ SignalClass Class(const char* what, std::size_t samples, double symbol_rate, boo
 // every measured difference within 5 sigma (a Gaussian error passes 5 sigma
 // once in 1.7 million: any miss is a wrong sigma), and the rms of the
 // errors over their sigmas at most 1.25 (40 trials estimate a ratio of 1
-// to 11 %, so a right sigma stays clear of it).
+// to 11 %, so a right sigma stays clear of it). The first five are the
+// kinds of signal the sigmas were built on; the rest are cases the
+// randomized study (tuka_measurement_study) found wrong: a tone over a
+// capture so short that its Doppler's time blocks are few (8) once showed
+// a false drift, which grew its sigma past the range.
 TEST(MeasurementAccuracy, TheStatedSigmasHoldForEveryKindOfSignal) {
   const SignalClass classes[] = {
       Class("centred wideband QPSK", 1 << 14, 5e5, false, 0.0, -5, 100e-6, 200),
@@ -40,11 +49,12 @@ TEST(MeasurementAccuracy, TheStatedSigmasHoldForEveryKindOfSignal) {
       Class("narrow BPSK, 4 kBd, weak", 1 << 15, 4e3, true, 2.5e5, -12, 1e-3, 100),
       Class("QPSK 20 kBd at -200 kHz, near the threshold", 1 << 15, 2e4, false, -2e5, -11, 300e-6,
             100),
+      Class("a tone at -7 MHz, 2 ms at 16 MS/s", 1 << 15, 0, false, -7e6, -13, 400e-6, 2700, 16e6),
   };
   const int trials = 40;
   for (const SignalClass& c : classes) {
     double sum_t = 0, sum_f = 0;
-    int measured = 0;
+    int measured_t = 0, measured_f = 0;
     for (int t = 0; t < trials; ++t) {
       PairSetup s = c.setup;
       s.seed = 1000 + static_cast<std::uint64_t>(t);
@@ -53,18 +63,34 @@ TEST(MeasurementAccuracy, TheStatedSigmasHoldForEveryKindOfSignal) {
       const SignalPair pair = MakeSignalPair(s);
       const DifferenceMeasurement m = MeasureDifference(
           pair.first, pair.second, {"a", "b", c.max_delay_s, c.max_doppler_hz, 2});
-      if (m.below_threshold || !m.tdoa_unresolved.empty()) continue;
-      const double et = (m.tdoa_s - s.delay_s) / m.bounds.sigma_delay_s;
-      const double ef = (m.fdoa_hz + s.doppler_hz) / m.bounds.sigma_doppler_hz;
-      EXPECT_LT(std::abs(et), 5.0) << c.what << " trial " << t;
-      EXPECT_LT(std::abs(ef), 5.0) << c.what << " trial " << t;
-      sum_t += et * et;
-      sum_f += ef * ef;
-      ++measured;
+      if (m.below_threshold) continue;
+      if (c.tone) {
+        EXPECT_FALSE(m.tdoa_unresolved.empty()) << c.what << " trial " << t;
+        EXPECT_TRUE(m.fdoa_unresolved.empty())
+            << c.what << " trial " << t << ": " << m.fdoa_unresolved;
+        EXPECT_TRUE(m.warnings.empty()) << c.what << " trial " << t << ": " << m.warnings[0];
+      }
+      if (m.tdoa_unresolved.empty()) {
+        const double et = (m.tdoa_s - s.delay_s) / m.bounds.sigma_delay_s;
+        EXPECT_LT(std::abs(et), 5.0) << c.what << " trial " << t;
+        sum_t += et * et;
+        ++measured_t;
+      } else if (!c.tone) {
+        continue;  // neither is counted
+      }
+      if (m.fdoa_unresolved.empty()) {
+        const double ef = (m.fdoa_hz + s.doppler_hz) / m.bounds.sigma_doppler_hz;
+        EXPECT_LT(std::abs(ef), 5.0) << c.what << " trial " << t;
+        sum_f += ef * ef;
+        ++measured_f;
+      }
     }
-    ASSERT_GE(measured, trials / 4) << c.what;  // near the threshold, many are flagged
-    EXPECT_LE(std::sqrt(sum_t / measured), 1.25) << c.what;
-    EXPECT_LE(std::sqrt(sum_f / measured), 1.25) << c.what;
+    // Near the threshold, many are flagged.
+    ASSERT_GE(measured_f, trials / 4) << c.what;
+    if (!c.tone) {
+      EXPECT_LE(std::sqrt(sum_t / measured_t), 1.25) << c.what;
+    }
+    EXPECT_LE(std::sqrt(sum_f / measured_f), 1.25) << c.what;
   }
 }
 

@@ -10,6 +10,8 @@ SignalPair MakeSignalPair(const PairSetup& s) {
   carrier.bpsk = s.bpsk;
   carrier.symbol_rate_hz = s.symbol_rate_hz;
   carrier.symbol_seed = s.seed;
+  carrier.rolloff = s.rolloff;
+  carrier.symbol_period = s.symbol_period;
   carrier.cn0_hz = std::pow(10.0, s.cn0_db_hz / 10);
   const UtcInstant epoch{JulianDayOfDate(2026, 12, 24), 0.5};  // 2026-12-24T12:00:00Z
   SignalPair pair;

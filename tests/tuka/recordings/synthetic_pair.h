@@ -23,6 +23,8 @@ struct PairSetup {
   double start_offset_s = 0.0;     // second recording's start minus first's
   double center_offset_hz = 0.0;   // second recording's tuning minus first's
   std::uint64_t seed = 1;
+  double rolloff = 0.35;
+  std::int64_t symbol_period = 0;  // > 0: a periodic signal of this many symbols
 };
 
 struct SignalPair {

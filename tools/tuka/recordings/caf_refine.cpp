@@ -323,8 +323,14 @@ CafPeak RefineCafPeak(const CafRefineRequest& r) {
   // their noises are nearly independent.
   const double band_time =
       static_cast<double>(r.count) * static_cast<double>(band_bins) / static_cast<double>(m);
-  const std::size_t blocks = std::clamp<std::size_t>(static_cast<std::size_t>(band_time / 4), 8,
-                                                     std::min<std::size_t>(1024, r.count));
+  // Rates blocks^2 / T^2 apart turn the blocks alike (but for a linear
+  // term, which the Doppler takes): a rate is searched within a quarter of
+  // that, with more blocks where the range asked for needs them.
+  const double span_s = static_cast<double>(r.count) / r.sample_rate_hz;
+  const double rate_blocks = std::ceil(2 * span_s * std::sqrt(r.max_doppler_rate_hz_s));
+  const std::size_t blocks =
+      std::clamp<std::size_t>(static_cast<std::size_t>(std::max(band_time / 4, rate_blocks)), 8,
+                              std::min<std::size_t>(1024, r.count));
   const TimeBlocks time_blocks = SumTimeBlocks(w, blocks, doppler);
   if (r.max_doppler_rate_hz_s > 0) {
     const auto [searched_rate, correction_hz] = SearchRate(time_blocks, r.max_doppler_rate_hz_s);
@@ -342,9 +348,9 @@ CafPeak RefineCafPeak(const CafRefineRequest& r) {
     const std::vector<ComplexD> sums = Dechirped(time_blocks, 0.0, 0.0);
     peak.doppler_spread_sigma_hz = FitPhasePolynomial(sums, time_blocks.radians, 1).sigma1;
     // The rate the products show, searched over what turns the span's
-    // ends by up to 16 cycles, fitted.
-    const double span_s = time_blocks.block_s * static_cast<double>(blocks);
-    const auto [searched_rate, correction_hz] = SearchRate(time_blocks, 128 / (span_s * span_s));
+    // ends by up to 16 cycles (fewer when the blocks would alias), fitted.
+    const double wide = std::min(128.0, 0.25 * static_cast<double>(blocks * blocks));
+    const auto [searched_rate, correction_hz] = SearchRate(time_blocks, wide / (span_s * span_s));
     const PhasePolynomialFit drift = FitPhasePolynomial(
         Dechirped(time_blocks, correction_hz, searched_rate), time_blocks.radians, 2);
     peak.doppler_rate_hz_s = searched_rate + 4 * kPi * drift.theta2;

@@ -235,6 +235,20 @@ void Judge(DifferenceMeasurement& m) {
       Unresolved(s.doppler_profile, peak_b, s.doppler_step_hz, m.max_doppler_hz, -m.fdoa_center_hz,
                  -m.fdoa_hz, m.bounds.sigma_doppler_hz, "Hz", "--max-doppler",
                  static_cast<std::size_t>(sweep_hz / s.doppler_step_hz), next_doppler);
+  // A drift smears the search's peak (the search holds no rate) over
+  // |rate| T^2 of its Doppler resolutions, flattening it among the noise
+  // and its own flanks: say so with a reason, and the duration that keeps
+  // the smear within 4 of them.
+  const double smear = std::abs(m.fdoa_rate_hz_s) * m.integration_s * m.integration_s;
+  const bool drift_shown =
+      m.rate_searched || std::abs(m.fdoa_rate_hz_s) > 5 * m.fdoa_rate_sigma_hz_s;
+  if (drift_shown && smear > 4)
+    for (std::string* reason : {&m.tdoa_unresolved, &m.fdoa_unresolved})
+      if (!reason->empty())
+        *reason += Format(
+            "; the fdoa drifts by %+.3g Hz/s, which smears the search's peak over %.0f of its "
+            "Doppler resolutions: keep --duration under %.2g s",
+            m.fdoa_rate_hz_s, smear, 2 / std::sqrt(std::abs(m.fdoa_rate_hz_s)));
   // The peak over the next one beyond its lobe on either cut.
   const double next = std::max(next_lag, next_doppler);
   m.peak_ratio_db = 10 * std::log10(s.peak_power / (next > 0 ? next : s.noise_power));

@@ -88,8 +88,10 @@ void AddCarrierSamples(std::complex<float>* samples, std::size_t count, std::siz
     lowest = static_cast<std::int64_t>(std::floor(symbols_at(0))) - kPulseSpanSymbols - 1;
     const auto highest =
         static_cast<std::int64_t>(std::floor(symbols_at(count - 1))) + kPulseSpanSymbols + 1;
+    const std::int64_t period = carrier.symbol_period;
     for (std::int64_t m = lowest; m <= highest; ++m)
-      symbols.push_back(SyntheticSymbol(carrier.symbol_seed, m, carrier.bpsk));
+      symbols.push_back(SyntheticSymbol(
+          carrier.symbol_seed, period > 0 ? ((m % period) + period) % period : m, carrier.bpsk));
   }
   const double dt = 1 / sample_rate_hz;
   const auto cycles_at = [&](double t) {

@@ -17,7 +17,8 @@ struct SyntheticCarrier {
   std::uint64_t symbol_seed = 1;  // the same seed gives the same symbols on every path
   double cn0_hz =
       1.0;  // carrier power over the noise density C/N0 (linear, Hz), with AddWhiteNoise's psd 1
-  bool bpsk = false;  // with qpsk: binary symbols (BPSK) instead
+  bool bpsk = false;               // with qpsk: binary symbols (BPSK) instead
+  std::int64_t symbol_period = 0;  // > 0: the symbols repeat every this many (a periodic signal)
 };
 
 // One path of a carrier into a recording: the carrier, transmitted at radio
