@@ -32,6 +32,7 @@
 #include "recordings/read_carrier.h"
 #include "recordings/recording.h"
 #include "recordings/resample.h"
+#include "recordings/worker_pool.h"
 #include "scenario/parse_scenario.h"
 #include "scenario/state_instant.h"
 
@@ -171,9 +172,9 @@ std::optional<RawRecordingOptions> RawOptions(const MeasureArguments& a, std::si
   return raw;
 }
 
-IqSignal ReadSignal(std::size_t k, const MeasureArguments& a, double& tuned_hz) {
+IqSignal ReadSignal(std::size_t k, const MeasureArguments& a, WorkerPool& pool, double& tuned_hz) {
   const std::string& path = a.recordings[k];
-  CarrierRequest request{RawOptions(a, k), {a.start_s, a.duration_s}, std::nullopt, a.threads};
+  CarrierRequest request{RawOptions(a, k), {a.start_s, a.duration_s}, std::nullopt, pool};
   if (a.center_hz) request.channel = ChannelRequest{*a.center_hz, *a.bandwidth_hz};
   return ReadCarrier(path, request, tuned_hz);
 }
@@ -248,15 +249,15 @@ void RefuseBelowThreshold(bool below, const MeasureArguments& a) {
                      "where its sigmas do not hold");
 }
 
-int RunCarriers(const MeasureArguments& a) {
+int RunCarriers(const MeasureArguments& a, WorkerPool& pool) {
   std::vector<NamedCarrier> carriers;
   std::vector<std::optional<UtcInstant>> times;
   for (std::size_t k = 0; k < a.recordings.size(); ++k) {
     const std::string& path = a.recordings[k];
     double tuned_hz = 0;
-    const IqSignal signal = ReadSignal(k, a, tuned_hz);
+    const IqSignal signal = ReadSignal(k, a, pool, tuned_hz);
     times.push_back(signal.first_sample_time);
-    carriers.push_back({path, EstimateCarrier(signal, a.power, path, a.threads)});
+    carriers.push_back({path, EstimateCarrier(signal, a.power, path, pool)});
   }
   if (carriers.size() == 3) CheckRecordingTimes(a, times, {0, 1, 2});
   bool below = false;
@@ -293,10 +294,10 @@ void WarnIfOneSided(const MeasureArguments& a, bool first_gives, bool second_giv
             << " none: " << consequence << "\n";
 }
 
-int RunDifference(const MeasureArguments& a) {
+int RunDifference(const MeasureArguments& a, WorkerPool& pool) {
   double tuned1 = 0, tuned2 = 0;
-  const IqSignal first = ReadSignal(0, a, tuned1);
-  IqSignal second = ReadSignal(1, a, tuned2);
+  const IqSignal first = ReadSignal(0, a, pool, tuned1);
+  IqSignal second = ReadSignal(1, a, pool, tuned2);
   CheckRecordingTimes(a, {first.first_sample_time, second.first_sample_time}, {0, 1});
   // What only one of the two recordings gives cannot be taken out of the
   // difference: say so.
@@ -310,7 +311,7 @@ int RunDifference(const MeasureArguments& a) {
   WarnOfCenter(a);
   if (a.resample && second.sample_rate_hz != first.sample_rate_hz) {
     try {
-      second = Resample(second, first.sample_rate_hz, a.threads);
+      second = Resample(second, first.sample_rate_hz, pool);
     } catch (const std::invalid_argument&) {
       throw InputError(Format("%s: --resample: no exact resampling from %.9g to %.9g S/s",
                               a.recordings[1].c_str(), second.sample_rate_hz,
@@ -323,6 +324,7 @@ int RunDifference(const MeasureArguments& a) {
                             a.recordings[0].c_str(), *a.max_doppler_hz, first.sample_rate_hz / 2));
   DifferenceRequest request{a.recordings[0],  a.recordings[1], a.max_delay_s,
                             a.max_doppler_hz, a.threads,       a.max_doppler_rate_hz_s};
+  request.threads = pool;
   request.max_memory_bytes = static_cast<std::size_t>(a.max_memory_mb * 1e6);
   std::unique_ptr<ProgressBar> bar;
   request.progress = [&bar](std::size_t done, std::size_t total) {
@@ -405,7 +407,9 @@ int RunMeasureCommand(const MeasureArguments& a) {
     const Scenario scenario = ScenarioToFill(a.scenario, a.as, ReadTextFile(a.scenario));
     CheckOutputPaths(ScenarioInputFiles(scenario), {a.svg, a.scenario});
   }
-  return a.carrier ? RunCarriers(a) : RunDifference(a);
+  // One pool of threads for the whole run, not threads started for each loop.
+  WorkerPool pool(a.threads);
+  return a.carrier ? RunCarriers(a, pool) : RunDifference(a, pool);
 }
 
 }  // namespace

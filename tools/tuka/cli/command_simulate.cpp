@@ -21,6 +21,7 @@
 #include "io/read_text_file.h"
 #include "io/standard_streams.h"
 #include "model/simulate.h"
+#include "recordings/worker_pool.h"
 #include "scenario/satellite_elements.h"
 #include "scenario/scenario_json.h"
 #include "scenario/scenario_satellites.h"
@@ -114,9 +115,9 @@ int RunSimulateCommand(const SimulateArguments& arguments) {
   // Element files stay found from where the result is written.
   RebaseTleFiles(simulated, arguments.output);
   const std::string text = ScenarioJson(simulated);
+  WorkerPool pool(recordings.empty() ? 1 : arguments.threads);  // renders the recordings
   std::vector<OutputFile> files;
-  if (!recordings.empty())
-    files = SimulatedRecordingFiles(arguments.iq_dir, recordings, arguments.threads);
+  if (!recordings.empty()) files = SimulatedRecordingFiles(arguments.iq_dir, recordings, pool);
   if (!arguments.output.empty()) files.push_back({arguments.output, text});
   WriteRunOutputs(files, arguments.output.empty() ? text : "");
   for (const SimulatedRecording& r : recordings)

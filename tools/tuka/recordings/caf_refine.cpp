@@ -181,7 +181,7 @@ SpectrumMoments Moments(const std::vector<ComplexD>& aligned, const std::vector<
 // The fit of a phase ramp to the kept bins: the delay's sigma from their
 // spread.
 PhasePolynomialFit DelayFit(const std::vector<ComplexD>& aligned, const std::vector<char>& mask,
-                            double centroid_rad_s, double sample_rate_hz, unsigned threads) {
+                            double centroid_rad_s, double sample_rate_hz, Workers threads) {
   const std::size_t m = aligned.size();
   std::vector<ComplexD> values;
   std::vector<double> x;

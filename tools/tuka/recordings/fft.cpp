@@ -4,16 +4,22 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 #include <stdexcept>
 #include <vector>
-
-#include "recordings/parallel_blocks.h"
 
 namespace tuka_tool {
 
 struct FftPlan::Config {
   kiss_fft_cfg cfg = nullptr;
   ~Config() { std::free(cfg); }
+};
+
+// Its pages are mapped once, not again for every transform; a transform
+// that finds it in use (the plan shared between threads) takes its own.
+struct FftPlan::Scratch {
+  std::mutex mutex;
+  std::vector<std::complex<float>> matrix;
 };
 
 namespace {
@@ -45,14 +51,15 @@ std::size_t SquareSplit(std::size_t n) {
 
 }  // namespace
 
-FftPlan::FftPlan(std::size_t size, unsigned threads) : size_(size), threads_(threads) {
+FftPlan::FftPlan(std::size_t size, Workers workers) : size_(size), workers_(workers) {
   if (size == 0 || size > (1u << 30)) throw std::invalid_argument("FFT size out of range");
   const std::size_t rows = SquareSplit(size);
-  if (threads != 1 && size >= kFourStepMinimum && rows >= 16) {
+  if (workers.Count() > 1 && size >= kFourStepMinimum && rows >= 16) {
     rows_ = rows;
     columns_ = size / rows;
     row_plan_ = std::make_shared<FftPlan>(columns_);
     column_plan_ = std::make_shared<FftPlan>(rows_);
+    scratch_ = std::make_shared<Scratch>();
     return;
   }
   forward_ = MakeConfig(size, 0);
@@ -77,8 +84,11 @@ void FftPlan::FourStep(const std::complex<float>* in, std::complex<float>* out,
                        bool inverse) const {
   const std::size_t n1 = rows_, n2 = columns_;
   const double sign = inverse ? 1.0 : -1.0;
-  std::vector<std::complex<float>> t(size_);
-  ForEachBlock(n2, threads_, [&](std::size_t begin, std::size_t end) {
+  std::unique_lock<std::mutex> held(scratch_->mutex, std::try_to_lock);
+  std::vector<std::complex<float>> own;
+  std::vector<std::complex<float>>& t = held.owns_lock() ? scratch_->matrix : own;
+  t.resize(size_);  // every element is written below before it is read
+  ForEachBlock(n2, workers_, [&](std::size_t begin, std::size_t end) {
     std::vector<std::complex<float>> column(n1), spectrum(n1);
     for (std::size_t c = begin; c < end; ++c) {
       for (std::size_t r = 0; r < n1; ++r) column[r] = in[n2 * r + c];
@@ -95,7 +105,7 @@ void FftPlan::FourStep(const std::complex<float>* in, std::complex<float>* out,
       }
     }
   });
-  ForEachBlock(n1, threads_, [&](std::size_t begin, std::size_t end) {
+  ForEachBlock(n1, workers_, [&](std::size_t begin, std::size_t end) {
     std::vector<std::complex<float>> spectrum(n2);
     for (std::size_t k1 = begin; k1 < end; ++k1) {
       if (inverse)

@@ -16,7 +16,7 @@ struct CarrierRequest {
   std::optional<RawRecordingOptions> raw;  // for a raw file
   SpanRequest span;
   std::optional<ChannelRequest> channel;  // none: the whole band
-  unsigned threads = 1;
+  Workers threads = 1;
 };
 
 // The samples; `tuned_hz` receives the recording's own centre frequency.
