@@ -159,16 +159,23 @@ void LongRecordings(WorkerPool& pool) {
   double total = 1e30, total_per_loop = 1e30;
   long before_kb = 0, peak_kb = 0;
   DifferenceMeasurement m;
-  for (int run = 0; run < 3; ++run) {
+  const auto time_pooled = [&] {
     ResetPeakResident();
     before_kb = PeakResidentKb();
-    auto start = std::chrono::steady_clock::now();
+    const auto start = std::chrono::steady_clock::now();
     m = MeasureDifference(p.first, p.second, pooled);
     total = std::min(total, Seconds(std::chrono::steady_clock::now() - start));
     peak_kb = PeakResidentKb();
-    start = std::chrono::steady_clock::now();
+  };
+  const auto time_per_loop = [&] {
+    const auto start = std::chrono::steady_clock::now();
     MeasureDifference(p.first, p.second, per_loop);
     total_per_loop = std::min(total_per_loop, Seconds(std::chrono::steady_clock::now() - start));
+  };
+  for (int run = 0; run < 3; ++run) {  // in both orders
+    if (run % 2 == 0) time_pooled();
+    time_per_loop();
+    if (run % 2 == 1) time_pooled();
   }
   const double floor = FftFloorSeconds(m, m.surface.lag_profile.size(), pool);
   std::printf("\n2^22 samples at 1 MS/s, +-2 ms x +-500 Hz, %zu cells, all cores:\n",
