@@ -2,10 +2,11 @@
 // run, with the ratios: the plain numpy search (one FFT cross-correlation
 // per Doppler hypothesis, on the same grid), and the same segmented method
 // on one thread each; then a long recording pair, with the time of the same
-// FFTs alone beside it; time and peak memory against the recording's
-// length, in memory and (`tuka measure` on files at 20 MS/s, by default)
-// from disk; and the FFT libraries (KissFFT, which the tool uses, and FFTW,
-// linked into this benchmark only).
+// FFTs alone beside it, on one pool of threads for the run (as the tool
+// runs) and on threads started for each loop; time and peak memory against
+// the recording's length, in memory and (`tuka measure` on files at 20 MS/s,
+// by default) from disk; and the FFT libraries (KissFFT, which the tool
+// uses, and FFTW, linked into this benchmark only).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -29,6 +30,7 @@
 #include "recordings/sigmf_writer.h"
 #include "recordings/simulated_recordings.h"
 #include "recordings/synthetic_signal.h"
+#include "recordings/worker_pool.h"
 
 namespace tuka_tool {
 namespace {
@@ -63,7 +65,7 @@ double Seconds(std::chrono::steady_clock::duration d) {
 // The FFTs of a measurement alone, laid over the cores as the search lays
 // them: three per segment for each block of lags and for the lags about the
 // peak, one across the segments per lag, the refinement's.
-double FftFloorSeconds(const DifferenceMeasurement& m, std::size_t lags, unsigned threads) {
+double FftFloorSeconds(const DifferenceMeasurement& m, std::size_t lags, Workers threads) {
   const CafSurfaceSummary& s = m.surface;
   const std::size_t length =
       CafSegmentLength(m.sample_rate_hz, m.max_doppler_hz, s.segments * 1000000);
@@ -103,9 +105,9 @@ void WriteCf32(const std::string& path, const IqSignal& s) {
 }
 
 // 2^18 samples, +-1 ms, +-200 Hz: tuka's search, then numpy's on its grid.
-void CompareWithNumpy() {
+void CompareWithNumpy(WorkerPool& pool) {
   const Pair p = MakePair(1 << 18);
-  const DifferenceRequest request{"first", "second", 1e-3, 200.0, 0};
+  const DifferenceRequest request{"first", "second", 1e-3, 200.0, pool};
   MeasureDifference(p.first, p.second, request);  // warm
   double best = 1e30;
   DifferenceMeasurement m;
@@ -155,21 +157,42 @@ void CompareWithNumpy() {
               m.fdoa_hz);
 }
 
-// 2^22 samples, +-2 ms, +-500 Hz on all cores.
-void LongRecordings() {
+// 2^22 samples, +-2 ms, +-500 Hz on all cores: on the run's pool and on
+// threads started for each loop, alternately, the best of three each.
+void LongRecordings(WorkerPool& pool) {
   const Pair p = MakePair(1 << 22);
-  const DifferenceRequest request{"first", "second", 2e-3, 500.0, 0};
-  ResetPeakResident();
-  const long before_kb = PeakResidentKb();
-  const auto start = std::chrono::steady_clock::now();
-  const DifferenceMeasurement m = MeasureDifference(p.first, p.second, request);
-  const double total = Seconds(std::chrono::steady_clock::now() - start);
-  const long peak_kb = PeakResidentKb();
-  const double floor = FftFloorSeconds(m, m.surface.lag_profile.size(), 0);
+  const DifferenceRequest per_loop{"first", "second", 2e-3, 500.0, 0};
+  DifferenceRequest pooled = per_loop;
+  pooled.threads = pool;
+  double total = 1e30, total_per_loop = 1e30;
+  long before_kb = 0, peak_kb = 0;
+  DifferenceMeasurement m;
+  const auto time_pooled = [&] {
+    ResetPeakResident();
+    before_kb = PeakResidentKb();
+    const auto start = std::chrono::steady_clock::now();
+    m = MeasureDifference(p.first, p.second, pooled);
+    total = std::min(total, Seconds(std::chrono::steady_clock::now() - start));
+    peak_kb = PeakResidentKb();
+  };
+  const auto time_per_loop = [&] {
+    const auto start = std::chrono::steady_clock::now();
+    MeasureDifference(p.first, p.second, per_loop);
+    total_per_loop = std::min(total_per_loop, Seconds(std::chrono::steady_clock::now() - start));
+  };
+  for (int run = 0; run < 3; ++run) {  // in both orders
+    if (run % 2 == 0) time_pooled();
+    time_per_loop();
+    if (run % 2 == 1) time_pooled();
+  }
+  const double floor = FftFloorSeconds(m, m.surface.lag_profile.size(), pool);
   std::printf("\n2^22 samples at 1 MS/s, +-2 ms x +-500 Hz, %zu cells, all cores:\n",
               m.surface.cells);
-  std::printf("  tuka measure: %.3f s; its FFTs alone: %.3f s; ratio %.2f\n", total, floor,
-              total / floor);
+  std::printf("  tuka measure on one pool: %.3f s; its FFTs alone: %.3f s; ratio %.2f\n", total,
+              floor, total / floor);
+  std::printf(
+      "  on threads started for each loop: %.3f s; ratio %.2f to the floor, %.2f to the pool\n",
+      total_per_loop, total_per_loop / floor, total_per_loop / total);
   std::printf(
       "  (%zu segment FFTs of %zu x3, %zu Doppler FFTs of %zu, %zu refinement FFTs of %zu)\n",
       m.surface.segments, m.surface.segment_fft_size, m.surface.lag_profile.size(),
@@ -228,7 +251,7 @@ void CompareSegmentedOneThread() {
 // Time and peak memory against the recording's length, at +-2 ms x +-500 Hz
 // on all cores: the recordings themselves (8 bytes a sample each) counted
 // apart.
-void AgainstLength() {
+void AgainstLength(WorkerPool& pool) {
   std::printf("\ntime and peak memory against length (+-2 ms x +-500 Hz, all cores):\n");
   std::printf("  %10s %9s %12s %16s %s\n", "samples", "time s", "s / Msample", "peak MB above",
               "blocks");
@@ -238,7 +261,7 @@ void AgainstLength() {
     const long before_kb = PeakResidentKb();
     const auto start = std::chrono::steady_clock::now();
     const DifferenceMeasurement m =
-        MeasureDifference(p.first, p.second, {"first", "second", 2e-3, 500.0, 0});
+        MeasureDifference(p.first, p.second, {"first", "second", 2e-3, 500.0, pool});
     const double total = Seconds(std::chrono::steady_clock::now() - start);
     std::printf("  %10zu %9.3f %12.3f %16.0f %zu\n", n, total, total / (n / 1e6),
                 (PeakResidentKb() - before_kb) / 1024.0, m.surface.lag_blocks);
@@ -333,16 +356,23 @@ void BM_KissFft(benchmark::State& state) {
 }
 BENCHMARK(BM_KissFft)->Arg(4096)->Arg(1 << 20)->Arg(1 << 22)->Unit(benchmark::kMicrosecond);
 
-// The same through the four-step split on all cores, as the refinement runs it.
+// The same through the four-step split on all cores: on a pool, as the
+// refinement runs it, and on threads started for each transform.
 void BM_KissFftAllCores(benchmark::State& state) {
-  const FftPlan plan(static_cast<std::size_t>(state.range(0)), 0);
+  WorkerPool pool(0);
+  const FftPlan plan(static_cast<std::size_t>(state.range(0)),
+                     state.range(1) ? Workers(pool) : Workers(0u));
   std::vector<std::complex<float>> a(plan.Size(), {1, 0}), b(plan.Size());
   for (auto _ : state) {
     plan.Forward(a.data(), b.data());
     benchmark::DoNotOptimize(b.data());
   }
 }
-BENCHMARK(BM_KissFftAllCores)->Arg(1 << 20)->Arg(1 << 22)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KissFftAllCores)
+    ->ArgNames({"points", "pool"})
+    ->ArgsProduct({{1 << 20, 1 << 22}, {1, 0}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 #ifdef TUKA_BENCH_FFTW
 // FFTW on one thread, planned by measurement, for the comparison.
@@ -376,10 +406,11 @@ int main(int argc, char** argv) {
 #endif
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  tuka_tool::CompareWithNumpy();
-  tuka_tool::LongRecordings();
+  tuka_tool::WorkerPool pool(0);  // one per core, kept for the whole run
+  tuka_tool::CompareWithNumpy(pool);
+  tuka_tool::LongRecordings(pool);
   tuka_tool::CompareSegmentedOneThread();
-  tuka_tool::AgainstLength();
+  tuka_tool::AgainstLength(pool);
 #ifdef TUKA_EXECUTABLE
   tuka_tool::FilesAgainstLength(0);
 #endif

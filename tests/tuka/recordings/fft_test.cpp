@@ -1,11 +1,15 @@
 // The FFT wrapper: the four-step split of long transforms gives the direct
-// transform's result, and inverse after forward returns the input.
+// transform's result, and inverse after forward returns the input; on a
+// pool, with its matrix kept between transforms, the same bits again.
 #include "recordings/fft.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 #include <vector>
+
+#include "recordings/worker_pool.h"
 
 namespace tuka_tool {
 namespace {
@@ -29,6 +33,32 @@ TEST(Fft, LongTransformsSplitOverThreadsMatchTheDirectOnes) {
     EXPECT_LT(worst, 1e-5 * largest) << size;
     EXPECT_LT(worst_back, 1e-5) << size;
   }
+}
+
+TEST(Fft, LongTransformsOnAPoolGiveTheSameBitsEachTime) {
+  const std::size_t size = 3 * 5 * 4096;
+  std::vector<std::complex<float>> x(size), y(size), started(size);
+  for (std::size_t n = 0; n < size; ++n)
+    x[n] = {static_cast<float>(std::sin(0.37 * n)), static_cast<float>(n % 11) - 5.0f};
+  for (std::size_t n = 0; n < size; ++n) y[n] = x[(n * 7) % size];
+  FftPlan(size, 3).Forward(x.data(), started.data());
+  WorkerPool pool(4);
+  const FftPlan plan(size, pool);
+  // Another transform between two of the same input: the kept matrix holds
+  // nothing over from it.
+  std::vector<std::complex<float>> first(size), other(size), again(size);
+  plan.Forward(x.data(), first.data());
+  plan.Inverse(y.data(), other.data());
+  plan.Forward(x.data(), again.data());
+  EXPECT_EQ(first, started);
+  EXPECT_EQ(again, started);
+  // The plan shared by two threads at once: one takes a matrix of its own.
+  std::vector<std::complex<float>> a(size), b(size);
+  std::thread other_thread([&] { plan.Forward(x.data(), a.data()); });
+  plan.Forward(x.data(), b.data());
+  other_thread.join();
+  EXPECT_EQ(a, started);
+  EXPECT_EQ(b, started);
 }
 
 }  // namespace

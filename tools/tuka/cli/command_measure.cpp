@@ -35,6 +35,7 @@
 #include "recordings/read_carrier.h"
 #include "recordings/recording.h"
 #include "recordings/resample.h"
+#include "recordings/worker_pool.h"
 #include "scenario/parse_scenario.h"
 #include "scenario/state_instant.h"
 
@@ -174,14 +175,14 @@ std::optional<RawRecordingOptions> RawOptions(const MeasureArguments& a, std::si
   return raw;
 }
 
-CarrierRequest SignalRequest(std::size_t k, const MeasureArguments& a) {
-  CarrierRequest request{RawOptions(a, k), {a.start_s, a.duration_s}, std::nullopt, a.threads};
+CarrierRequest SignalRequest(std::size_t k, const MeasureArguments& a, WorkerPool& pool) {
+  CarrierRequest request{RawOptions(a, k), {a.start_s, a.duration_s}, std::nullopt, pool};
   if (a.center_hz) request.channel = ChannelRequest{*a.center_hz, *a.bandwidth_hz};
   return request;
 }
 
-IqSignal ReadSignal(std::size_t k, const MeasureArguments& a, double& tuned_hz) {
-  return ReadCarrier(a.recordings[k], SignalRequest(k, a), tuned_hz);
+IqSignal ReadSignal(std::size_t k, const MeasureArguments& a, WorkerPool& pool, double& tuned_hz) {
+  return ReadCarrier(a.recordings[k], SignalRequest(k, a, pool), tuned_hz);
 }
 
 // The frequencies a measurement of two satellites used, for the scenario's
@@ -254,15 +255,15 @@ void RefuseBelowThreshold(bool below, const MeasureArguments& a) {
                      "where its sigmas do not hold");
 }
 
-int RunCarriers(const MeasureArguments& a) {
+int RunCarriers(const MeasureArguments& a, WorkerPool& pool) {
   std::vector<NamedCarrier> carriers;
   std::vector<std::optional<UtcInstant>> times;
   for (std::size_t k = 0; k < a.recordings.size(); ++k) {
     const std::string& path = a.recordings[k];
     double tuned_hz = 0;
-    const IqSignal signal = ReadSignal(k, a, tuned_hz);
+    const IqSignal signal = ReadSignal(k, a, pool, tuned_hz);
     times.push_back(signal.first_sample_time);
-    carriers.push_back({path, EstimateCarrier(signal, a.power, path, a.threads)});
+    carriers.push_back({path, EstimateCarrier(signal, a.power, path, pool)});
   }
   if (carriers.size() == 3) CheckRecordingTimes(a, times, {0, 1, 2});
   bool below = false;
@@ -479,10 +480,10 @@ std::function<void(std::size_t, std::size_t)> StageProgress(std::unique_ptr<Prog
 
 // Both recordings; too long to hold whole within the memory planned, cut to
 // their signal's band.
-CarrierPair ReadPair(const MeasureArguments& a) {
+CarrierPair ReadPair(const MeasureArguments& a, WorkerPool& pool) {
   CarrierPairRequest request;
-  request.first = SignalRequest(0, a);
-  request.second = SignalRequest(1, a);
+  request.first = SignalRequest(0, a, pool);
+  request.second = SignalRequest(1, a, pool);
   const double planned =
       a.max_memory_mb > 0 ? a.max_memory_mb * 1e6 : static_cast<double>(kDefaultMeasurementBytes);
   request.budget_bytes = planned - static_cast<double>(kDefaultSearchBytes);
@@ -494,8 +495,8 @@ CarrierPair ReadPair(const MeasureArguments& a) {
   return ReadCarrierPair(a.recordings[0], a.recordings[1], request);
 }
 
-int RunDifference(const MeasureArguments& a) {
-  CarrierPair pair = ReadPair(a);
+int RunDifference(const MeasureArguments& a, WorkerPool& pool) {
+  CarrierPair pair = ReadPair(a, pool);
   const double tuned1 = pair.tuned1_hz, tuned2 = pair.tuned2_hz;
   const IqSignal first = std::move(pair.first);
   IqSignal second = std::move(pair.second);
@@ -512,7 +513,7 @@ int RunDifference(const MeasureArguments& a) {
   WarnOfCenter(a);
   if (a.resample && second.sample_rate_hz != first.sample_rate_hz) {
     try {
-      second = Resample(second, first.sample_rate_hz, a.threads);
+      second = Resample(second, first.sample_rate_hz, pool);
     } catch (const std::invalid_argument&) {
       throw InputError(Format("%s: --resample: no exact resampling from %.9g to %.9g S/s",
                               a.recordings[1].c_str(), second.sample_rate_hz,
@@ -525,6 +526,7 @@ int RunDifference(const MeasureArguments& a) {
                             a.recordings[0].c_str(), *a.max_doppler_hz, first.sample_rate_hz / 2));
   DifferenceRequest request{a.recordings[0],  a.recordings[1], a.max_delay_s,
                             a.max_doppler_hz, a.threads,       a.max_doppler_rate_hz_s};
+  request.threads = pool;
   request.max_memory_bytes = static_cast<std::size_t>(a.max_memory_mb * 1e6);
   const RangeChoice range = ChooseRange(a, first, second, request);
   PrintWarnings(range.warnings);
@@ -634,7 +636,9 @@ int RunMeasureCommand(const MeasureArguments& a) {
     const Scenario scenario = ScenarioToFill(a.scenario, a.as, ReadTextFile(a.scenario));
     CheckOutputPaths(ScenarioInputFiles(scenario), {a.svg, a.scenario});
   }
-  return a.carrier ? RunCarriers(a) : RunDifference(a);
+  // One pool of threads for the whole run, not threads started for each loop.
+  WorkerPool pool(a.threads);
+  return a.carrier ? RunCarriers(a, pool) : RunDifference(a, pool);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "io/standard_streams.h"
 #include "model/simulate.h"
 #include "model/simulated_scenario_json.h"
+#include "recordings/worker_pool.h"
 #include "scenario/scenario_satellites.h"
 #include "scenario/state_instant.h"
 
@@ -104,9 +105,9 @@ int RunSimulateCommand(const SimulateArguments& arguments) {
   CheckOutputPaths(inputs, outputs);
   const std::string text =
       SimulatedScenarioJson(scenario, arguments.output, !arguments.iq_dir.empty());
+  WorkerPool pool(recordings.empty() ? 1 : arguments.threads);  // renders the recordings
   std::vector<OutputFile> files;
-  if (!recordings.empty())
-    files = SimulatedRecordingFiles(arguments.iq_dir, recordings, arguments.threads);
+  if (!recordings.empty()) files = SimulatedRecordingFiles(arguments.iq_dir, recordings, pool);
   if (!arguments.output.empty()) files.push_back({arguments.output, text});
   WriteRunOutputs(files, arguments.output.empty() ? text : "");
   for (const SimulatedRecording& r : recordings)

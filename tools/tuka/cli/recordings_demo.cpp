@@ -19,6 +19,7 @@
 #include "recordings/carrier_estimate.h"
 #include "recordings/difference_measurement.h"
 #include "recordings/read_carrier.h"
+#include "recordings/worker_pool.h"
 #include "reports/fix_report.h"
 #include "scenario/scenario_json.h"
 #include "webmap/map_files.h"
@@ -27,7 +28,7 @@ namespace tuka_tool {
 
 namespace {
 
-DifferenceMeasurement MeasureCarrier(const std::string& dir, double carrier_hz, unsigned threads) {
+DifferenceMeasurement MeasureCarrier(const std::string& dir, double carrier_hz, Workers threads) {
   CarrierRequest request;
   request.channel = ChannelRequest{carrier_hz, 200e3};
   request.threads = threads;
@@ -38,7 +39,7 @@ DifferenceMeasurement MeasureCarrier(const std::string& dir, double carrier_hz, 
 }
 
 std::string MeasureTwo(TwoSatelliteMeasurements& m, NoiseSettings& noise, const std::string& dir,
-                       unsigned threads) {
+                       Workers threads) {
   const DifferenceMeasurement target = MeasureCarrier(dir, m.freqTarget, threads);
   const DifferenceMeasurement reference = MeasureCarrier(dir, m.freqRef, threads);
   m.tdoaTarget = target.tdoa_s;
@@ -57,7 +58,7 @@ std::string MeasureTwo(TwoSatelliteMeasurements& m, NoiseSettings& noise, const 
 }
 
 std::string MeasureOne(OneSatelliteMeasurements& m, NoiseSettings& noise, const std::string& dir,
-                       unsigned threads) {
+                       Workers threads) {
   CarrierRequest request;
   request.threads = threads;
   CarrierEstimate e[3];
@@ -88,16 +89,17 @@ std::string RecordingsDemo(const Scenario& scenario, const std::string& base, un
   IqSettings settings;
   settings.duration_s =
       std::holds_alternative<OneSatelliteMeasurements>(simulated.setup) ? 1.0 : 0.05;
-  WriteSimulatedRecordings(dir, ScenarioRecordings(simulated, settings), threads);
+  WorkerPool pool(threads);  // for the rendering and the measurements
+  WriteSimulatedRecordings(dir, ScenarioRecordings(simulated, settings), pool);
 
   Scenario measured = simulated;
   NoiseSettings noise;
   noise.seed = 1;
   std::string text;
   if (auto* two = std::get_if<TwoSatelliteMeasurements>(&measured.setup))
-    text = MeasureTwo(*two, noise, dir, threads);
+    text = MeasureTwo(*two, noise, dir, pool);
   else
-    text = MeasureOne(std::get<OneSatelliteMeasurements>(measured.setup), noise, dir, threads);
+    text = MeasureOne(std::get<OneSatelliteMeasurements>(measured.setup), noise, dir, pool);
   measured.noise = noise;
   measured.name += " (measured from recordings)";
   const FixOutcome fix = RunFixFor(measured, DEFAULT_WINDOW);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <stdexcept>
 #include <vector>
 
@@ -109,13 +110,16 @@ std::vector<ComplexD> AlignedCrossSpectrum(const Work& w, double lag, std::compl
   const ComplexD unturn = std::polar(1.0, -std::arg(value));
   std::vector<ComplexD> aligned(m);
   const ComplexD turn = std::polar(1.0, 2 * kPi * lag / static_cast<double>(m));
-  ComplexD rotor;
-  for (std::size_t k = 0; k < m; ++k) {
-    if (k % 4096 == 0 || k == (m + 1) / 2)  // reseeded: the recurrence drifts
-      rotor = std::polar(1.0, std::remainder(2 * kPi * SignedBin(k, m) * lag / m, 2 * kPi));
-    aligned[k] = w.weights[k] * rotor * unturn;
-    rotor *= turn;
-  }
+  constexpr std::size_t kReseed = 4096;
+  ForEachBlock((m + kReseed - 1) / kReseed, w.r.threads, [&](std::size_t first, std::size_t last) {
+    ComplexD rotor;
+    for (std::size_t k = first * kReseed; k < std::min(m, last * kReseed); ++k) {
+      if (k % kReseed == 0 || k == (m + 1) / 2)  // reseeded: the recurrence drifts
+        rotor = std::polar(1.0, std::remainder(2 * kPi * SignedBin(k, m) * lag / m, 2 * kPi));
+      aligned[k] = w.weights[k] * rotor * unturn;
+      rotor *= turn;
+    }
+  });
   return aligned;
 }
 
@@ -181,16 +185,34 @@ SpectrumMoments Moments(const std::vector<ComplexD>& aligned, const std::vector<
 // The fit of a phase ramp to the kept bins: the delay's sigma from their
 // spread.
 PhasePolynomialFit DelayFit(const std::vector<ComplexD>& aligned, const std::vector<char>& mask,
-                            double centroid_rad_s, double sample_rate_hz, unsigned threads) {
+                            double centroid_rad_s, double sample_rate_hz, Workers threads) {
   const std::size_t m = aligned.size();
-  std::vector<ComplexD> values;
-  std::vector<double> x;
-  for (std::size_t k = 0; k < m; ++k) {
-    if (!mask[k]) continue;
-    values.push_back(aligned[k]);
-    x.push_back(2 * kPi * SignedBin(k, m) * sample_rate_hz / static_cast<double>(m) -
-                centroid_rad_s);
-  }
+  // The kept bins counted, then copied in order, a chunk at a time on all
+  // cores.
+  constexpr std::size_t kChunk = 1 << 16;
+  const std::size_t chunks = (m + kChunk - 1) / kChunk;
+  std::vector<std::size_t> first(chunks + 1, 0);
+  ForEachBlock(chunks, threads, [&](std::size_t c0, std::size_t c1) {
+    for (std::size_t c = c0; c < c1; ++c)
+      first[c + 1] = static_cast<std::size_t>(
+          std::count_if(mask.begin() + static_cast<std::ptrdiff_t>(c * kChunk),
+                        mask.begin() + static_cast<std::ptrdiff_t>(std::min(m, (c + 1) * kChunk)),
+                        [](char kept) { return kept != 0; }));
+  });
+  std::partial_sum(first.begin(), first.end(), first.begin());
+  std::vector<ComplexD> values(first.back());
+  std::vector<double> x(first.back());
+  ForEachBlock(chunks, threads, [&](std::size_t c0, std::size_t c1) {
+    for (std::size_t c = c0; c < c1; ++c) {
+      std::size_t at = first[c];
+      for (std::size_t k = c * kChunk; k < std::min(m, (c + 1) * kChunk); ++k) {
+        if (!mask[k]) continue;
+        values[at] = aligned[k];
+        x[at++] =
+            2 * kPi * SignedBin(k, m) * sample_rate_hz / static_cast<double>(m) - centroid_rad_s;
+      }
+    }
+  });
   return FitPhasePolynomial(values, x, 1, threads);
 }
 

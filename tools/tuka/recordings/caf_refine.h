@@ -8,6 +8,8 @@
 #include <complex>
 #include <cstddef>
 
+#include "recordings/parallel_blocks.h"
+
 namespace tuka_tool {
 
 struct CafRefineRequest {
@@ -17,7 +19,7 @@ struct CafRefineRequest {
   double lag_samples = 0.0;  // starting point: second(i + lag) pairs with first(i)
   double doppler_hz = 0.0;   // starting point
   double sample_rate_hz = 0.0;
-  unsigned threads = 0;
+  Workers threads = 0;
   // A Doppler rate searched over +-this (Hz/s); 0: none searched, the rate
   // the data show is only estimated.
   double max_doppler_rate_hz_s = 0.0;

@@ -107,7 +107,7 @@ struct LagRows {
 
 // The rows of the lags first_q + q, q < lags, from their correlations c.
 void ScanLags(const std::vector<Complex>& c, const DopplerAxis& axis, std::size_t first_q,
-              std::size_t lags, unsigned threads, LagRows& rows) {
+              std::size_t lags, Workers threads, LagRows& rows) {
   ForEachBlock(lags, threads, [&](std::size_t begin, std::size_t end) {
     std::vector<float> power;
     for (std::size_t q = begin; q < end; ++q) {

@@ -12,6 +12,8 @@
 #include <functional>
 #include <vector>
 
+#include "recordings/parallel_blocks.h"
+
 namespace tuka_tool {
 
 struct CafSearchRequest {
@@ -24,7 +26,7 @@ struct CafSearchRequest {
   std::ptrdiff_t lag_max = 0;
   double max_doppler_hz = 0.0;  // searched over +-max_doppler_hz
   double sample_rate_hz = 0.0;
-  unsigned threads = 0;  // 0: all cores
+  Workers threads = 0;  // 0: all cores
   // The memory the segment correlations may take (bytes): the lags are
   // searched in blocks that fit it, so that memory is set by segments x
   // lags per block, not by the range.

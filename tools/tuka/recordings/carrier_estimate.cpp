@@ -24,7 +24,7 @@ constexpr double kLeastNoiseShare = 1e-10;
 }  // namespace
 
 CarrierEstimate EstimateCarrier(const IqSignal& signal, unsigned power, const std::string& name,
-                                unsigned threads) {
+                                Workers threads) {
   const std::size_t n = signal.samples.size();
   if (power == 0) throw std::invalid_argument("carrier estimate: power 0");
   if (n < 16)

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "recordings/iq_signal.h"
+#include "recordings/parallel_blocks.h"
 
 namespace tuka_tool {
 
@@ -25,6 +26,6 @@ struct CarrierEstimate {
 // (naming `name`) for fewer than 16 samples, silence or samples without
 // noise ("no signal"), and when no peak stands above the noise.
 CarrierEstimate EstimateCarrier(const IqSignal& signal, unsigned power, const std::string& name,
-                                unsigned threads);
+                                Workers threads);
 
 }  // namespace tuka_tool

@@ -74,7 +74,7 @@ ChannelPlan PlanChannel(double rate, double tuned_hz, const ChannelRequest& chan
 // which must hold every input their taps reach.
 void FilterOutputs(const ChannelPlan& plan, const std::complex<float>* in, std::ptrdiff_t in_first,
                    std::ptrdiff_t n_total, std::size_t k0, std::size_t k1, std::complex<float>* out,
-                   unsigned threads) {
+                   Workers threads) {
   const std::ptrdiff_t half = static_cast<std::ptrdiff_t>(plan.taps.size() / 2);
   ForEachBlock(k1 - k0, threads, [&](std::size_t begin, std::size_t end) {
     for (std::size_t k = k0 + begin; k < k0 + end; ++k) {
@@ -110,7 +110,7 @@ IqSignal ChannelOf(const IqSignal& wide, const ChannelPlan& plan, const ChannelR
 
 }  // namespace
 
-IqSignal ExtractChannel(const IqSignal& wide, const ChannelRequest& channel, unsigned threads) {
+IqSignal ExtractChannel(const IqSignal& wide, const ChannelRequest& channel, Workers threads) {
   const ChannelPlan plan = PlanChannel(wide.sample_rate_hz, wide.center_frequency_hz, channel);
   IqSignal out = ChannelOf(wide, plan, channel, wide.samples.size());
   FilterOutputs(plan, wide.samples.data(), 0, static_cast<std::ptrdiff_t>(wide.samples.size()), 0,
@@ -119,7 +119,7 @@ IqSignal ExtractChannel(const IqSignal& wide, const ChannelRequest& channel, uns
 }
 
 IqSignal ExtractChannel(const Recording& recording, const SpanRequest& span,
-                        const ChannelRequest& channel, unsigned threads, std::size_t chunk_inputs,
+                        const ChannelRequest& channel, Workers threads, std::size_t chunk_inputs,
                         const std::function<void(std::size_t, std::size_t)>& progress) {
   const RecordingSpan located = LocateRecordingSpan(recording, span);
   const ChannelPlan plan =

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "recordings/iq_signal.h"
+#include "recordings/parallel_blocks.h"
 #include "recordings/recording.h"
 #include "recordings/recording_span.h"
 
@@ -24,14 +25,14 @@ struct ChannelRequest {
 // k*factor (no delay), so the first-sample instant is unchanged; the centre
 // frequency becomes center_hz. Throws std::invalid_argument when the band
 // does not fit inside the recording's.
-IqSignal ExtractChannel(const IqSignal& wide, const ChannelRequest& channel, unsigned threads);
+IqSignal ExtractChannel(const IqSignal& wide, const ChannelRequest& channel, Workers threads);
 
 // The same from a span of a recording, decoded a few million samples at a
 // time (about chunk_inputs) and released as it goes: memory is the carrier's, not the wide
 // recording's. The same output; the errors of ReadRecordingSpan. `progress`
 // (may be empty) is called with (chunks done, chunks).
 IqSignal ExtractChannel(const Recording& recording, const SpanRequest& span,
-                        const ChannelRequest& channel, unsigned threads,
+                        const ChannelRequest& channel, Workers threads,
                         std::size_t chunk_inputs = std::size_t{1} << 22,
                         const std::function<void(std::size_t, std::size_t)>& progress = {});
 

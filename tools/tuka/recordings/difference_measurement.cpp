@@ -22,7 +22,7 @@ std::string Pair(const DifferenceRequest& r) { return r.first_name + " and " + r
 // The first signal turned by -base_hz, so that the search around 0 covers
 // the Doppler range around base_hz (on all cores).
 std::vector<std::complex<float>> Turned(const IqSignal& first, std::size_t begin, std::size_t count,
-                                        double base_hz, unsigned threads) {
+                                        double base_hz, Workers threads) {
   std::vector<std::complex<float>> out(count);
   TurnByLinearPhase(first.samples.data() + begin, out.data(), count, static_cast<double>(begin),
                     2 * kPi * base_hz / first.sample_rate_hz, 1.0f, threads);

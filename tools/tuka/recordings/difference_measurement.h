@@ -22,7 +22,7 @@ struct DifferenceRequest {
   std::string first_name, second_name;   // named in errors
   std::optional<double> max_delay_s;     // searched over +-; default: see DefaultMaxDelay
   std::optional<double> max_doppler_hz;  // default: see DefaultMaxDoppler
-  unsigned threads = 0;
+  Workers threads = 0;
   double max_doppler_rate_hz_s = 0.0;  // a Doppler rate searched over +-; 0: none
   // The memory the whole measurement may take (bytes; 0: no budget given,
   // the search's correlations then take at most kDefaultSearchBytes at a

@@ -4,10 +4,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 #include <stdexcept>
 #include <vector>
-
-#include "recordings/parallel_blocks.h"
 
 namespace tuka_tool {
 
@@ -16,10 +15,18 @@ struct FftPlan::Config {
   ~Config() { std::free(cfg); }
 };
 
+// Its pages are mapped once, not again for every transform; a transform
+// that finds it in use (the plan shared between threads) takes its own.
+struct FftPlan::Scratch {
+  std::mutex mutex;
+  std::vector<std::complex<float>> matrix;
+};
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr std::size_t kFourStepMinimum = 1 << 16;
+constexpr std::size_t kGroup = 8;  // complex floats in a 64-byte cache line
 
 std::shared_ptr<FftPlan::Config> MakeConfig(std::size_t size, int inverse) {
   auto config = std::make_shared<FftPlan::Config>();
@@ -45,14 +52,15 @@ std::size_t SquareSplit(std::size_t n) {
 
 }  // namespace
 
-FftPlan::FftPlan(std::size_t size, unsigned threads) : size_(size), threads_(threads) {
+FftPlan::FftPlan(std::size_t size, Workers workers) : size_(size), workers_(workers) {
   if (size == 0 || size > (1u << 30)) throw std::invalid_argument("FFT size out of range");
   const std::size_t rows = SquareSplit(size);
-  if (threads != 1 && size >= kFourStepMinimum && rows >= 16) {
+  if (workers.Count() > 1 && size >= kFourStepMinimum && rows >= 16) {
     rows_ = rows;
     columns_ = size / rows;
     row_plan_ = std::make_shared<FftPlan>(columns_);
     column_plan_ = std::make_shared<FftPlan>(rows_);
+    scratch_ = std::make_shared<Scratch>();
     return;
   }
   forward_ = MakeConfig(size, 0);
@@ -72,37 +80,53 @@ void FftPlan::Inverse(const std::complex<float>* in, std::complex<float>* out) c
 // n = rows * n1 ... with N1 = rows_, N2 = columns_: x[N2 n1 + n2]. First the
 // N2 transforms of length N1 down the columns, turned by the twiddles
 // exp(-+2 pi i n2 k1 / N) into a matrix t[k1][n2]; then the N1 transforms of
-// length N2 along its rows give X[k1 + N1 k2].
+// length N2 along its rows give X[k1 + N1 k2]. Columns and rows are taken
+// kGroup at a time, so that the strided reads and writes use whole cache
+// lines.
 void FftPlan::FourStep(const std::complex<float>* in, std::complex<float>* out,
                        bool inverse) const {
+  using Complex = std::complex<float>;
   const std::size_t n1 = rows_, n2 = columns_;
   const double sign = inverse ? 1.0 : -1.0;
-  std::vector<std::complex<float>> t(size_);
-  ForEachBlock(n2, threads_, [&](std::size_t begin, std::size_t end) {
-    std::vector<std::complex<float>> column(n1), spectrum(n1);
-    for (std::size_t c = begin; c < end; ++c) {
-      for (std::size_t r = 0; r < n1; ++r) column[r] = in[n2 * r + c];
-      if (inverse)
-        column_plan_->Inverse(column.data(), spectrum.data());
-      else
-        column_plan_->Forward(column.data(), spectrum.data());
-      const std::complex<double> turn =
-          std::polar(1.0, sign * 2 * kPi * static_cast<double>(c) / static_cast<double>(size_));
-      std::complex<double> rotor = 1.0;
-      for (std::size_t k1 = 0; k1 < n1; ++k1) {
-        t[k1 * n2 + c] = spectrum[k1] * std::complex<float>(rotor);
-        rotor *= turn;
+  std::unique_lock<std::mutex> held(scratch_->mutex, std::try_to_lock);
+  std::vector<Complex> own;
+  std::vector<Complex>& t = held.owns_lock() ? scratch_->matrix : own;
+  t.resize(size_);  // every element is written below before it is read
+  ForEachBlock((n2 + kGroup - 1) / kGroup, workers_, [&](std::size_t begin, std::size_t end) {
+    std::vector<Complex> columns(kGroup * n1), spectra(kGroup * n1);
+    std::complex<double> rotor[kGroup], turn[kGroup];
+    for (std::size_t group = begin; group < end; ++group) {
+      const std::size_t c0 = group * kGroup, width = std::min(kGroup, n2 - c0);
+      for (std::size_t r = 0; r < n1; ++r)
+        for (std::size_t g = 0; g < width; ++g) columns[g * n1 + r] = in[n2 * r + c0 + g];
+      for (std::size_t g = 0; g < width; ++g) {
+        if (inverse)
+          column_plan_->Inverse(columns.data() + g * n1, spectra.data() + g * n1);
+        else
+          column_plan_->Forward(columns.data() + g * n1, spectra.data() + g * n1);
+        turn[g] = std::polar(
+            1.0, sign * 2 * kPi * static_cast<double>(c0 + g) / static_cast<double>(size_));
+        rotor[g] = 1.0;
       }
+      for (std::size_t k1 = 0; k1 < n1; ++k1)
+        for (std::size_t g = 0; g < width; ++g) {
+          t[k1 * n2 + c0 + g] = spectra[g * n1 + k1] * Complex(rotor[g]);
+          rotor[g] *= turn[g];
+        }
     }
   });
-  ForEachBlock(n1, threads_, [&](std::size_t begin, std::size_t end) {
-    std::vector<std::complex<float>> spectrum(n2);
-    for (std::size_t k1 = begin; k1 < end; ++k1) {
-      if (inverse)
-        row_plan_->Inverse(t.data() + k1 * n2, spectrum.data());
-      else
-        row_plan_->Forward(t.data() + k1 * n2, spectrum.data());
-      for (std::size_t k2 = 0; k2 < n2; ++k2) out[k1 + n1 * k2] = spectrum[k2];
+  ForEachBlock((n1 + kGroup - 1) / kGroup, workers_, [&](std::size_t begin, std::size_t end) {
+    std::vector<Complex> spectra(kGroup * n2);
+    for (std::size_t group = begin; group < end; ++group) {
+      const std::size_t k0 = group * kGroup, height = std::min(kGroup, n1 - k0);
+      for (std::size_t h = 0; h < height; ++h) {
+        if (inverse)
+          row_plan_->Inverse(t.data() + (k0 + h) * n2, spectra.data() + h * n2);
+        else
+          row_plan_->Forward(t.data() + (k0 + h) * n2, spectra.data() + h * n2);
+      }
+      for (std::size_t k2 = 0; k2 < n2; ++k2)
+        for (std::size_t h = 0; h < height; ++h) out[k0 + h + n1 * k2] = spectra[h * n2 + k2];
     }
   });
 }

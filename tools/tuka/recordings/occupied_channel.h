@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "recordings/channelizer.h"
+#include "recordings/parallel_blocks.h"
 #include "recordings/recording.h"
 #include "recordings/recording_span.h"
 
@@ -16,7 +17,7 @@ namespace tuka_tool {
 
 struct OccupiedChannelRequest {
   double max_doppler_hz = 0.0;  // kept beyond the band on each side, for the search
-  unsigned threads = 0;         // 0: all cores
+  Workers threads = 0;          // 0: all cores
   // Called with (chunks read, chunks) as the spectra are averaged; may be empty.
   std::function<void(std::size_t, std::size_t)> progress{};
 };

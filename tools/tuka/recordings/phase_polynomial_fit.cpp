@@ -46,7 +46,7 @@ bool Invert(const Matrix& a, int n, Matrix& inverse) {
 }  // namespace
 
 PhasePolynomialFit FitPhasePolynomial(const std::vector<std::complex<double>>& values,
-                                      const std::vector<double>& x, int degree, unsigned threads) {
+                                      const std::vector<double>& x, int degree, Workers threads) {
   const int n = degree + 1;
   const std::size_t count = values.size();
   std::array<double, 3> theta{};

@@ -11,6 +11,8 @@
 #include <complex>
 #include <vector>
 
+#include "recordings/parallel_blocks.h"
+
 namespace tuka_tool {
 
 struct PhasePolynomialFit {
@@ -31,6 +33,6 @@ struct PhasePolynomialFit {
 // fit for any thread count.
 PhasePolynomialFit FitPhasePolynomial(const std::vector<std::complex<double>>& values,
                                       const std::vector<double>& x, int degree,
-                                      unsigned threads = 1);
+                                      Workers threads = 1);
 
 }  // namespace tuka_tool

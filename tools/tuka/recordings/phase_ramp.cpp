@@ -19,7 +19,7 @@ std::complex<double> Rotor(double radians) {
 
 void TurnByLinearPhase(const std::complex<float>* in, std::complex<float>* out, std::size_t count,
                        double first_position, double radians_per_step, float scale,
-                       unsigned threads) {
+                       Workers threads) {
   const std::size_t blocks = (count + kBlock - 1) / kBlock;
   const std::complex<double> turn = Rotor(radians_per_step);
   ForEachBlock(blocks, threads, [&](std::size_t b0, std::size_t b1) {
@@ -37,7 +37,7 @@ void TurnByLinearPhase(const std::complex<float>* in, std::complex<float>* out, 
 }
 
 void DelaySpectrum(const std::complex<float>* in, std::complex<float>* out, std::size_t count,
-                   double lag, unsigned threads) {
+                   double lag, Workers threads) {
   const std::size_t half = (count + 1) / 2;
   const double step = 2 * kPi * lag / static_cast<double>(count);
   TurnByLinearPhase(in, out, half, 0.0, step, 1.0f, threads);

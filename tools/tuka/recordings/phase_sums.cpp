@@ -9,7 +9,7 @@
 namespace tuka_tool {
 
 PhaseSums SumWithLinearPhase(const std::complex<double>* w, std::size_t count,
-                             double first_position, double scale, double theta, unsigned threads) {
+                             double first_position, double scale, double theta, Workers threads) {
   // Fixed blocks of at least 2^18 terms, added in order: the same sums for
   // any thread count. (The recurrence drifts by about 1e-16 per term.)
   const std::size_t blocks = std::max<std::size_t>(1, std::min<std::size_t>(64, count >> 18));

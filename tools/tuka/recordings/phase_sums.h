@@ -5,6 +5,8 @@
 #include <complex>
 #include <cstddef>
 
+#include "recordings/parallel_blocks.h"
+
 namespace tuka_tool {
 
 struct PhaseSums {
@@ -16,7 +18,7 @@ struct PhaseSums {
 // The sums over n in [0, count) with a_n = scale * (n + first_position), on
 // up to `threads` threads (0: all cores).
 PhaseSums SumWithLinearPhase(const std::complex<double>* w, std::size_t count,
-                             double first_position, double scale, double theta, unsigned threads);
+                             double first_position, double scale, double theta, Workers threads);
 
 // One safeguarded Newton step towards the maximum of |s0|^2 in theta:
 // -f'/f'' where the surface is concave, else a step of at most `max_step`

@@ -18,7 +18,7 @@ struct CarrierRequest {
   std::optional<RawRecordingOptions> raw;  // for a raw file
   SpanRequest span;
   std::optional<ChannelRequest> channel;  // none: the whole band
-  unsigned threads = 1;
+  Workers threads = 1;
   // Called with (chunks done, chunks) while a channel is cut; may be empty.
   std::function<void(std::size_t, std::size_t)> progress{};
 };

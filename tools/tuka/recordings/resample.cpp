@@ -38,7 +38,7 @@ bool SmallRatio(double ratio, std::uint64_t& p, std::uint64_t& q) {
 
 }  // namespace
 
-IqSignal Resample(const IqSignal& signal, double rate_hz, unsigned threads) {
+IqSignal Resample(const IqSignal& signal, double rate_hz, Workers threads) {
   const std::size_t n = signal.samples.size();
   std::uint64_t p = 0, q = 0;
   if (n == 0 || !(rate_hz > 0) || !SmallRatio(rate_hz / signal.sample_rate_hz, p, q) ||

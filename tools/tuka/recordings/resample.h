@@ -3,6 +3,7 @@
 #pragma once
 
 #include "recordings/iq_signal.h"
+#include "recordings/parallel_blocks.h"
 
 namespace tuka_tool {
 
@@ -12,6 +13,6 @@ namespace tuka_tool {
 // padded to the same multiple of p. The band above the lower of the two
 // Nyquist frequencies is dropped. Throws std::invalid_argument for any other
 // ratio.
-IqSignal Resample(const IqSignal& signal, double rate_hz, unsigned threads);
+IqSignal Resample(const IqSignal& signal, double rate_hz, Workers threads);
 
 }  // namespace tuka_tool

@@ -24,7 +24,7 @@ struct SharedProgress {
 // Renders `r` a block at a time into `sink`: the carriers over the cores,
 // then the noise from its one sequence, so that the bytes are the same for
 // any thread count and any block size.
-void StreamRecording(const SimulatedRecording& r, unsigned threads, SharedProgress& progress,
+void StreamRecording(const SimulatedRecording& r, Workers threads, SharedProgress& progress,
                      const OutputSink& sink) {
   std::vector<PreparedCarrier> carriers;
   for (const CarrierThroughPath& c : r.carriers)
@@ -62,7 +62,7 @@ std::vector<std::string> SimulatedRecordingPaths(
 
 std::vector<OutputFile> SimulatedRecordingFiles(const std::string& dir,
                                                 const std::vector<SimulatedRecording>& recordings,
-                                                unsigned threads) {
+                                                Workers threads) {
   std::vector<OutputFile> files;
   const auto progress = std::make_shared<SharedProgress>();
   for (const SimulatedRecording& r : recordings)
@@ -84,7 +84,7 @@ std::vector<OutputFile> SimulatedRecordingFiles(const std::string& dir,
 
 std::vector<std::string> WriteSimulatedRecordings(const std::string& dir,
                                                   const std::vector<SimulatedRecording>& recordings,
-                                                  unsigned threads) {
+                                                  Workers threads) {
   // All of them or none: a pair that stopped half way would not measure.
   WriteFilesTogether(SimulatedRecordingFiles(dir, recordings, threads));
   std::vector<std::string> written;

@@ -45,13 +45,13 @@ inline constexpr std::size_t SIMULATED_BLOCK_SAMPLES = std::size_t{1} << 20;
 // terminal.
 std::vector<OutputFile> SimulatedRecordingFiles(const std::string& dir,
                                                 const std::vector<SimulatedRecording>& recordings,
-                                                unsigned threads);
+                                                Workers threads);
 
 // Writes every recording, all together (all or none).
 // Returns the metadata paths. Throws InputError naming a file that cannot be
 // written.
 std::vector<std::string> WriteSimulatedRecordings(const std::string& dir,
                                                   const std::vector<SimulatedRecording>& recordings,
-                                                  unsigned threads);
+                                                  Workers threads);
 
 }  // namespace tuka_tool

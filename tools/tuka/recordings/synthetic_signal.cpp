@@ -152,7 +152,7 @@ void AddCarrierSamples(std::complex<float>* samples, std::size_t count, std::siz
 
 void AddCarrier(std::vector<std::complex<float>>& samples, double sample_rate_hz, double center_hz,
                 double start_s, const SyntheticCarrier& carrier, const SyntheticPath& path,
-                unsigned threads) {
+                Workers threads) {
   const PreparedCarrier prepared = PrepareCarrier(carrier, path, center_hz);
   ForEachBlock(samples.size(), threads, [&](std::size_t begin, std::size_t end) {
     AddCarrierSamples(samples.data() + begin, end - begin, begin, sample_rate_hz, start_s,
@@ -161,7 +161,7 @@ void AddCarrier(std::vector<std::complex<float>>& samples, double sample_rate_hz
 }
 
 void AddWhiteNoiseSamples(std::complex<float>* samples, std::size_t count, GaussianNoise& noise,
-                          double component_deviation, unsigned threads) {
+                          double component_deviation, Workers threads) {
   // The engine's draws are sequential; their transform is not.
   constexpr std::size_t kRun = std::size_t{1} << 18;
   std::vector<std::uint64_t> draws;

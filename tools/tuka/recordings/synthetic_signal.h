@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "random/gaussian_noise.h"
+#include "recordings/parallel_blocks.h"
 
 namespace tuka_tool {
 
@@ -44,7 +45,7 @@ std::complex<double> SyntheticSymbol(std::uint64_t seed, std::int64_t m, bool bi
 // The same samples for any thread count (0: all cores).
 void AddCarrier(std::vector<std::complex<float>>& samples, double sample_rate_hz, double center_hz,
                 double start_s, const SyntheticCarrier& carrier, const SyntheticPath& path,
-                unsigned threads = 1);
+                Workers threads = 1);
 
 // A carrier through a path, made ready to add to any run of a recording's
 // samples: its pulse tabulated once (phases of 1/1024 symbol, 4-point
@@ -77,6 +78,6 @@ void AddWhiteNoise(std::vector<std::complex<float>>& samples, double sample_rate
 // `component_deviation`, added to samples[0, count). Runs after runs give
 // the numbers of one AddWhiteNoise over them all, for any thread count.
 void AddWhiteNoiseSamples(std::complex<float>* samples, std::size_t count, GaussianNoise& noise,
-                          double component_deviation, unsigned threads);
+                          double component_deviation, Workers threads);
 
 }  // namespace tuka_tool
