@@ -25,6 +25,7 @@
 #include "forward_model.h"
 #include "geodetic_conversion.h"
 #include "grid_row.h"
+#include "grid_row_sign_bound.h"
 #include "line_window.h"
 #include "measurement_models.h"
 #include "reference_exports.h"
@@ -531,6 +532,83 @@ std::string CheckRowKernels(const Case& c, Random& random) {
   return "";
 }
 
+// The sign kernels against ResidualAt on a run of grid points of one
+// parallel, with measurements that put a zero of the residual among them
+// and others within a few bounds of one: every point a kernel certifies has
+// the computed residual of that strict sign, and every whole register whose
+// computed residuals all clear twice the bound (so the estimates clear it)
+// with that sign is certified. Returns the first failure, or an empty string.
+std::string CheckSignKernels(const Case& c, Random& random) {
+  using namespace tuka;
+  GridRowSignKernel kernels[3] = {nullptr, nullptr, nullptr};
+  const char* names[3] = {"SSE2", "AVX2", "AVX-512"};
+  int lanes[3] = {2, 4, 8};
+#if defined(__x86_64__) || defined(_M_X64)
+  kernels[0] = GridRowSignSse2;
+#  if defined(__GNUC__)
+  if (__builtin_cpu_supports("avx2")) kernels[1] = GridRowSignAvx2;
+  if (__builtin_cpu_supports("avx512f")) kernels[2] = GridRowSignAvx512;
+#  endif
+#endif
+  const Parallel parallel = MakeParallel(random.Uniform(-89.0, 89.0));
+  constexpr int kPoints = 40;
+  double cosLambda[kPoints];
+  double sinLambda[kPoints];
+  double geometry[kPoints];  // the residual with nothing measured
+  SingleStarDopplerResidual single{c.sat[0], c.sat[1], c.freq, 0.0};
+  // Whether every squared range lies well inside the kernels' [2^-100, 2^100].
+  bool inRange = true;
+  double lon = random.Uniform(-180.0, 180.0);
+  for (int k = 0; k < kPoints; ++k) {
+    cosLambda[k] = std::cos(DEG2RAD * lon);
+    sinLambda[k] = std::sin(DEG2RAD * lon);
+    const EcefPoint x = PointOnParallel(parallel, cosLambda[k], sinLambda[k]);
+    geometry[k] = ResidualAt(single, x);
+    for (const SatState& sat : {c.sat[0], c.sat[1]}) {
+      const double squared = (sat.x - x.x) * (sat.x - x.x) + (sat.y - x.y) * (sat.y - x.y) +
+                             (sat.z - x.z) * (sat.z - x.z);
+      inRange = inRange && squared > 0x1p-90 && squared < 0x1p90;
+    }
+    lon = lon + 0.1;
+  }
+  const int zeroAt = random.Below(kPoints);
+  const double spread = SignCertaintyBound(GridRowResidualOf(single)) * random.Uniform(-4.0, 4.0);
+  const double measuredCases[3] = {c.fdoa01, geometry[zeroAt], geometry[zeroAt] + spread};
+  for (const double measured : measuredCases) {
+    single.measured = measured;
+    const GridRowResidual row = GridRowResidualOf(single);
+    const double bound = SignCertaintyBound(row);
+    if (!(bound > 0.0)) continue;
+    double value[kPoints];
+    for (int k = 0; k < kPoints; ++k) {
+      value[k] = ResidualAt(single, PointOnParallel(parallel, cosLambda[k], sinLambda[k]));
+    }
+    for (int kernel = 0; kernel < 3; ++kernel) {
+      if (kernels[kernel] == nullptr) continue;
+      for (int start = 0; start < kPoints; start += 3) {
+        for (const bool positive : {true, false}) {
+          const int count = kPoints - start;
+          const int reach = kernels[kernel](row, bound, parallel, cosLambda + start,
+                                            sinLambda + start, count, positive);
+          const std::string at = std::string(names[kernel]) + " sign kernel, start " +
+                                 std::to_string(start) + (positive ? ", positive" : ", negative");
+          for (int i = 0; i < reach; ++i) {
+            const double v = value[start + i];
+            if (!(positive ? v > 0.0 : v < 0.0)) return at + ", point " + std::to_string(i);
+          }
+          int clear = 0;
+          while (clear < count && (positive ? value[start + clear] > 2.0 * bound
+                                            : value[start + clear] < -2.0 * bound)) {
+            ++clear;
+          }
+          if (inRange && reach < clear - clear % lanes[kernel]) return at + ", reach short";
+        }
+      }
+    }
+  }
+  return "";
+}
+
 // The first field in which the two outputs differ, or an empty string.
 std::string FirstDifference(const Outputs& shipped, const Outputs& reference, double& got,
                             double& want) {
@@ -603,7 +681,8 @@ int main(int argc, char** argv) {
     }
     const Case c = MakeCase(seedBits, index);
     Random kernelRandom{seedBits + index};
-    const std::string kernelMismatch = CheckRowKernels(c, kernelRandom);
+    std::string kernelMismatch = CheckRowKernels(c, kernelRandom);
+    if (kernelMismatch.empty()) kernelMismatch = CheckSignKernels(c, kernelRandom);
     if (!kernelMismatch.empty()) {
       std::printf("MISMATCH in the %s\n", kernelMismatch.c_str());
       PrintCase(seedBits, index, c);

@@ -10,6 +10,7 @@
 
 #include "DLL_TUKA.h"
 #include "grid_row.h"
+#include "grid_row_sign_bound.h"
 #include "grid_search.h"
 #include "grid_value_bounds.h"
 #include "longitude_grid.h"
@@ -62,8 +63,11 @@ PointList ScanRowsOnGrid(const Residual& residual, const SearchBox& window, doub
                          const SharedLineScan<Grid>* shared) {
   PointList samples = CreatePointList();
   const ResidualVariationBound bound = VariationBound(residual);
-  const GridEvaluation<Residual> evaluation{residual, GridRowResidualOf(residual),
-                                            SelectGridRowKernel()};
+  const GridRowResidual gridRow = GridRowResidualOf(residual);
+  const double signBound = SignCertaintyBound(gridRow);
+  const GridEvaluation<Residual> evaluation{residual, gridRow, SelectGridRowKernel(),
+                                            signBound > 0.0 ? SelectGridRowSignKernel() : nullptr,
+                                            signBound};
   // The time difference's two square roots cost less one by one than
   // gathered into registers; the Doppler residuals' divisions do not.
   const PointResidualsKernel pointsKernel = evaluation.row.kind == GridRowResidual::TimeDifference

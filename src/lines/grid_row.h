@@ -81,12 +81,24 @@ struct ParallelPoints {
 using PointResidualsKernel = void (*)(const GridRowResidual& residual, const ParallelPoints& points,
                                       int count, double* out);
 
+// How many of the points of `parallel` at the longitudes whose cosines and
+// sines are given, from the first on and at most count, certainly have a
+// single-satellite Doppler residual of the strict sign `positive` gives, in
+// whole SIMD registers: estimates without division that clear `bound`,
+// SignCertaintyBound(residual), which is positive only where it holds.
+using GridRowSignKernel = int (*)(const GridRowResidual& residual, double bound,
+                                  const Parallel& parallel, const double* cosLambda,
+                                  const double* sinLambda, int count, bool positive);
+
 // The widest kernel this processor runs (AVX-512F or AVX2 where it has them,
 // SSE2 on every x86-64), chosen when asked; nullptr where there is none.
 GridRowKernel SelectGridRowKernel();
 
 // The same for the points kernels.
 PointResidualsKernel SelectPointResidualsKernel();
+
+// The same for the sign kernels.
+GridRowSignKernel SelectGridRowSignKernel();
 
 // The kernels themselves, for the tests.
 int GridRowSse2(const GridRowResidual& residual, const Parallel& parallel, const double* cosLambda,
@@ -102,5 +114,12 @@ void PointResidualsAvx2(const GridRowResidual& residual, const ParallelPoints& p
                         double* out);
 void PointResidualsAvx512(const GridRowResidual& residual, const ParallelPoints& points, int count,
                           double* out);
+
+int GridRowSignSse2(const GridRowResidual& residual, double bound, const Parallel& parallel,
+                    const double* cosLambda, const double* sinLambda, int count, bool positive);
+int GridRowSignAvx2(const GridRowResidual& residual, double bound, const Parallel& parallel,
+                    const double* cosLambda, const double* sinLambda, int count, bool positive);
+int GridRowSignAvx512(const GridRowResidual& residual, double bound, const Parallel& parallel,
+                      const double* cosLambda, const double* sinLambda, int count, bool positive);
 
 }  // namespace tuka

@@ -37,4 +37,21 @@ PointResidualsKernel SelectPointResidualsKernel() {
 #endif
 }
 
+GridRowSignKernel SelectGridRowSignKernel() {
+#if defined(__x86_64__) || defined(_M_X64)
+#  if defined(__GNUC__) && !defined(_WIN32)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f")) {
+    return GridRowSignAvx512;
+  }
+  if (__builtin_cpu_supports("avx2")) {
+    return GridRowSignAvx2;
+  }
+#  endif
+  return GridRowSignSse2;
+#else
+  return nullptr;
+#endif
+}
+
 }  // namespace tuka
