@@ -542,7 +542,9 @@ std::string CheckSignKernels(const Case& c, Random& random) {
   using namespace tuka;
   GridRowSignKernel kernels[3] = {nullptr, nullptr, nullptr};
   const char* names[3] = {"SSE2", "AVX2", "AVX-512"};
-  int lanes[3] = {2, 4, 8};
+  const int lanes[3] = {2, 4, 8};
+  const double errors[3] = {SIGN_ESTIMATE_ERROR_REFINED, SIGN_ESTIMATE_ERROR_REFINED,
+                            SIGN_ESTIMATE_ERROR_AVX512};
 #if defined(__x86_64__) || defined(_M_X64)
   kernels[0] = GridRowSignSse2;
 #  if defined(__GNUC__)
@@ -572,19 +574,19 @@ std::string CheckSignKernels(const Case& c, Random& random) {
     lon = lon + 0.1;
   }
   const int zeroAt = random.Below(kPoints);
-  const double spread = SignCertaintyBound(GridRowResidualOf(single)) * random.Uniform(-4.0, 4.0);
+  const double spread =
+      SignCertaintyBound(GridRowResidualOf(single), errors[0]) * random.Uniform(-4.0, 4.0);
   const double measuredCases[3] = {c.fdoa01, geometry[zeroAt], geometry[zeroAt] + spread};
   for (const double measured : measuredCases) {
     single.measured = measured;
     const GridRowResidual row = GridRowResidualOf(single);
-    const double bound = SignCertaintyBound(row);
-    if (!(bound > 0.0)) continue;
     double value[kPoints];
     for (int k = 0; k < kPoints; ++k) {
       value[k] = ResidualAt(single, PointOnParallel(parallel, cosLambda[k], sinLambda[k]));
     }
     for (int kernel = 0; kernel < 3; ++kernel) {
-      if (kernels[kernel] == nullptr) continue;
+      const double bound = SignCertaintyBound(row, errors[kernel]);
+      if (kernels[kernel] == nullptr || !(bound > 0.0)) continue;
       for (int start = 0; start < kPoints; start += 3) {
         for (const bool positive : {true, false}) {
           const int count = kPoints - start;

@@ -64,10 +64,11 @@ PointList ScanRowsOnGrid(const Residual& residual, const SearchBox& window, doub
   PointList samples = CreatePointList();
   const ResidualVariationBound bound = VariationBound(residual);
   const GridRowResidual gridRow = GridRowResidualOf(residual);
-  const double signBound = SignCertaintyBound(gridRow);
+  double estimateError = 0.0;
+  const GridRowSignKernel signKernel = SelectGridRowSignKernel(estimateError);
+  const double signBound = SignCertaintyBound(gridRow, estimateError);
   const GridEvaluation<Residual> evaluation{residual, gridRow, SelectGridRowKernel(),
-                                            signBound > 0.0 ? SelectGridRowSignKernel() : nullptr,
-                                            signBound};
+                                            signBound > 0.0 ? signKernel : nullptr, signBound};
   // The time difference's two square roots cost less one by one than
   // gathered into registers; the Doppler residuals' divisions do not.
   const PointResidualsKernel pointsKernel = evaluation.row.kind == GridRowResidual::TimeDifference
