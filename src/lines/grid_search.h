@@ -74,6 +74,7 @@ struct GridSearch {
   bool blockPending;  // the block is evaluated and not yet examined
   bool finished;
   const RowValueBounds* bounds;  // shared bounds of the row's values, or nullptr
+  int signStop;                  // the point where the last sign pass-over stopped, or -1
 };
 
 template <class Residual, class Grid>
@@ -104,6 +105,7 @@ void StartGridSearch(const GridEvaluation<Residual>& evaluation,
   search.blockPending = false;
   search.finished = false;
   search.bounds = bounds;
+  search.signStop = -1;
 }
 
 // With shared bounds of the row's values: passes over the points from k on
@@ -139,7 +141,8 @@ template <class Residual, class Grid>
 bool PassOverSignCertainPoints(const GridEvaluation<Residual>& evaluation, const Grid& grid,
                                GridSearch& search) {
   const double r = search.residualA;
-  if (evaluation.signKernel == nullptr || !(r > 0.0 || r < 0.0)) {
+  // From where it stopped, the kernel would stop again at once.
+  if (evaluation.signKernel == nullptr || search.k == search.signStop || !(r > 0.0 || r < 0.0)) {
     return false;
   }
   const int from = search.k + 1;
@@ -151,6 +154,7 @@ bool PassOverSignCertainPoints(const GridEvaluation<Residual>& evaluation, const
   }
   search.previousSkipped = 0;
   search.k += reach;
+  search.signStop = search.k;
   if (search.k == grid.intervals) {
     search.finished = true;
     return true;
