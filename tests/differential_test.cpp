@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "DLL_TUKA.h"
@@ -26,10 +27,13 @@
 #include "geodetic_conversion.h"
 #include "grid_row.h"
 #include "grid_row_sign_bound.h"
+#include "grid_search.h"
 #include "line_window.h"
+#include "longitude_grid.h"
 #include "measurement_models.h"
 #include "reference_exports.h"
 #include "satellite_above.h"
+#include "single_star_bisections.h"
 #include "test_constants.h"
 
 namespace {
@@ -611,6 +615,66 @@ std::string CheckSignKernels(const Case& c, Random& random) {
   return "";
 }
 
+// The single-satellite bisections against the plain ones on the sign
+// changes of a grid row, with the case's measurement and with measurements
+// that put a zero of the residual at a midpoint (where the estimate cannot
+// settle the sign and the plain steps stop) or within a few bounds of one.
+// Returns the first difference, or an empty string.
+std::string CheckSingleStarBisections(const Case& c, Random& random) {
+  using namespace tuka;
+  const std::unique_ptr<LongitudeGrid> laid(new LongitudeGrid);
+  LongitudeGrid& grid = *laid;
+  const double lonMin = random.Uniform(-180.0, 150.0);
+  if (!MakeLongitudeGrid(lonMin, lonMin + 30.0, 0.1, grid)) return "grid";
+  const Parallel parallel = MakeParallel(random.Uniform(-80.0, 80.0));
+  SingleStarDopplerResidual single{c.sat[0], c.sat[1], c.freq, 0.0};
+  const double bound = MidpointSignBound(single, 0.5 * grid.largestStep * (1.0 + 0x1p-30));
+  // A midpoint of some bisection of the grid's intervals, and the residual
+  // there with nothing measured.
+  const int k = random.Below(grid.intervals);
+  double lo = grid.lon[k];
+  double hi = grid.lon[k + 1];
+  const int steps = random.Below(BISECTION_STEPS);
+  for (int s = 0; s < steps; ++s) {
+    if (random.Chance(0.5)) {
+      lo = (hi + lo) * 0.5;
+    } else {
+      hi = (hi + lo) * 0.5;
+    }
+  }
+  const double mid = (hi + lo) * 0.5;
+  const double atMid = ResidualAt(
+      single, PointOnParallel(parallel, std::cos(DEG2RAD * mid), std::sin(DEG2RAD * mid)));
+  const double measuredCases[3] = {c.fdoa01, atMid, atMid + bound * random.Uniform(-4.0, 4.0)};
+  for (const double measured : measuredCases) {
+    single.measured = measured;
+    const GridRowResidual row = GridRowResidualOf(single);
+    // The bracket of interval k where it is one, as the grid search leaves it.
+    const double residualA = ResidualAtGridPoint(single, grid, parallel, k);
+    const double residualB = ResidualAtGridPoint(single, grid, parallel, k + 1);
+    if (!(residualA * residualB < 0.0)) continue;
+    ScanRow plain{};
+    plain.parallel = parallel;
+    plain.bisections[0] =
+        Bisection{true, true, grid.lon[k], grid.lon[k + 1], residualA, grid.lon[k]};
+    const int slot = 1;
+    ScanRow estimated = plain;
+    TrigTable trigPlain;
+    TrigTable trigEstimated;
+    ResetTrigTable(trigPlain);
+    ResetTrigTable(trigEstimated);
+    FinishBisections(single, row, nullptr, &plain, 1, trigPlain);
+    FinishSingleStarBisections(single, row, SelectPointResidualsKernel(), grid, bound, &estimated,
+                               1, trigEstimated);
+    for (int i = 0; i < slot; ++i) {
+      if (Bits(plain.crossings[i]) != Bits(estimated.crossings[i])) {
+        return "single-satellite bisection, crossing " + std::to_string(i);
+      }
+    }
+  }
+  return "";
+}
+
 // The first field in which the two outputs differ, or an empty string.
 std::string FirstDifference(const Outputs& shipped, const Outputs& reference, double& got,
                             double& want) {
@@ -685,6 +749,7 @@ int main(int argc, char** argv) {
     Random kernelRandom{seedBits + index};
     std::string kernelMismatch = CheckRowKernels(c, kernelRandom);
     if (kernelMismatch.empty()) kernelMismatch = CheckSignKernels(c, kernelRandom);
+    if (kernelMismatch.empty()) kernelMismatch = CheckSingleStarBisections(c, kernelRandom);
     if (!kernelMismatch.empty()) {
       std::printf("MISMATCH in the %s\n", kernelMismatch.c_str());
       PrintCase(seedBits, index, c);

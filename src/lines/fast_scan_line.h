@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "DLL_TUKA.h"
@@ -19,6 +20,7 @@
 #include "residual_variation_bound.h"
 #include "row_bisections.h"
 #include "scan_line.h"
+#include "single_star_bisections.h"
 
 namespace tuka {
 
@@ -74,6 +76,11 @@ PointList ScanRowsOnGrid(const Residual& residual, const SearchBox& window, doub
   const PointResidualsKernel pointsKernel = evaluation.row.kind == GridRowResidual::TimeDifference
                                                 ? nullptr
                                                 : SelectPointResidualsKernel();
+  // How far a single-satellite midpoint's estimate may lie from its residual.
+  double midpointBound = 0.0;
+  if constexpr (std::is_same_v<Residual, SingleStarDopplerResidual>) {
+    midpointBound = MidpointSignBound(residual, 0.5 * grid.largestStep * (1.0 + 0x1p-30));
+  }
   ResetTrigTable(midpoints);
   double lat = window.latMin;
   int rowIndex = 0;
@@ -100,7 +107,12 @@ PointList ScanRowsOnGrid(const Residual& residual, const SearchBox& window, doub
     } while (more && rowCount < ROWS_PER_BATCH);
     FindLongitudeCrossingsOfRows(evaluation, bound, grid, rows, rowCount,
                                  shared != nullptr ? rowBounds : nullptr);
-    FinishBisections(residual, evaluation.row, pointsKernel, rows, rowCount, midpoints);
+    if constexpr (std::is_same_v<Residual, SingleStarDopplerResidual>) {
+      FinishSingleStarBisections(residual, evaluation.row, pointsKernel, grid, midpointBound, rows,
+                                 rowCount, midpoints);
+    } else {
+      FinishBisections(residual, evaluation.row, pointsKernel, rows, rowCount, midpoints);
+    }
     for (int r = 0; r < rowCount; ++r) {
       LinePoint sample;
       if (MakeLinePoint(rows[r].lat, rows[r].crossings, sample)) {
