@@ -67,7 +67,9 @@ PointList ScanRowsOnGrid(const Residual& residual, const SearchBox& window, doub
   const ResidualVariationBound bound = VariationBound(residual);
   const GridRowResidual gridRow = GridRowResidualOf(residual);
   double estimateError = 0.0;
-  const GridRowSignKernel signKernel = SelectGridRowSignKernel(estimateError);
+  const GridRowSignKernel signKernel = gridRow.kind == GridRowResidual::SingleStarDoppler
+                                           ? SelectGridRowSignKernel(estimateError)
+                                           : nullptr;
   const double signBound = SignCertaintyBound(gridRow, estimateError);
   const GridEvaluation<Residual> evaluation{residual, gridRow, SelectGridRowKernel(),
                                             signBound > 0.0 ? signKernel : nullptr, signBound};
