@@ -24,7 +24,6 @@ Vec Sqrt(Vec a) { return _mm256_sqrt_pd(a); }
 Vec RsqrtEstimate(Vec a) { return _mm256_cvtps_pd(_mm_rsqrt_ps(_mm256_cvtpd_ps(a))); }
 bool AllGreater(Vec a, Vec b) { return _mm256_movemask_pd(_mm256_cmp_pd(a, b, _CMP_GT_OQ)) == 0xF; }
 constexpr bool REFINE_ESTIMATE = true;
-constexpr double SIGN_ESTIMATE_ERROR = SIGN_ESTIMATE_ERROR_REFINED;
 
 #  define KERNEL_NAME GridRowAvx2Kernel
 #  define POINTS_KERNEL_NAME PointResidualsAvx2Kernel

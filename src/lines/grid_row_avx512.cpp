@@ -26,7 +26,6 @@ Vec Sqrt(Vec a) { return _mm512_mask_sqrt_pd(a, 0xFF, a); }
 Vec RsqrtEstimate(Vec a) { return _mm512_mask_rsqrt14_pd(a, 0xFF, a); }
 bool AllGreater(Vec a, Vec b) { return _mm512_cmp_pd_mask(a, b, _CMP_GT_OQ) == 0xFF; }
 constexpr bool REFINE_ESTIMATE = false;
-constexpr double SIGN_ESTIMATE_ERROR = SIGN_ESTIMATE_ERROR_AVX512;
 
 #  define KERNEL_NAME GridRowAvx512Kernel
 #  define POINTS_KERNEL_NAME PointResidualsAvx512Kernel

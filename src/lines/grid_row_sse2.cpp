@@ -22,7 +22,6 @@ Vec Sqrt(Vec a) { return _mm_sqrt_pd(a); }
 Vec RsqrtEstimate(Vec a) { return _mm_cvtps_pd(_mm_rsqrt_ps(_mm_cvtpd_ps(a))); }
 bool AllGreater(Vec a, Vec b) { return _mm_movemask_pd(_mm_cmpgt_pd(a, b)) == 0x3; }
 constexpr bool REFINE_ESTIMATE = true;
-constexpr double SIGN_ESTIMATE_ERROR = SIGN_ESTIMATE_ERROR_REFINED;
 
 #  define KERNEL_NAME GridRowSse2Kernel
 #  define POINTS_KERNEL_NAME PointResidualsSse2Kernel
