@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "DLL_TUKA.h"
@@ -25,10 +26,14 @@
 #include "forward_model.h"
 #include "geodetic_conversion.h"
 #include "grid_row.h"
+#include "grid_row_sign_bound.h"
+#include "grid_search.h"
 #include "line_window.h"
+#include "longitude_grid.h"
 #include "measurement_models.h"
 #include "reference_exports.h"
 #include "satellite_above.h"
+#include "single_star_bisections.h"
 #include "test_constants.h"
 
 namespace {
@@ -531,6 +536,145 @@ std::string CheckRowKernels(const Case& c, Random& random) {
   return "";
 }
 
+// The sign kernels against ResidualAt on a run of grid points of one
+// parallel, with measurements that put a zero of the residual among them
+// and others within a few bounds of one: every point a kernel certifies has
+// the computed residual of that strict sign, and every whole register whose
+// computed residuals all clear twice the bound (so the estimates clear it)
+// with that sign is certified. Returns the first failure, or an empty string.
+std::string CheckSignKernels(const Case& c, Random& random) {
+  using namespace tuka;
+  GridRowSignKernel kernels[3] = {nullptr, nullptr, nullptr};
+  const char* names[3] = {"SSE2", "AVX2", "AVX-512"};
+  const int lanes[3] = {2, 4, 8};
+  const double errors[3] = {SIGN_ESTIMATE_ERROR_REFINED, SIGN_ESTIMATE_ERROR_REFINED,
+                            SIGN_ESTIMATE_ERROR_AVX512};
+#if defined(__x86_64__) || defined(_M_X64)
+  kernels[0] = GridRowSignSse2;
+#  if defined(__GNUC__)
+  if (__builtin_cpu_supports("avx2")) kernels[1] = GridRowSignAvx2;
+  if (__builtin_cpu_supports("avx512f")) kernels[2] = GridRowSignAvx512;
+#  endif
+#endif
+  const Parallel parallel = MakeParallel(random.Uniform(-89.0, 89.0));
+  constexpr int kPoints = 40;
+  double cosLambda[kPoints];
+  double sinLambda[kPoints];
+  double geometry[kPoints];  // the residual with nothing measured
+  SingleStarDopplerResidual single{c.sat[0], c.sat[1], c.freq, 0.0};
+  // Whether every squared range lies well inside the kernels' [2^-100, 2^100].
+  bool inRange = true;
+  double lon = random.Uniform(-180.0, 180.0);
+  for (int k = 0; k < kPoints; ++k) {
+    cosLambda[k] = std::cos(DEG2RAD * lon);
+    sinLambda[k] = std::sin(DEG2RAD * lon);
+    const EcefPoint x = PointOnParallel(parallel, cosLambda[k], sinLambda[k]);
+    geometry[k] = ResidualAt(single, x);
+    for (const SatState& sat : {c.sat[0], c.sat[1]}) {
+      const double squared = (sat.x - x.x) * (sat.x - x.x) + (sat.y - x.y) * (sat.y - x.y) +
+                             (sat.z - x.z) * (sat.z - x.z);
+      inRange = inRange && squared > 0x1p-90 && squared < 0x1p90;
+    }
+    lon = lon + 0.1;
+  }
+  const int zeroAt = random.Below(kPoints);
+  const double spread =
+      SignCertaintyBound(GridRowResidualOf(single), errors[0]) * random.Uniform(-4.0, 4.0);
+  const double measuredCases[3] = {c.fdoa01, geometry[zeroAt], geometry[zeroAt] + spread};
+  for (const double measured : measuredCases) {
+    single.measured = measured;
+    const GridRowResidual row = GridRowResidualOf(single);
+    double value[kPoints];
+    for (int k = 0; k < kPoints; ++k) {
+      value[k] = ResidualAt(single, PointOnParallel(parallel, cosLambda[k], sinLambda[k]));
+    }
+    for (int kernel = 0; kernel < 3; ++kernel) {
+      const double bound = SignCertaintyBound(row, errors[kernel]);
+      if (kernels[kernel] == nullptr || !(bound > 0.0)) continue;
+      for (int start = 0; start < kPoints; start += 3) {
+        for (const bool positive : {true, false}) {
+          const int count = kPoints - start;
+          const int reach = kernels[kernel](row, bound, parallel, cosLambda + start,
+                                            sinLambda + start, count, positive);
+          const std::string at = std::string(names[kernel]) + " sign kernel, start " +
+                                 std::to_string(start) + (positive ? ", positive" : ", negative");
+          for (int i = 0; i < reach; ++i) {
+            const double v = value[start + i];
+            if (!(positive ? v > 0.0 : v < 0.0)) return at + ", point " + std::to_string(i);
+          }
+          int clear = 0;
+          while (clear < count && (positive ? value[start + clear] > 2.0 * bound
+                                            : value[start + clear] < -2.0 * bound)) {
+            ++clear;
+          }
+          if (inRange && reach < clear - clear % lanes[kernel]) return at + ", reach short";
+        }
+      }
+    }
+  }
+  return "";
+}
+
+// The single-satellite bisections against the plain ones on the sign
+// changes of a grid row, with the case's measurement and with measurements
+// that put a zero of the residual at a midpoint (where the estimate cannot
+// settle the sign and the plain steps stop) or within a few bounds of one.
+// Returns the first difference, or an empty string.
+std::string CheckSingleStarBisections(const Case& c, Random& random) {
+  using namespace tuka;
+  const std::unique_ptr<LongitudeGrid> laid(new LongitudeGrid);
+  LongitudeGrid& grid = *laid;
+  const double lonMin = random.Uniform(-180.0, 150.0);
+  if (!MakeLongitudeGrid(lonMin, lonMin + 30.0, 0.1, grid)) return "grid";
+  const Parallel parallel = MakeParallel(random.Uniform(-80.0, 80.0));
+  SingleStarDopplerResidual single{c.sat[0], c.sat[1], c.freq, 0.0};
+  const double bound = MidpointSignBound(single, 0.5 * grid.largestStep * (1.0 + 0x1p-30));
+  // A midpoint of some bisection of the grid's intervals, and the residual
+  // there with nothing measured.
+  const int k = random.Below(grid.intervals);
+  double lo = grid.lon[k];
+  double hi = grid.lon[k + 1];
+  const int steps = random.Below(BISECTION_STEPS);
+  for (int s = 0; s < steps; ++s) {
+    if (random.Chance(0.5)) {
+      lo = (hi + lo) * 0.5;
+    } else {
+      hi = (hi + lo) * 0.5;
+    }
+  }
+  const double mid = (hi + lo) * 0.5;
+  const double atMid = ResidualAt(
+      single, PointOnParallel(parallel, std::cos(DEG2RAD * mid), std::sin(DEG2RAD * mid)));
+  const double measuredCases[3] = {c.fdoa01, atMid, atMid + bound * random.Uniform(-4.0, 4.0)};
+  for (const double measured : measuredCases) {
+    single.measured = measured;
+    const GridRowResidual row = GridRowResidualOf(single);
+    // The bracket of interval k where it is one, as the grid search leaves it.
+    const double residualA = ResidualAtGridPoint(single, grid, parallel, k);
+    const double residualB = ResidualAtGridPoint(single, grid, parallel, k + 1);
+    if (!(residualA * residualB < 0.0)) continue;
+    ScanRow plain{};
+    plain.parallel = parallel;
+    plain.bisections[0] =
+        Bisection{true, true, grid.lon[k], grid.lon[k + 1], residualA, grid.lon[k]};
+    const int slot = 1;
+    ScanRow estimated = plain;
+    TrigTable trigPlain;
+    TrigTable trigEstimated;
+    ResetTrigTable(trigPlain);
+    ResetTrigTable(trigEstimated);
+    FinishBisections(single, row, nullptr, &plain, 1, trigPlain);
+    FinishSingleStarBisections(single, row, SelectPointResidualsKernel(), grid, bound, &estimated,
+                               1, trigEstimated);
+    for (int i = 0; i < slot; ++i) {
+      if (Bits(plain.crossings[i]) != Bits(estimated.crossings[i])) {
+        return "single-satellite bisection, crossing " + std::to_string(i);
+      }
+    }
+  }
+  return "";
+}
+
 // The first field in which the two outputs differ, or an empty string.
 std::string FirstDifference(const Outputs& shipped, const Outputs& reference, double& got,
                             double& want) {
@@ -603,7 +747,9 @@ int main(int argc, char** argv) {
     }
     const Case c = MakeCase(seedBits, index);
     Random kernelRandom{seedBits + index};
-    const std::string kernelMismatch = CheckRowKernels(c, kernelRandom);
+    std::string kernelMismatch = CheckRowKernels(c, kernelRandom);
+    if (kernelMismatch.empty()) kernelMismatch = CheckSignKernels(c, kernelRandom);
+    if (kernelMismatch.empty()) kernelMismatch = CheckSingleStarBisections(c, kernelRandom);
     if (!kernelMismatch.empty()) {
       std::printf("MISMATCH in the %s\n", kernelMismatch.c_str());
       PrintCase(seedBits, index, c);

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "DLL_TUKA.h"
 #include "grid_row.h"
+#include "grid_row_sign_bound.h"
 #include "grid_search.h"
 #include "grid_value_bounds.h"
 #include "longitude_grid.h"
@@ -18,6 +20,7 @@
 #include "residual_variation_bound.h"
 #include "row_bisections.h"
 #include "scan_line.h"
+#include "single_star_bisections.h"
 
 namespace tuka {
 
@@ -62,12 +65,20 @@ inline PointResidualsKernel BisectionPointsKernel(const GridRowResidual& row) {
 // The crossings of a batch of rows whose latitudes and parallels are set
 // (and, with `rowBounds`, their shared bounds): a sample for each latitude
 // with a crossing, appended to `samples` in row order.
+// `midpointBound`: how far a single-satellite midpoint's estimate may lie
+// from its residual (0: no estimates).
 template <class Residual, class Grid>
 void ScanRowBatch(const GridEvaluation<Residual>& evaluation, const ResidualVariationBound& bound,
                   PointResidualsKernel pointsKernel, const Grid& grid, ScanRow* rows, int rowCount,
-                  const RowValueBounds* rowBounds, TrigTable& midpoints, PointList& samples) {
+                  const RowValueBounds* rowBounds, TrigTable& midpoints, PointList& samples,
+                  double midpointBound = 0.0) {
   FindLongitudeCrossingsOfRows(evaluation, bound, grid, rows, rowCount, rowBounds);
-  FinishBisections(evaluation.residual, evaluation.row, pointsKernel, rows, rowCount, midpoints);
+  if constexpr (std::is_same_v<Residual, SingleStarDopplerResidual>) {
+    FinishSingleStarBisections(evaluation.residual, evaluation.row, pointsKernel, grid,
+                               midpointBound, rows, rowCount, midpoints);
+  } else {
+    FinishBisections(evaluation.residual, evaluation.row, pointsKernel, rows, rowCount, midpoints);
+  }
   for (int r = 0; r < rowCount; ++r) {
     LinePoint sample;
     if (MakeLinePoint(rows[r].lat, rows[r].crossings, sample)) {
@@ -86,9 +97,20 @@ PointList ScanRowsOnGrid(const Residual& residual, const SearchBox& window, doub
                          const SharedLineScan<Grid>* shared) {
   PointList samples = CreatePointList();
   const ResidualVariationBound bound = VariationBound(residual);
-  const GridEvaluation<Residual> evaluation{residual, GridRowResidualOf(residual),
-                                            SelectGridRowKernel()};
+  const GridRowResidual gridRow = GridRowResidualOf(residual);
+  double estimateError = 0.0;
+  const GridRowSignKernel signKernel = gridRow.kind == GridRowResidual::SingleStarDoppler
+                                           ? SelectGridRowSignKernel(estimateError)
+                                           : nullptr;
+  const double signBound = SignCertaintyBound(gridRow, estimateError);
+  const GridEvaluation<Residual> evaluation{residual, gridRow, SelectGridRowKernel(),
+                                            signBound > 0.0 ? signKernel : nullptr, signBound};
   const PointResidualsKernel pointsKernel = BisectionPointsKernel(evaluation.row);
+  // How far a single-satellite midpoint's estimate may lie from its residual.
+  double midpointBound = 0.0;
+  if constexpr (std::is_same_v<Residual, SingleStarDopplerResidual>) {
+    midpointBound = MidpointSignBound(residual, 0.5 * grid.largestStep * (1.0 + 0x1p-30));
+  }
   ResetTrigTable(midpoints);
   double lat = window.latMin;
   int rowIndex = 0;
@@ -114,7 +136,7 @@ PointList ScanRowsOnGrid(const Residual& residual, const SearchBox& window, doub
       more = lat <= window.latMax;
     } while (more && rowCount < ROWS_PER_BATCH);
     ScanRowBatch(evaluation, bound, pointsKernel, grid, rows, rowCount,
-                 shared != nullptr ? rowBounds : nullptr, midpoints, samples);
+                 shared != nullptr ? rowBounds : nullptr, midpoints, samples, midpointBound);
   }
   return samples;
 }

@@ -81,12 +81,33 @@ struct ParallelPoints {
 using PointResidualsKernel = void (*)(const GridRowResidual& residual, const ParallelPoints& points,
                                       int count, double* out);
 
+// Relative errors of the sign kernels' inverse norms, against 1 / |u|: the
+// SSE2 and AVX2 kernels refine a single-precision estimate (documented to
+// 1.5 * 2^-12, taken as 2^-10) by a Newton step, to 2^-19.3 + 4 * 2^-53; the
+// AVX-512 kernel takes the estimate, documented to 2^-14, as it is.
+inline constexpr double SIGN_ESTIMATE_ERROR_REFINED = 0x1p-19;
+inline constexpr double SIGN_ESTIMATE_ERROR_AVX512 = 0x1p-14 + 0x1p-51;
+
+// How many of the points of `parallel` at the longitudes whose cosines and
+// sines are given, from the first on and at most count, certainly have a
+// single-satellite Doppler residual of the strict sign `positive` gives, in
+// whole SIMD registers: estimates without division that clear `bound`,
+// SignCertaintyBound(residual, the kernel's SIGN_ESTIMATE_ERROR), which is
+// positive only where it holds.
+using GridRowSignKernel = int (*)(const GridRowResidual& residual, double bound,
+                                  const Parallel& parallel, const double* cosLambda,
+                                  const double* sinLambda, int count, bool positive);
+
 // The widest kernel this processor runs (AVX-512F or AVX2 where it has them,
 // SSE2 on every x86-64), chosen when asked; nullptr where there is none.
 GridRowKernel SelectGridRowKernel();
 
 // The same for the points kernels.
 PointResidualsKernel SelectPointResidualsKernel();
+
+// The same for the sign kernels, with the chosen kernel's relative error of
+// its inverse norms.
+GridRowSignKernel SelectGridRowSignKernel(double& estimateError);
 
 // The kernels themselves, for the tests.
 int GridRowSse2(const GridRowResidual& residual, const Parallel& parallel, const double* cosLambda,
@@ -102,5 +123,12 @@ void PointResidualsAvx2(const GridRowResidual& residual, const ParallelPoints& p
                         double* out);
 void PointResidualsAvx512(const GridRowResidual& residual, const ParallelPoints& points, int count,
                           double* out);
+
+int GridRowSignSse2(const GridRowResidual& residual, double bound, const Parallel& parallel,
+                    const double* cosLambda, const double* sinLambda, int count, bool positive);
+int GridRowSignAvx2(const GridRowResidual& residual, double bound, const Parallel& parallel,
+                    const double* cosLambda, const double* sinLambda, int count, bool positive);
+int GridRowSignAvx512(const GridRowResidual& residual, double bound, const Parallel& parallel,
+                      const double* cosLambda, const double* sinLambda, int count, bool positive);
 
 }  // namespace tuka

@@ -21,9 +21,15 @@ Vec Mul(Vec a, Vec b) { return _mm256_mul_pd(a, b); }
 Vec Div(Vec a, Vec b) { return _mm256_div_pd(a, b); }
 Vec Sqrt(Vec a) { return _mm256_sqrt_pd(a); }
 
+Vec RsqrtEstimate(Vec a) { return _mm256_cvtps_pd(_mm_rsqrt_ps(_mm256_cvtpd_ps(a))); }
+bool AllGreater(Vec a, Vec b) { return _mm256_movemask_pd(_mm256_cmp_pd(a, b, _CMP_GT_OQ)) == 0xF; }
+constexpr bool REFINE_ESTIMATE = true;
+
 #  define KERNEL_NAME GridRowAvx2Kernel
 #  define POINTS_KERNEL_NAME PointResidualsAvx2Kernel
+#  define SIGN_KERNEL_NAME GridRowSignAvx2Kernel
 #  include "grid_row_kernel.inc"
+#  undef SIGN_KERNEL_NAME
 #  undef POINTS_KERNEL_NAME
 #  undef KERNEL_NAME
 
@@ -37,6 +43,11 @@ int GridRowAvx2(const GridRowResidual& residual, const Parallel& parallel, const
 void PointResidualsAvx2(const GridRowResidual& residual, const ParallelPoints& points, int count,
                         double* out) {
   PointResidualsAvx2Kernel(residual, points, count, out);
+}
+
+int GridRowSignAvx2(const GridRowResidual& residual, double bound, const Parallel& parallel,
+                    const double* cosLambda, const double* sinLambda, int count, bool positive) {
+  return GridRowSignAvx2Kernel(residual, bound, parallel, cosLambda, sinLambda, count, positive);
 }
 
 }  // namespace tuka

@@ -23,9 +23,15 @@ Vec Div(Vec a, Vec b) { return _mm512_div_pd(a, b); }
 // that GCC 12 warns of.
 Vec Sqrt(Vec a) { return _mm512_mask_sqrt_pd(a, 0xFF, a); }
 
+Vec RsqrtEstimate(Vec a) { return _mm512_mask_rsqrt14_pd(a, 0xFF, a); }
+bool AllGreater(Vec a, Vec b) { return _mm512_cmp_pd_mask(a, b, _CMP_GT_OQ) == 0xFF; }
+constexpr bool REFINE_ESTIMATE = false;
+
 #  define KERNEL_NAME GridRowAvx512Kernel
 #  define POINTS_KERNEL_NAME PointResidualsAvx512Kernel
+#  define SIGN_KERNEL_NAME GridRowSignAvx512Kernel
 #  include "grid_row_kernel.inc"
+#  undef SIGN_KERNEL_NAME
 #  undef POINTS_KERNEL_NAME
 #  undef KERNEL_NAME
 
@@ -39,6 +45,11 @@ int GridRowAvx512(const GridRowResidual& residual, const Parallel& parallel,
 void PointResidualsAvx512(const GridRowResidual& residual, const ParallelPoints& points, int count,
                           double* out) {
   PointResidualsAvx512Kernel(residual, points, count, out);
+}
+
+int GridRowSignAvx512(const GridRowResidual& residual, double bound, const Parallel& parallel,
+                      const double* cosLambda, const double* sinLambda, int count, bool positive) {
+  return GridRowSignAvx512Kernel(residual, bound, parallel, cosLambda, sinLambda, count, positive);
 }
 
 }  // namespace tuka

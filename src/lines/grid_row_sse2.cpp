@@ -3,6 +3,7 @@
 
 #if defined(__x86_64__) || defined(_M_X64)
 #  include <emmintrin.h>
+#  include <xmmintrin.h>
 
 namespace tuka {
 namespace {
@@ -18,9 +19,15 @@ Vec Mul(Vec a, Vec b) { return _mm_mul_pd(a, b); }
 Vec Div(Vec a, Vec b) { return _mm_div_pd(a, b); }
 Vec Sqrt(Vec a) { return _mm_sqrt_pd(a); }
 
+Vec RsqrtEstimate(Vec a) { return _mm_cvtps_pd(_mm_rsqrt_ps(_mm_cvtpd_ps(a))); }
+bool AllGreater(Vec a, Vec b) { return _mm_movemask_pd(_mm_cmpgt_pd(a, b)) == 0x3; }
+constexpr bool REFINE_ESTIMATE = true;
+
 #  define KERNEL_NAME GridRowSse2Kernel
 #  define POINTS_KERNEL_NAME PointResidualsSse2Kernel
+#  define SIGN_KERNEL_NAME GridRowSignSse2Kernel
 #  include "grid_row_kernel.inc"
+#  undef SIGN_KERNEL_NAME
 #  undef POINTS_KERNEL_NAME
 #  undef KERNEL_NAME
 
@@ -34,6 +41,11 @@ int GridRowSse2(const GridRowResidual& residual, const Parallel& parallel, const
 void PointResidualsSse2(const GridRowResidual& residual, const ParallelPoints& points, int count,
                         double* out) {
   PointResidualsSse2Kernel(residual, points, count, out);
+}
+
+int GridRowSignSse2(const GridRowResidual& residual, double bound, const Parallel& parallel,
+                    const double* cosLambda, const double* sinLambda, int count, bool positive) {
+  return GridRowSignSse2Kernel(residual, bound, parallel, cosLambda, sinLambda, count, positive);
 }
 
 }  // namespace tuka

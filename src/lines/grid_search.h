@@ -24,7 +24,9 @@ template <class Residual>
 struct GridEvaluation {
   const Residual& residual;
   GridRowResidual row;
-  GridRowKernel kernel;  // nullptr: one point at a time
+  GridRowKernel kernel;                    // nullptr: one point at a time
+  GridRowSignKernel signKernel = nullptr;  // where signBound, SignCertaintyBound(row), is positive
+  double signBound = 0.0;
 };
 
 // How many intervals, from the grid point whose computed residual is r on,
@@ -72,6 +74,7 @@ struct GridSearch {
   bool blockPending;  // the block is evaluated and not yet examined
   bool finished;
   const RowValueBounds* bounds;  // shared bounds of the row's values, or nullptr
+  int signStop;                  // the point where the last sign pass-over stopped, or -1
 };
 
 template <class Residual, class Grid>
@@ -102,6 +105,7 @@ void StartGridSearch(const GridEvaluation<Residual>& evaluation,
   search.blockPending = false;
   search.finished = false;
   search.bounds = bounds;
+  search.signStop = -1;
 }
 
 // With shared bounds of the row's values: passes over the points from k on
@@ -126,6 +130,36 @@ bool PassOverBoundedPoints(const GridEvaluation<Residual>& evaluation, const Gri
     return true;
   }
   search.residualA = ResidualAtGridPoint(evaluation.residual, grid, search.row->parallel, q);
+  return true;
+}
+
+// With a sign kernel: passes over the points from k on whose estimates
+// certainly keep residualA's strict sign, whose intervals have no event, when
+// they are at least a block. Returns whether it did (and so made this round's
+// evaluation, or finished the search).
+template <class Residual, class Grid>
+bool PassOverSignCertainPoints(const GridEvaluation<Residual>& evaluation, const Grid& grid,
+                               GridSearch& search) {
+  const double r = search.residualA;
+  // From where it stopped, the kernel would stop again at once.
+  if (evaluation.signKernel == nullptr || search.k == search.signStop || !(r > 0.0 || r < 0.0)) {
+    return false;
+  }
+  const int from = search.k + 1;
+  const int reach = evaluation.signKernel(
+      evaluation.row, evaluation.signBound, search.row->parallel, grid.cosLambda + from,
+      grid.sinLambda + from, grid.intervals - search.k, r > 0.0);
+  if (reach < GRID_BLOCK) {
+    return false;
+  }
+  search.previousSkipped = 0;
+  search.k += reach;
+  search.signStop = search.k;
+  if (search.k == grid.intervals) {
+    search.finished = true;
+    return true;
+  }
+  search.residualA = ResidualAtGridPoint(evaluation.residual, grid, search.row->parallel, search.k);
   return true;
 }
 
@@ -311,7 +345,8 @@ void AdvanceGridSearch(const GridEvaluation<Residual>& evaluation, const Grid& g
       }
     }
   }
-  if (PassOverBoundedPoints(evaluation, grid, search)) {
+  if (PassOverBoundedPoints(evaluation, grid, search) ||
+      PassOverSignCertainPoints(evaluation, grid, search)) {
     return;
   }
   const int skipped = EventFreeIntervals(search.residualA, search.inverseStepVariation,

@@ -37,4 +37,25 @@ PointResidualsKernel SelectPointResidualsKernel() {
 #endif
 }
 
+GridRowSignKernel SelectGridRowSignKernel(double& estimateError) {
+#if defined(__x86_64__) || defined(_M_X64)
+#  if defined(__GNUC__) && !defined(_WIN32)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f")) {
+    estimateError = SIGN_ESTIMATE_ERROR_AVX512;
+    return GridRowSignAvx512;
+  }
+  estimateError = SIGN_ESTIMATE_ERROR_REFINED;
+  if (__builtin_cpu_supports("avx2")) {
+    return GridRowSignAvx2;
+  }
+#  endif
+  estimateError = SIGN_ESTIMATE_ERROR_REFINED;
+  return GridRowSignSse2;
+#else
+  estimateError = 0.0;
+  return nullptr;
+#endif
+}
+
 }  // namespace tuka
