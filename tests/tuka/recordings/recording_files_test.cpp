@@ -28,6 +28,10 @@ fs::path Scratch(const std::string& name) {
   const fs::path dir =
       fs::temp_directory_path() / ("tuka_recordings_" + std::to_string(::getpid()));
   fs::create_directories(dir);
+  // An earlier process of the same id may have left files of this name
+  // (a FIFO, or a file a case expects missing).
+  for (const fs::directory_entry& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().rfind(name, 0) == 0) fs::remove_all(e.path());
   return dir / name;
 }
 
