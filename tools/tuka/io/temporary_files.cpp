@@ -74,6 +74,9 @@ bool RemoveTree(int at, const char* name, int depth) {
 }
 
 extern "C" void RemoveTemporariesThenDie(int signal) {
+  // The interrupted code may read errno once the signal's default action
+  // lets it go on (a stop, say): leave it as it was.
+  const int saved_errno = errno;
   if (const pid_t writer = static_cast<pid_t>(gFolderWriter); writer > 0) {
     kill(-writer, SIGKILL);
     while (waitpid(writer, nullptr, 0) < 0 && errno == EINTR) {
@@ -89,6 +92,7 @@ extern "C" void RemoveTemporariesThenDie(int signal) {
   }
   // The handler was installed with SA_RESETHAND: raised again, the signal
   // takes its default action once this handler returns.
+  errno = saved_errno;
   raise(signal);
 }
 
