@@ -576,7 +576,7 @@ int RunDifference(const MeasureArguments& a) {
         m.corrections.begin(),
         Format("measured over the first %.6g s of the %.6g s (its signal fills the band, so the "
                "pair cannot be cut to it, and whole it does not fit within %s); the sigmas are "
-               "those of the piece: give --max-memory %.0f to measure all of it",
+               "those of the piece: give --max-memory %.0f (MB) to measure all of it",
                pair.leading_piece->used_s, pair.leading_piece->span_s,
                MemoryText(PlannedBytes(a)).c_str(), std::ceil(whole_bytes / 1e6)));
   }
@@ -708,7 +708,8 @@ Command AddMeasureCommand(CLI::App& tuka) {
       ->add_option("--max-memory", a->max_memory_mb,
                    "Memory the measurement may take (MB; default 1 GiB planned): the search "
                    "plans within it, a pair too long for it is cut to its signal's band as it "
-                   "is read, and the run is refused past it")
+                   "is read (or, when its signal fills the band, measured on the leading piece "
+                   "that fits), and the run is refused past it")
       ->type_name("MB")
       ->check(PositiveNumberUpTo(1e9, "MB", 1.0));
   measure->add_option("--start", a->start_s, "Span: from this many seconds into each recording")

@@ -130,7 +130,8 @@ CarrierPair ReadCarrierPair(const std::string& first, const std::string& second,
             "%s and %s: the memory planned (%s) holds too few samples of the pair to measure "
             "a piece of it, and no band of their signal narrow enough to cut them to was "
             "found: give more --max-memory, or --center and --bandwidth",
-            first.c_str(), second.c_str(), MemoryText(request.budget_bytes).c_str()));
+            first.c_str(), second.c_str(),
+            MemoryText(std::max(0.0, request.budget_bytes)).c_str()));
       pair.leading_piece = CarrierPair::Piece{used_s, span_s};
       one.span.duration_s = two.span.duration_s = used_s;
     }
