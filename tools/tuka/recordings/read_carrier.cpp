@@ -109,10 +109,11 @@ CarrierPair ReadCarrierPair(const std::string& first, const std::string& second,
   const Recording b = OpenRecording(second, request.second.raw);
   CarrierPair pair;
   CarrierRequest one = request.first, two = request.second;
-  const double whole = one.channel || two.channel ? 0.0
-                                                  : MeasurementHeldBytes(SpanSamples(a, one.span),
-                                                                         SpanSamples(b, two.span));
-  if (whole > request.budget_bytes) {
+  // A band asked for is cut as asked, whatever the budget.
+  const bool asked = one.channel || two.channel;
+  const double whole =
+      asked ? 0.0 : MeasurementHeldBytes(SpanSamples(a, one.span), SpanSamples(b, two.span));
+  if (!asked && whole > request.budget_bytes) {
     pair.found_channel = OccupiedChannel(a, one.span, b, two.span,
                                          {request.max_doppler_hz, one.threads, request.progress});
     one.channel = two.channel = pair.found_channel;
