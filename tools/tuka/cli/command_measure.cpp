@@ -544,9 +544,9 @@ int RunDifference(const MeasureArguments& a) {
   const std::string from_piece =
       pair.leading_piece
           ? Format(
-                "; only the first %.6g s of the %.6g s were measured (the pair, whose signal "
-                "fills the band, does not fit whole within %s): give more --max-memory, or "
-                "--center and --bandwidth",
+                "; only the first %.6g s of the %.6g s were measured (no band narrow "
+                "enough to cut the pair to was found, and whole it does not fit within %s): "
+                "give more --max-memory, or --center and --bandwidth",
                 pair.leading_piece->used_s, pair.leading_piece->span_s,
                 MemoryText(PlannedBytes(a)).c_str())
           : std::string();
@@ -574,9 +574,10 @@ int RunDifference(const MeasureArguments& a) {
                                static_cast<double>(kDefaultSearchBytes);
     m.corrections.insert(
         m.corrections.begin(),
-        Format("measured over the first %.6g s of the %.6g s (its signal fills the band, so the "
-               "pair cannot be cut to it, and whole it does not fit within %s); the sigmas are "
-               "those of the piece: give --max-memory %.0f (MB) to measure all of it",
+        Format("measured over the first %.6g s of the %.6g s (no band narrow enough to cut the "
+               "pair to was found: its signal fills the band, or carriers lie far apart; whole it "
+               "does not fit within %s); the sigmas are those of the piece: give --max-memory "
+               "%.0f (MB) to measure all of it, or cut one carrier with --center and --bandwidth",
                pair.leading_piece->used_s, pair.leading_piece->span_s,
                MemoryText(PlannedBytes(a)).c_str(), std::ceil(whole_bytes / 1e6)));
   }
