@@ -271,8 +271,9 @@ void AgainstLength(WorkerPool& pool) {
 #ifdef TUKA_EXECUTABLE
 // Two recordings of `seconds` at 20 MS/s on disk: QPSK at 100 kBd, C/N0
 // 60 dB-Hz (10 dB in its band, -13 dB per sample), 1.5 MHz off the tuning,
-// the second 0.61234 ms later and 83.21 Hz higher.
-void WriteLongPair(const std::string& dir, double seconds) {
+// the second 0.61234 ms later and 83.21 Hz higher. `wide`: QPSK at 15 MBd
+// on the tuning instead, filling the band (C/N0 72 dB-Hz, 0 dB in its band).
+void WriteLongPair(const std::string& dir, double seconds, bool wide) {
   std::vector<SimulatedRecording> pair(2);
   for (int k = 0; k < 2; ++k) {
     SimulatedRecording& r = pair[k];
@@ -283,9 +284,9 @@ void WriteLongPair(const std::string& dir, double seconds) {
     r.samples = static_cast<std::size_t>(seconds * r.sample_rate_hz);
     r.noise_seed = 5 + static_cast<std::uint64_t>(k);
     SyntheticCarrier q;
-    q.symbol_rate_hz = 100e3;
-    q.cn0_hz = 1e6;
-    r.carriers.push_back({q, {3.9e9 + 1.5e6, k * 0.61234e-3, k * 83.21, 0.3}});
+    q.symbol_rate_hz = wide ? 15e6 : 100e3;
+    q.cn0_hz = wide ? 1.5e7 : 1e6;
+    r.carriers.push_back({q, {3.9e9 + (wide ? 0.0 : 1.5e6), k * 0.61234e-3, k * 83.21, 0.3}});
   }
   WriteSimulatedRecordings(dir, pair, 0);
 }
@@ -321,10 +322,12 @@ void MeasureFiles(const std::string& dir, bool verbose, double& seconds, double&
 
 // Time and peak memory of tuka measure against the recordings' length, at
 // 20 MS/s with the default range (+-40 ms x +-1 kHz): the pair is cut to
-// its signal's band as it is read, so memory stays flat. `only_s` > 0 runs
-// that length alone.
-void FilesAgainstLength(double only_s) {
-  std::printf("\ntuka measure on two files at 20 MS/s, default options, against length:\n");
+// its signal's band as it is read, or a signal that fills the band is
+// measured on a leading piece, so memory stays flat. `only_s` > 0 runs that
+// length alone.
+void FilesAgainstLength(double only_s, bool wide) {
+  std::printf("\ntuka measure on two files at 20 MS/s, default options, against length (%s):\n",
+              wide ? "15 MBd QPSK filling the band" : "100 kBd QPSK");
   std::printf("  %8s %9s %12s %9s  %s\n", "seconds", "time s", "s / second", "peak MB",
               "tdoa line");
   const std::string dir =
@@ -333,7 +336,7 @@ void FilesAgainstLength(double only_s) {
   const std::vector<double> lengths =
       only_s > 0 ? std::vector<double>{only_s} : std::vector<double>{1, 2, 4, 8};
   for (double seconds : lengths) {
-    WriteLongPair(dir, seconds);
+    WriteLongPair(dir, seconds, wide);
     double time_s = 0, peak_mb = 0;
     std::string tdoa;
     MeasureFiles(dir, only_s > 0, time_s, peak_mb, tdoa);
@@ -397,10 +400,12 @@ BENCHMARK(BM_Fftw)->Arg(4096)->Arg(1 << 20)->Arg(1 << 22)->Unit(benchmark::kMicr
 }  // namespace tuka_tool
 
 int main(int argc, char** argv) {
-  // --files-only SECONDS: tuka measure on one pair of that length, alone.
+  // --files-only SECONDS [--wide]: tuka measure on one pair of that length,
+  // alone; --wide: the signal filling the band.
 #ifdef TUKA_EXECUTABLE
-  if (argc == 3 && std::strcmp(argv[1], "--files-only") == 0) {
-    tuka_tool::FilesAgainstLength(std::atof(argv[2]));
+  if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--files-only") == 0) {
+    tuka_tool::FilesAgainstLength(std::atof(argv[2]),
+                                  argc == 4 && std::strcmp(argv[3], "--wide") == 0);
     return 0;
   }
 #endif
@@ -412,7 +417,8 @@ int main(int argc, char** argv) {
   tuka_tool::CompareSegmentedOneThread();
   tuka_tool::AgainstLength(pool);
 #ifdef TUKA_EXECUTABLE
-  tuka_tool::FilesAgainstLength(0);
+  tuka_tool::FilesAgainstLength(0, false);
+  tuka_tool::FilesAgainstLength(0, true);
 #endif
   return 0;
 }

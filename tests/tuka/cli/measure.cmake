@@ -141,6 +141,12 @@ tuka_run(measure_raw_options_per_recording EXIT 2
 tuka_run(measure_max_memory_too_small EXIT 1
   ARGS measure ${TUKA_IQ2}/sat1 ${TUKA_IQ2}/sat2 --center 3.9e9 --bandwidth 200e3 --max-memory 1
   STDERR "sat2[^\n]*: --max-memory 1 MB is too small")
+# Two carriers far apart leave no band to cut to: past the memory planned,
+# the leading piece that fits is measured, and said.
+tuka_run(measure_leading_piece EXIT 0
+  ARGS measure ${TUKA_IQ2}/sat1 ${TUKA_IQ2}/sat2 --max-memory 290
+  STDOUT "^correction  measured over the first 0\\.0027[0-9]+ s of the 0\\.05 s [^\n]*within 277 MiB[^\n]*give --max-memory 659 \\(MB\\) to measure all of it")
+set_tests_properties(tuka.cli.measure_leading_piece PROPERTIES FIXTURES_REQUIRED tuka_iq2)
 # The range the emitter's search takes from the geometry.
 add_test(NAME tuka.cli.measure_window_from_the_geometry
          COMMAND ${TUKA_RUN} -DDIR2=${TUKA_IQ2} -DDIR1=${TUKA_IQ1} -DWORK=${TUKA_WORK}

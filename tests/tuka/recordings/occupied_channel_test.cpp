@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -144,7 +145,7 @@ TEST(ReadCarrierPair, TheSigmasOfACutPairHold) {
   EXPECT_LE(std::sqrt(fdoa2 / trials), 1.25);
 }
 
-TEST(ReadCarrierPair, LeavesWholeAPairWithOneTuningOnly) {
+TEST(ReadCarrierPair, CutsNoBandFromAPairWithOneTuningOnly) {
   // Raw files, one given a centre frequency: no common scale to cut on.
   const SignalPair pair = MakeSignalPair(Narrow(1.5e5, 0.0));
   const std::string a = Scratch("raw_a.cf32").string(), b = Scratch("raw_b.cf32").string();
@@ -154,31 +155,100 @@ TEST(ReadCarrierPair, LeavesWholeAPairWithOneTuningOnly) {
   request.first.raw = RawRecordingOptions{"cf32_le", 1e6, 0.0, std::nullopt};
   request.second.raw = RawRecordingOptions{"cf32_le", 1e6, std::nullopt, std::nullopt};
   request.max_doppler_hz = 1000.0;
+  request.budget_bytes = MeasurementHeldBytes(1 << 17, 1 << 17);
   const CarrierPair p = ReadCarrierPair(a, b, request);
   EXPECT_FALSE(p.found_channel);
-  EXPECT_EQ(p.first.samples.size(), pair.first.samples.size());
+  // Too long for the budget: its leading piece, at the recordings' rate.
+  EXPECT_TRUE(p.leading_piece);
+  EXPECT_EQ(p.first.sample_rate_hz, 1e6);
 }
 
-TEST(ReadCarrierPair, RefusesBeforeDecodingAPairTooBigWholeThatCannotBeCut) {
-  // 40 M samples of silence each (sparse files): 5 GB whole, no band found.
-  const std::string a = Scratch("big_a.ci8").string(), b = Scratch("big_b.ci8").string();
-  for (const std::string& path : {a, b}) {
-    std::ofstream(path, std::ios::binary).put(0);
-    fs::resize_file(path, 2 * 40'000'000);
-  }
+PairSetup Wide(std::size_t samples) {
+  PairSetup p = Narrow(0.0, 0.0);
+  p.samples = samples;
+  // +-473 kHz of 1 MS/s, flat over +-428 kHz: its spectrum's floor is the
+  // signal's, no band to cut to.
+  p.symbol_rate_hz = 9e5;
+  p.rolloff = 0.05;
+  p.cn0_db_hz = 57.0;  // -2.5 dB in the band
+  return p;
+}
+
+TEST(ReadCarrierPair, ReadsALeadingPieceOfABandFillingPairTooLongForTheBudget) {
+  const SignalPair pair = MakeSignalPair(Wide(1 << 18));
+  const std::string a = Write(pair.first, "wa"), b = Write(pair.second, "wb");
   CarrierPairRequest request;
-  request.first.raw = request.second.raw = RawRecordingOptions{"ci8", 20e6, 3.9e9, std::nullopt};
-  request.budget_bytes = 1e9;
+  request.max_doppler_hz = 1000.0;
+  request.budget_bytes = MeasurementHeldBytes(1 << 16, 1 << 16);
+  const CarrierPair piece = ReadCarrierPair(a, b, request);
+  EXPECT_FALSE(piece.found_channel);
+  ASSERT_TRUE(piece.leading_piece);
+  EXPECT_NEAR(piece.leading_piece->used_s, 0.065536, 1.5e-6);
+  EXPECT_DOUBLE_EQ(piece.leading_piece->span_s, 0.262144);
+  ASSERT_EQ(piece.first.samples.size(), piece.second.samples.size());
+  ASSERT_NEAR(static_cast<double>(piece.first.samples.size()), 65536.0, 1.0);
+  // The pieces are the spans' first samples, with their instants.
+  double tuned = 0;
+  const IqSignal whole = ReadCarrier(b, {}, tuned);
+  EXPECT_TRUE(
+      std::equal(piece.second.samples.begin(), piece.second.samples.end(), whole.samples.begin()));
+  ASSERT_TRUE(piece.second.first_sample_time && whole.first_sample_time);
+  EXPECT_EQ(SecondsBetween(*piece.second.first_sample_time, *whole.first_sample_time), 0.0);
+  // Within the budget: whole, no piece.
+  request.budget_bytes = MeasurementHeldBytes(1 << 18, 1 << 18);
+  EXPECT_FALSE(ReadCarrierPair(a, b, request).leading_piece);
+  // A budget that holds almost nothing is refused, naming what to give.
+  request.budget_bytes = 1000;
   try {
     ReadCarrierPair(a, b, request);
     ADD_FAILURE() << "not refused";
   } catch (const InputError& e) {
-    EXPECT_NE(std::string(e.what()).find("more than the 4.0 GiB a run may take"), std::string::npos)
-        << e.what();
-    EXPECT_NE(std::string(e.what()).find("--duration"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("--max-memory"), std::string::npos) << e.what();
   }
-  fs::remove(a);
-  fs::remove(b);
+}
+
+TEST(ReadCarrierPair, TheSigmasOfALeadingPieceHoldAndGrowAsItShortens) {
+  // Monte Carlo over 40 seeds of a band-filling pair measured on its first
+  // quarter: the rms of error / sigma within 1.25 (for sigmas that hold it
+  // spreads by about sqrt(1 / 80) = 0.11 about 1, so 1.25 is 2.2 of its
+  // deviations above) and every error within 5 sigma. Against the whole
+  // pair measured in memory, the Doppler's sigma is the bound's over a
+  // quarter of the time, 4^1.5 = 8 times the whole's: the median ratio
+  // within 15 % (the sigmas' own estimates spread by a few per cent). The
+  // delay's ratio is not checked: on a band-filling pair it follows the band
+  // the refinement keeps, which varies from seed to seed.
+  const int trials = 40;
+  double tdoa2 = 0, fdoa2 = 0;
+  std::vector<double> doppler_ratios;
+  for (int k = 0; k < trials; ++k) {
+    PairSetup setup = Wide(1 << 17);
+    setup.seed = 300 + static_cast<std::uint64_t>(k);
+    const SignalPair pair = MakeSignalPair(setup);
+    CarrierPairRequest request;
+    request.max_doppler_hz = 1000.0;
+    request.budget_bytes = MeasurementHeldBytes(1 << 15, 1 << 15);
+    const CarrierPair piece =
+        ReadCarrierPair(Write(pair.first, "ma"), Write(pair.second, "mb"), request);
+    ASSERT_TRUE(piece.leading_piece) << k;
+    DifferenceRequest measure;
+    measure.threads = 2;
+    measure.max_delay_s = 1e-3;
+    const DifferenceMeasurement m = MeasureDifference(piece.first, piece.second, measure);
+    const double tdoa = (m.tdoa_s - setup.delay_s) / m.bounds.sigma_delay_s;
+    const double fdoa = (m.fdoa_hz + setup.doppler_hz) / m.bounds.sigma_doppler_hz;
+    EXPECT_LT(std::abs(tdoa), 5.0) << k;
+    EXPECT_LT(std::abs(fdoa), 5.0) << k;
+    tdoa2 += tdoa * tdoa;
+    fdoa2 += fdoa * fdoa;
+    if (k % 4 == 0) {
+      const DifferenceMeasurement whole = MeasureDifference(pair.first, pair.second, measure);
+      doppler_ratios.push_back(m.bounds.sigma_doppler_hz / whole.bounds.sigma_doppler_hz);
+    }
+  }
+  EXPECT_LE(std::sqrt(tdoa2 / trials), 1.25);
+  EXPECT_LE(std::sqrt(fdoa2 / trials), 1.25);
+  std::nth_element(doppler_ratios.begin(), doppler_ratios.begin() + 5, doppler_ratios.end());
+  EXPECT_NEAR(doppler_ratios[5], 8.0, 1.2);
 }
 
 }  // namespace

@@ -478,15 +478,19 @@ std::function<void(std::size_t, std::size_t)> StageProgress(std::unique_ptr<Prog
   };
 }
 
+// The memory a measurement plans for (bytes).
+double PlannedBytes(const MeasureArguments& a) {
+  return a.max_memory_mb > 0 ? a.max_memory_mb * 1e6
+                             : static_cast<double>(kDefaultMeasurementBytes);
+}
+
 // Both recordings; too long to hold whole within the memory planned, cut to
-// their signal's band.
+// their signal's band, or a leading piece of both read when it fills the band.
 CarrierPair ReadPair(const MeasureArguments& a, WorkerPool& pool) {
   CarrierPairRequest request;
   request.first = SignalRequest(0, a, pool);
   request.second = SignalRequest(1, a, pool);
-  const double planned =
-      a.max_memory_mb > 0 ? a.max_memory_mb * 1e6 : static_cast<double>(kDefaultMeasurementBytes);
-  request.budget_bytes = planned - static_cast<double>(kDefaultSearchBytes);
+  request.budget_bytes = PlannedBytes(a) - static_cast<double>(kDefaultSearchBytes);
   request.max_doppler_hz = a.max_doppler_hz.value_or(1000.0);
   std::unique_ptr<ProgressBar> spectra, first_cut, second_cut;
   request.progress = StageProgress(spectra, "chunks of spectra");
@@ -538,11 +542,21 @@ int RunDifference(const MeasureArguments& a, WorkerPool& pool) {
       " and its tdoaRef and fdoaRef: if those are not of these recordings, measure the station "
       "again (--as reference), or give --max-delay and --max-doppler";
   DifferenceMeasurement m;
+  // A piece that finds nothing may find it with more of the recordings.
+  const std::string from_piece =
+      pair.leading_piece
+          ? Format(
+                "; only the first %.6g s of the %.6g s were measured (no band narrow "
+                "enough to cut the pair to was found, and whole it does not fit within %s): "
+                "give more --max-memory, or --center and --bandwidth",
+                pair.leading_piece->used_s, pair.leading_piece->span_s,
+                MemoryText(PlannedBytes(a)).c_str())
+          : std::string();
   try {
     m = MeasureDifference(first, second, request);
   } catch (const InputError& e) {
-    if (!range.narrowed) throw;
-    throw InputError(e.what() + from_geometry);
+    if (!range.narrowed) throw InputError(e.what() + from_piece);
+    throw InputError(e.what() + from_piece + from_geometry);
   }
   bar.reset();
   JudgeAgainstGeometry(range, m);
@@ -553,9 +567,22 @@ int RunDifference(const MeasureArguments& a, WorkerPool& pool) {
         Format("both cut to the band their signal occupies, %.3f +- %.3f Hz (found in their "
                "spectra; the pair is too long to measure whole within %s)",
                pair.found_channel->center_hz, pair.found_channel->bandwidth_hz / 2,
-               MemoryText(request.max_memory_bytes ? static_cast<double>(request.max_memory_bytes)
-                                                   : static_cast<double>(kDefaultMeasurementBytes))
-                   .c_str()));
+               MemoryText(PlannedBytes(a)).c_str()));
+  if (pair.leading_piece) {
+    // The whole pair would need this much: what --max-memory must give.
+    const double whole_bytes = (MeasurementHeldBytes(1000000, 0) * first.sample_rate_hz +
+                                MeasurementHeldBytes(0, 1000000) * second.sample_rate_hz) /
+                                   1e6 * pair.leading_piece->span_s +
+                               static_cast<double>(kDefaultSearchBytes);
+    m.corrections.insert(
+        m.corrections.begin(),
+        Format("measured over the first %.6g s of the %.6g s (no band narrow enough to cut the "
+               "pair to was found: its signal fills the band, or carriers lie far apart; whole it "
+               "does not fit within %s); the sigmas are those of the piece: give --max-memory "
+               "%.0f (MB) to measure all of it, or cut one carrier with --center and --bandwidth",
+               pair.leading_piece->used_s, pair.leading_piece->span_s,
+               MemoryText(PlannedBytes(a)).c_str(), std::ceil(whole_bytes / 1e6)));
+  }
   if (a.center_hz)
     m.corrections.insert(m.corrections.begin(),
                          Format("both mixed from their own centre frequencies (%.3f and %.3f Hz, "
@@ -686,7 +713,8 @@ Command AddMeasureCommand(CLI::App& tuka) {
       ->add_option("--max-memory", a->max_memory_mb,
                    "Memory the measurement may take (MB; default 1 GiB planned): the search "
                    "plans within it, a pair too long for it is cut to its signal's band as it "
-                   "is read, and the run is refused past it")
+                   "is read (or, when its signal fills the band, measured on the leading piece "
+                   "that fits), and the run is refused past it")
       ->type_name("MB")
       ->check(PositiveNumberUpTo(1e9, "MB", 1.0));
   measure->add_option("--start", a->start_s, "Span: from this many seconds into each recording")

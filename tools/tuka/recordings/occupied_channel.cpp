@@ -68,6 +68,22 @@ double BinHz(std::size_t k, double rate_hz) {
   return signed_bin * rate_hz / static_cast<double>(kFrame);
 }
 
+// How far above its mean, relative to it, the mean of `frames` powers of
+// one bin (a gamma variable of shape frames) rises once in e^40 at most:
+// the Chernoff bound exp(-frames (t - ln(1 + t))). Few frames have a long
+// upper tail that deviations alone would take for a signal; many tend to
+// sqrt(80 / frames), 9 deviations.
+double RareRise(std::size_t frames) {
+  const double c = 40.0 / static_cast<double>(frames);
+  double low = 0, high = 1;
+  while (high - std::log1p(high) < c) high *= 2;
+  for (int i = 0; i < 60; ++i) {
+    const double t = 0.5 * (low + high);
+    (t - std::log1p(t) < c ? low : high) = t;
+  }
+  return high;
+}
+
 // The lowest and highest frequency of the occupied bins, widened by a bin
 // (the window's main lobe), about the recording's own 0 Hz; false when
 // none is.
@@ -76,7 +92,8 @@ bool OccupiedEdges(const AveragedSpectrum& s, double rate_hz, double& low_hz, do
   std::vector<double> sorted = s.power;
   std::nth_element(sorted.begin(), sorted.begin() + kFrame / 5, sorted.end());
   const double floor = sorted[kFrame / 5];
-  const double threshold = floor * (1 + 8 / std::sqrt(static_cast<double>(s.frames)));
+  const double threshold =
+      floor * (1 + std::max(8 / std::sqrt(static_cast<double>(s.frames)), RareRise(s.frames)));
   bool any = false;
   for (std::size_t k = 0; k < kFrame; ++k) {
     if (!(s.power[k] > threshold)) continue;

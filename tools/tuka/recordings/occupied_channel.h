@@ -25,7 +25,9 @@ struct OccupiedChannelRequest {
 // The spectra are averaged over frames of 4096 Hann-windowed samples; a bin
 // is occupied when it stands more than 8 of its noise's standard deviations
 // above the floor (the 20th percentile of the bins; the mean of many frames
-// spreads as 1/sqrt(frames)). The channel spans every occupied bin of
+// spreads as 1/sqrt(frames)), and more than the mean of few frames rises by
+// chance once in e^40 (a signal that fills the band, whose floor is its own,
+// is otherwise cut to a lone bin that rose). The channel spans every occupied bin of
 // either recording, on their frequency scale (their tunings, or both 0 Hz
 // when neither is known), widened by a quarter of its width plus the
 // Doppler range on each side, and at least 6.4 times the Doppler range wide

@@ -109,21 +109,33 @@ CarrierPair ReadCarrierPair(const std::string& first, const std::string& second,
   const Recording b = OpenRecording(second, request.second.raw);
   CarrierPair pair;
   CarrierRequest one = request.first, two = request.second;
-  const double whole = one.channel || two.channel ? 0.0
-                                                  : MeasurementHeldBytes(SpanSamples(a, one.span),
-                                                                         SpanSamples(b, two.span));
-  if (whole > request.budget_bytes) {
+  // A band asked for is cut as asked, whatever the budget.
+  const bool asked = one.channel || two.channel;
+  const double whole =
+      asked ? 0.0 : MeasurementHeldBytes(SpanSamples(a, one.span), SpanSamples(b, two.span));
+  if (!asked && whole > request.budget_bytes) {
     pair.found_channel = OccupiedChannel(a, one.span, b, two.span,
                                          {request.max_doppler_hz, one.threads, request.progress});
     one.channel = two.channel = pair.found_channel;
-    // Refused before a sample is decoded when whole it would not fit.
-    if (!pair.found_channel && whole > MEMORY_BUDGET_BYTES)
-      throw InputError(Format(
-          "%s and %s: measured whole at their rate they would need %s, more than the %s a run "
-          "may take, and no band of their signal narrow enough to cut them to was found: give "
-          "a shorter --duration, or --center and --bandwidth",
-          first.c_str(), second.c_str(), MemoryText(whole).c_str(),
-          MemoryText(MEMORY_BUDGET_BYTES).c_str()));
+    if (!pair.found_channel) {
+      // The longest leading piece t of both within the budget:
+      // MeasurementHeldBytes(t r1, t r2) = budget.
+      const double r1 = a.sample_rate_hz, r2 = b.sample_rate_hz;
+      const double per_second =
+          (MeasurementHeldBytes(1000000, 0) * r1 + MeasurementHeldBytes(0, 1000000) * r2) / 1e6;
+      const double span_s = std::min(static_cast<double>(SpanSamples(a, one.span)) / r1,
+                                     static_cast<double>(SpanSamples(b, two.span)) / r2);
+      const double used_s = std::floor(request.budget_bytes / per_second * r1) / r1;
+      if (!(used_s * r1 >= kMinChannelSamples))
+        throw InputError(Format(
+            "%s and %s: the memory planned (%s) holds too few samples of the pair to measure "
+            "a piece of it, and no band of their signal narrow enough to cut them to was "
+            "found: give more --max-memory, or --center and --bandwidth",
+            first.c_str(), second.c_str(),
+            MemoryText(std::max(0.0, request.budget_bytes)).c_str()));
+      pair.leading_piece = CarrierPair::Piece{used_s, span_s};
+      one.span.duration_s = two.span.duration_s = used_s;
+    }
   }
   const bool found = pair.found_channel.has_value();
   pair.first = ReadOpened(a, first, one, found, pair.tuned1_hz);

@@ -32,7 +32,10 @@ IqSignal ReadCarrier(const std::string& path, const CarrierRequest& request, dou
 // whole at its rate would take more than `budget_bytes` (what the
 // measurement holds besides the search), both are first cut to the band
 // their signal occupies (OccupiedChannel: two more passes over the files,
-// never held whole), when it is narrow enough to be cut to.
+// never held whole), when it is narrow enough to be cut to; a signal that
+// fills the band is measured on the longest leading piece of both that fits
+// (a wideband signal's large time-bandwidth product detects it on a short
+// piece; its sigmas are those of the piece).
 struct CarrierPairRequest {
   CarrierRequest first, second;
   double budget_bytes = 0.0;
@@ -45,6 +48,12 @@ struct CarrierPair {
   IqSignal first, second;
   double tuned1_hz = 0.0, tuned2_hz = 0.0;      // the recordings' own centre frequencies
   std::optional<ChannelRequest> found_channel;  // the band both were cut to, when found
+  // When only a leading piece of both spans is read: its length and the
+  // shorter span's (s).
+  struct Piece {
+    double used_s = 0.0, span_s = 0.0;
+  };
+  std::optional<Piece> leading_piece;
 };
 
 CarrierPair ReadCarrierPair(const std::string& first, const std::string& second,
