@@ -141,6 +141,7 @@ tuka_run(measure_raw_options_per_recording EXIT 2
 tuka_run(measure_max_memory_too_small EXIT 1
   ARGS measure ${TUKA_IQ2}/sat1 ${TUKA_IQ2}/sat2 --center 3.9e9 --bandwidth 200e3 --max-memory 1
   STDERR "sat2[^\n]*: --max-memory 1 MB is too small")
+set_tests_properties(tuka.cli.measure_max_memory_too_small PROPERTIES FIXTURES_REQUIRED tuka_iq2)
 # Two carriers far apart leave no band to cut to: past the memory planned,
 # the leading piece that fits is measured, and said.
 tuka_run(measure_leading_piece EXIT 0
