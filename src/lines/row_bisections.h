@@ -30,6 +30,30 @@ struct ScanRow {
   Bisection bisections[2];
 };
 
+// The residuals of the `count` points gathered in `points`: together by
+// `kernel` (the lanes past count repeat the first point), or one by one on
+// their parallels, parallelOf(lane), where there is none.
+template <class Residual, class ParallelOf>
+void EvaluateGatheredPoints(const Residual& residual, const GridRowResidual& row,
+                            PointResidualsKernel kernel, ParallelPoints& points, int count,
+                            const ParallelOf& parallelOf, double* out) {
+  if (kernel != nullptr) {
+    for (int i = count; i < POINT_LANES; ++i) {
+      points.radiusPlusHeight[i] = points.radiusPlusHeight[0];
+      points.cosPhi[i] = points.cosPhi[0];
+      points.z[i] = points.z[0];
+      points.cosLambda[i] = points.cosLambda[0];
+      points.sinLambda[i] = points.sinLambda[0];
+    }
+    kernel(row, points, count, out);
+  } else {
+    for (int i = 0; i < count; ++i) {
+      out[i] = ResidualAt(residual,
+                          PointOnParallel(parallelOf(i), points.cosLambda[i], points.sinLambda[i]));
+    }
+  }
+}
+
 // Runs the pending bisections of `rows` one midpoint at a time in turn, so
 // that their independent chains of sine, cosine and residual overlap, and
 // stores each last midpoint in its slot. Each bisection makes the steps of
@@ -67,22 +91,9 @@ void FinishBisections(const Residual& residual, const GridRowResidual& row,
       break;
     }
     double residuals[POINT_LANES];
-    if (kernel != nullptr) {
-      // The lanes past count repeat the first point.
-      for (int i = count; i < POINT_LANES; ++i) {
-        points.radiusPlusHeight[i] = points.radiusPlusHeight[0];
-        points.cosPhi[i] = points.cosPhi[0];
-        points.z[i] = points.z[0];
-        points.cosLambda[i] = points.cosLambda[0];
-        points.sinLambda[i] = points.sinLambda[0];
-      }
-      kernel(row, points, count, residuals);
-    } else {
-      for (int i = 0; i < count; ++i) {
-        residuals[i] = ResidualAt(
-            residual, PointOnParallel(*parallels[i], points.cosLambda[i], points.sinLambda[i]));
-      }
-    }
+    EvaluateGatheredPoints(
+        residual, row, kernel, points, count,
+        [&](int i) -> const Parallel& { return *parallels[i]; }, residuals);
     for (int i = 0; i < count; ++i) {
       Bisection& b = *running[i];
       const double residualMid = residuals[i];

@@ -148,22 +148,9 @@ void FinishSingleStarBisections(const SingleStarDopplerResidual& residual,
       break;
     }
     double estimates[POINT_LANES];
-    if (kernel != nullptr) {
-      for (int i = count; i < POINT_LANES; ++i) {
-        points.radiusPlusHeight[i] = points.radiusPlusHeight[0];
-        points.cosPhi[i] = points.cosPhi[0];
-        points.z[i] = points.z[0];
-        points.cosLambda[i] = points.cosLambda[0];
-        points.sinLambda[i] = points.sinLambda[0];
-      }
-      kernel(row, points, count, estimates);
-    } else {
-      for (int i = 0; i < count; ++i) {
-        const Parallel& parallel = *tracks[lanes[i]].parallel;
-        estimates[i] = ResidualAt(
-            residual, PointOnParallel(parallel, points.cosLambda[i], points.sinLambda[i]));
-      }
-    }
+    EvaluateGatheredPoints(
+        residual, row, kernel, points, count,
+        [&](int i) -> const Parallel& { return *tracks[lanes[i]].parallel; }, estimates);
     for (int i = 0; i < count; ++i) {
       Track& t = tracks[lanes[i]];
       Bisection& b = *t.b;
