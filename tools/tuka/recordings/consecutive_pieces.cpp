@@ -103,6 +103,13 @@ PiecesResult MeasureConsecutivePieces(
   CarrierPairRequest each = read;
   each.progress = {};
   each.first.progress = each.second.progress = {};
+  // The others are refined about the first's peak: it must be one.
+  if (first_piece.below_threshold || !first_piece.tdoa_unresolved.empty() ||
+      !first_piece.fdoa_unresolved.empty()) {
+    result.stopped =
+        "the first piece places no peak to refine the others about (see the tdoa and fdoa lines)";
+    return result;
+  }
   DifferenceRequest near = request;
   near.progress = {};
   for (std::size_t k = 1; k < count; ++k) {

@@ -34,8 +34,9 @@ struct PiecesResult {
 // Reads and measures the pieces after the first (`first_piece`, measured
 // from the pair read with `read`'s spans shortened to `piece.used_s`), each
 // read as ReadCarrierPair reads it, and combines them all. A piece below
-// the threshold SNR or with a difference not resolved stops the
-// combination: the first piece alone is then stated, and `stopped` says why.
+// the threshold SNR or with a difference not resolved (the first included)
+// stops the combination: the first piece alone is then stated, and
+// `stopped` says why.
 // `progress`, called with (pieces done, pieces), may be empty.
 PiecesResult MeasureConsecutivePieces(
     const std::string& first, const std::string& second, const CarrierPairRequest& read,
