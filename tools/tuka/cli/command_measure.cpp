@@ -485,8 +485,8 @@ double PlannedBytes(const MeasureArguments& a) {
                              : static_cast<double>(kDefaultMeasurementBytes);
 }
 
-// Both recordings; too long to hold whole within the memory planned, cut to
-// their signal's band, or a leading piece of both read when it fills the band.
+// How both recordings are read, within the memory planned (the pieces after
+// a leading one are read with it again).
 CarrierPairRequest PairRequest(const MeasureArguments& a, WorkerPool& pool) {
   CarrierPairRequest request;
   request.first = SignalRequest(0, a, pool);
@@ -496,6 +496,8 @@ CarrierPairRequest PairRequest(const MeasureArguments& a, WorkerPool& pool) {
   return request;
 }
 
+// Both recordings; too long to hold whole within the memory planned, cut to
+// their signal's band, or a leading piece of both read when it fills the band.
 CarrierPair ReadPair(const MeasureArguments& a, WorkerPool& pool) {
   CarrierPairRequest request = PairRequest(a, pool);
   std::unique_ptr<ProgressBar> spectra, first_cut, second_cut;
@@ -749,8 +751,8 @@ Command AddMeasureCommand(CLI::App& tuka) {
       ->add_option("--max-memory", a->max_memory_mb,
                    "Memory the measurement may take (MB; default 1 GiB planned): the search "
                    "plans within it, a pair too long for it is cut to its signal's band as it "
-                   "is read (or, when its signal fills the band, measured on the leading piece "
-                   "that fits), and the run is refused past it")
+                   "is read (or, when its signal fills the band, measured in consecutive "
+                   "pieces that fit, combined), and the run is refused past it")
       ->type_name("MB")
       ->check(PositiveNumberUpTo(1e9, "MB", 1.0));
   measure->add_option("--start", a->start_s, "Span: from this many seconds into each recording")
