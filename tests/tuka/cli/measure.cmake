@@ -143,10 +143,12 @@ tuka_run(measure_max_memory_too_small EXIT 1
   STDERR "sat2[^\n]*: --max-memory 1 MB is too small")
 set_tests_properties(tuka.cli.measure_max_memory_too_small PROPERTIES FIXTURES_REQUIRED tuka_iq2)
 # Two carriers far apart leave no band to cut to: past the memory planned,
-# the leading piece that fits is measured, and said.
+# the pair's first piece that fits is searched; its two carriers give two
+# peaks, so no other piece is refined about it: that piece alone is stated,
+# and said.
 tuka_run(measure_leading_piece EXIT 0
   ARGS measure ${TUKA_IQ2}/sat1 ${TUKA_IQ2}/sat2 --max-memory 290
-  STDOUT "^correction  measured over the first 0\\.0027[0-9]+ s of the 0\\.05 s [^\n]*within 277 MiB[^\n]*give --max-memory 659 \\(MB\\) to measure all of it")
+  STDOUT "^correction  measured over the first 0\\.0027[0-9]+ s of the 0\\.05 s [^\n]*within 277 MiB[^\n]*give --max-memory 659 \\(MB\\) to measure all of it.*WARNING     only the first piece is stated: the first piece places no peak")
 set_tests_properties(tuka.cli.measure_leading_piece PROPERTIES FIXTURES_REQUIRED tuka_iq2)
 # The range the emitter's search takes from the geometry.
 add_test(NAME tuka.cli.measure_window_from_the_geometry

@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "io/input_error.h"
+#include "recordings/consecutive_pieces.h"
 #include "recordings/difference_measurement.h"
 #include "recordings/open_recording.h"
 #include "recordings/read_carrier.h"
@@ -249,6 +250,83 @@ TEST(ReadCarrierPair, TheSigmasOfALeadingPieceHoldAndGrowAsItShortens) {
   EXPECT_LE(std::sqrt(fdoa2 / trials), 1.25);
   std::nth_element(doppler_ratios.begin(), doppler_ratios.begin() + 5, doppler_ratios.end());
   EXPECT_NEAR(doppler_ratios[5], 8.0, 1.2);
+}
+
+TEST(ConsecutivePieces, TheCombinedSigmasHoldAndShrinkAsTheSquareRootOfThePieces) {
+  // Monte Carlo over 24 seeds of a band-filling pair four times as long as
+  // the budget holds: the first quarter searched, the three others refined
+  // about it, all four combined. The rms of error / sigma within 1.25 (for
+  // sigmas that hold it spreads by about sqrt(1 / 48) = 0.14 about 1, so
+  // 1.25 is 1.8 of its deviations above) and every error within 5 sigma.
+  // Four pieces of like sigmas give half the first piece's sigma, for the
+  // delay and (their Dopplers averaged) the fdoa: the median ratio within
+  // 15 % (the pieces' own sigmas spread by several per cent; the chi-square
+  // test grows one seed in a thousand).
+  const int trials = 24;
+  double tdoa2 = 0, fdoa2 = 0;
+  std::vector<double> delay_ratios, doppler_ratios;
+  for (int k = 0; k < trials; ++k) {
+    PairSetup setup = Wide(1 << 17);
+    setup.seed = 500 + static_cast<std::uint64_t>(k);
+    setup.cn0_db_hz = 63.0;  // +3.5 dB in the band: each piece well above the threshold
+    const SignalPair pair = MakeSignalPair(setup);
+    const std::string a = Write(pair.first, "pa"), b = Write(pair.second, "pb");
+    CarrierPairRequest read;
+    read.max_doppler_hz = 1000.0;
+    read.budget_bytes = MeasurementHeldBytes(1 << 15, 1 << 15);
+    const CarrierPair piece = ReadCarrierPair(a, b, read);
+    ASSERT_TRUE(piece.leading_piece) << k;
+    DifferenceRequest measure;
+    measure.threads = 2;
+    measure.max_delay_s = 1e-3;
+    const DifferenceMeasurement one = MeasureDifference(piece.first, piece.second, measure);
+    const PiecesResult all =
+        MeasureConsecutivePieces(a, b, read, *piece.leading_piece, measure, one);
+    ASSERT_EQ(all.pieces, 4u) << k << all.stopped;
+    const DifferenceMeasurement& m = all.combined;
+    const double tdoa = (m.tdoa_s - setup.delay_s) / m.bounds.sigma_delay_s;
+    const double fdoa = (m.fdoa_hz + setup.doppler_hz) / m.bounds.sigma_doppler_hz;
+    EXPECT_LT(std::abs(tdoa), 5.0) << k;
+    EXPECT_LT(std::abs(fdoa), 5.0) << k;
+    tdoa2 += tdoa * tdoa;
+    fdoa2 += fdoa * fdoa;
+    delay_ratios.push_back(m.bounds.sigma_delay_s / one.bounds.sigma_delay_s);
+    doppler_ratios.push_back(m.bounds.sigma_doppler_hz / one.bounds.sigma_doppler_hz);
+  }
+  EXPECT_LE(std::sqrt(tdoa2 / trials), 1.25);
+  EXPECT_LE(std::sqrt(fdoa2 / trials), 1.25);
+  for (std::vector<double>* ratios : {&delay_ratios, &doppler_ratios}) {
+    std::nth_element(ratios->begin(), ratios->begin() + trials / 2, ratios->end());
+    EXPECT_NEAR((*ratios)[trials / 2], 0.5, 0.075);
+  }
+}
+
+TEST(ConsecutivePieces, PiecesThatScatterMoreThanTheirSigmasGrowTheCombinedSigma) {
+  struct Case {
+    std::vector<double> tdoa_ns;
+    double sigma_ns;  // expected of the combination
+  };
+  // Four pieces of sigma 1 ns: within their sigmas, 1 / sqrt(4); scattered
+  // (chi-square 200 over 3 degrees of freedom, past its 0.1 % point 16.3),
+  // grown by sqrt(200 / 3).
+  const std::vector<Case> cases = {{{0.0, 0.1, -0.1, 0.0}, 0.5},
+                                   {{0.0, 10.0, -10.0, 0.0}, 0.5 * std::sqrt(200.0 / 3.0)}};
+  for (const Case& c : cases) {
+    std::vector<DifferenceMeasurement> pieces(c.tdoa_ns.size());
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+      pieces[k].tdoa_s = 1e-3 + 1e-9 * c.tdoa_ns[k];
+      pieces[k].bounds.sigma_delay_s = pieces[k].bound_sigma_delay_s = 1e-9;
+      pieces[k].fdoa_hz = -80.0;
+      pieces[k].bounds.sigma_doppler_hz = pieces[k].bound_sigma_doppler_hz = 1e-3;
+      pieces[k].fdoa_instant_s = 0.5;
+    }
+    const DifferenceMeasurement m = CombinePieces(pieces, 1.0);
+    EXPECT_NEAR(m.tdoa_s, 1e-3, 1e-15);
+    EXPECT_NEAR(m.bounds.sigma_delay_s, 1e-9 * c.sigma_ns, 1e-15);
+    EXPECT_NEAR(m.bound_sigma_delay_s, 0.5e-9, 1e-15);
+    EXPECT_NEAR(m.bounds.sigma_doppler_hz, 0.5e-3, 1e-12);
+    EXPECT_NEAR(m.fdoa_instant_s, 2.0, 1e-12);  // the middle of the four pieces
+  }
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "io/terminal_text.h"
 #include "recordings/ambiguity_svg.h"
 #include "recordings/carrier_estimate.h"
+#include "recordings/consecutive_pieces.h"
 #include "recordings/difference_measurement.h"
 #include "recordings/measurement_report.h"
 #include "recordings/open_recording.h"
@@ -484,14 +485,21 @@ double PlannedBytes(const MeasureArguments& a) {
                              : static_cast<double>(kDefaultMeasurementBytes);
 }
 
-// Both recordings; too long to hold whole within the memory planned, cut to
-// their signal's band, or a leading piece of both read when it fills the band.
-CarrierPair ReadPair(const MeasureArguments& a, WorkerPool& pool) {
+// How both recordings are read, within the memory planned (the pieces after
+// a leading one are read with it again).
+CarrierPairRequest PairRequest(const MeasureArguments& a, WorkerPool& pool) {
   CarrierPairRequest request;
   request.first = SignalRequest(0, a, pool);
   request.second = SignalRequest(1, a, pool);
   request.budget_bytes = PlannedBytes(a) - static_cast<double>(kDefaultSearchBytes);
   request.max_doppler_hz = a.max_doppler_hz.value_or(1000.0);
+  return request;
+}
+
+// Both recordings; too long to hold whole within the memory planned, cut to
+// their signal's band, or a leading piece of both read when it fills the band.
+CarrierPair ReadPair(const MeasureArguments& a, WorkerPool& pool) {
+  CarrierPairRequest request = PairRequest(a, pool);
   std::unique_ptr<ProgressBar> spectra, first_cut, second_cut;
   request.progress = StageProgress(spectra, "chunks of spectra");
   request.first.progress = StageProgress(first_cut, "chunks cut from the first");
@@ -502,8 +510,10 @@ CarrierPair ReadPair(const MeasureArguments& a, WorkerPool& pool) {
 int RunDifference(const MeasureArguments& a, WorkerPool& pool) {
   CarrierPair pair = ReadPair(a, pool);
   const double tuned1 = pair.tuned1_hz, tuned2 = pair.tuned2_hz;
-  const IqSignal first = std::move(pair.first);
+  IqSignal first = std::move(pair.first);
   IqSignal second = std::move(pair.second);
+  // Pieces are read as recorded: combined only when no resampling is needed.
+  const bool same_rates = first.sample_rate_hz == second.sample_rate_hz;
   CheckRecordingTimes(a, {first.first_sample_time, second.first_sample_time}, {0, 1});
   // What only one of the two recordings gives cannot be taken out of the
   // difference: say so.
@@ -559,6 +569,22 @@ int RunDifference(const MeasureArguments& a, WorkerPool& pool) {
     throw InputError(e.what() + from_piece + from_geometry);
   }
   bar.reset();
+  // The pieces after the first, refined about what it found, one at a time
+  // in the memory the first took (its samples given back first).
+  PiecesResult pieces;
+  const double rate1 = first.sample_rate_hz, rate2 = second.sample_rate_hz;
+  if (pair.leading_piece && same_rates) {
+    first = IqSignal{};
+    second = IqSignal{};
+    std::unique_ptr<ProgressBar> pieces_bar;
+    pieces = MeasureConsecutivePieces(a.recordings[0], a.recordings[1], PairRequest(a, pool),
+                                      *pair.leading_piece, request, m,
+                                      StageProgress(pieces_bar, "pieces"));
+    m = pieces.combined;
+    if (!pieces.stopped.empty())
+      m.warnings.push_back("only the first piece is stated: " + pieces.stopped +
+                           ": give more --max-memory, or --center and --bandwidth");
+  }
   JudgeAgainstGeometry(range, m);
   if (!a.scenario.empty()) JudgeStation(a, m);
   if (pair.found_channel)
@@ -570,25 +596,37 @@ int RunDifference(const MeasureArguments& a, WorkerPool& pool) {
                MemoryText(PlannedBytes(a)).c_str()));
   if (pair.leading_piece) {
     // The whole pair would need this much: what --max-memory must give.
-    const double whole_bytes = (MeasurementHeldBytes(1000000, 0) * first.sample_rate_hz +
-                                MeasurementHeldBytes(0, 1000000) * second.sample_rate_hz) /
-                                   1e6 * pair.leading_piece->span_s +
-                               static_cast<double>(kDefaultSearchBytes);
+    const double whole_bytes =
+        (MeasurementHeldBytes(1000000, 0) * rate1 + MeasurementHeldBytes(0, 1000000) * rate2) /
+            1e6 * pair.leading_piece->span_s +
+        static_cast<double>(kDefaultSearchBytes);
+    const double used_s = static_cast<double>(pieces.pieces) * pair.leading_piece->used_s;
+    const std::string why = Format(
+        "(no band narrow enough to cut the pair to was found: its signal fills the band, "
+        "or carriers lie far apart; whole it does not fit within %s)",
+        MemoryText(PlannedBytes(a)).c_str());
     m.corrections.insert(
         m.corrections.begin(),
-        Format("measured over the first %.6g s of the %.6g s (no band narrow enough to cut the "
-               "pair to was found: its signal fills the band, or carriers lie far apart; whole it "
-               "does not fit within %s); the sigmas are those of the piece: give --max-memory "
-               "%.0f (MB) to measure all of it, or cut one carrier with --center and --bandwidth",
-               pair.leading_piece->used_s, pair.leading_piece->span_s,
-               MemoryText(PlannedBytes(a)).c_str(), std::ceil(whole_bytes / 1e6)));
+        pieces.pieces > 1
+            ? Format("measured in %zu consecutive pieces of %.6g s, %.6g s of the %.6g s %s: the "
+                     "first searched, the others refined about it; tdoa and fdoa are their "
+                     "inverse-variance means (the fdoa's sigma falls as the square root of the "
+                     "pieces, not as a whole integration's), the SNRs and the surface those of "
+                     "the first; give --max-memory %.0f (MB) to measure all of it at once",
+                     pieces.pieces, pair.leading_piece->used_s, used_s, pair.leading_piece->span_s,
+                     why.c_str(), std::ceil(whole_bytes / 1e6))
+            : Format("measured over the first %.6g s of the %.6g s %s; the sigmas are those of "
+                     "the piece: give --max-memory %.0f (MB) to measure all of it, or cut one "
+                     "carrier with --center and --bandwidth",
+                     pair.leading_piece->used_s, pair.leading_piece->span_s, why.c_str(),
+                     std::ceil(whole_bytes / 1e6)));
   }
   if (a.center_hz)
     m.corrections.insert(m.corrections.begin(),
                          Format("both mixed from their own centre frequencies (%.3f and %.3f Hz, "
                                 "second %+.3f Hz) to --center %.3f Hz",
                                 tuned1, tuned2, tuned2 - tuned1, *a.center_hz));
-  if (a.resample && first.sample_rate_hz != second.sample_rate_hz)
+  if (a.resample && rate1 != rate2)
     m.corrections.push_back("second resampled to the first's sample rate");
   if (m.below_threshold && !a.scenario.empty())
     throw InputError(
@@ -713,8 +751,8 @@ Command AddMeasureCommand(CLI::App& tuka) {
       ->add_option("--max-memory", a->max_memory_mb,
                    "Memory the measurement may take (MB; default 1 GiB planned): the search "
                    "plans within it, a pair too long for it is cut to its signal's band as it "
-                   "is read (or, when its signal fills the band, measured on the leading piece "
-                   "that fits), and the run is refused past it")
+                   "is read (or, when its signal fills the band, measured in consecutive "
+                   "pieces that fit, combined), and the run is refused past it")
       ->type_name("MB")
       ->check(PositiveNumberUpTo(1e9, "MB", 1.0));
   measure->add_option("--start", a->start_s, "Span: from this many seconds into each recording")
