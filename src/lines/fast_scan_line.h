@@ -105,7 +105,10 @@ PointList ScanRowsOnGrid(const Residual& residual, const SearchBox& window, doub
   const ResidualVariationBound bound = VariationBound(residual);
   const GridRowResidual gridRow = GridRowResidualOf(residual);
   double estimateError = 0.0;
-  const GridRowSignKernel signKernel = gridRow.kind != GridRowResidual::TimeDifference
+  // The single-satellite line only: the calibrated line's scans are shared,
+  // whose bounds pass over most of what the sign kernel would, and with it
+  // they measured slower.
+  const GridRowSignKernel signKernel = gridRow.kind == GridRowResidual::SingleStarDoppler
                                            ? SelectGridRowSignKernel(estimateError)
                                            : nullptr;
   const double signBound = SignCertaintyBound(gridRow, estimateError);
