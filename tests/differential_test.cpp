@@ -23,6 +23,7 @@
 #include "DLL_TUKA.h"
 #include "bit_pattern.h"
 #include "circular_orbit.h"
+#include "doppler_bisections.h"
 #include "forward_model.h"
 #include "geodetic_conversion.h"
 #include "grid_row.h"
@@ -33,7 +34,6 @@
 #include "measurement_models.h"
 #include "reference_exports.h"
 #include "satellite_above.h"
-#include "single_star_bisections.h"
 #include "test_constants.h"
 
 namespace {
@@ -541,8 +541,11 @@ std::string CheckRowKernels(const Case& c, Random& random) {
 // and others within a few bounds of one: every point a kernel certifies has
 // the computed residual of that strict sign, and every whole register whose
 // computed residuals all clear twice the bound (so the estimates clear it)
-// with that sign is certified. Returns the first failure, or an empty string.
-std::string CheckSignKernels(const Case& c, Random& random) {
+// with that sign is certified. `residual`: either Doppler kind, its
+// measurement replaced; `caseMeasured`: the case's own. Returns the first
+// failure, or an empty string.
+template <class Residual>
+std::string CheckSignKernelsOf(Residual residual, double caseMeasured, Random& random) {
   using namespace tuka;
   GridRowSignKernel kernels[3] = {nullptr, nullptr, nullptr};
   const char* names[3] = {"SSE2", "AVX2", "AVX-512"};
@@ -561,7 +564,7 @@ std::string CheckSignKernels(const Case& c, Random& random) {
   double cosLambda[kPoints];
   double sinLambda[kPoints];
   double geometry[kPoints];  // the residual with nothing measured
-  SingleStarDopplerResidual single{c.sat[0], c.sat[1], c.freq, 0.0};
+  residual.measured = 0.0;
   // Whether every squared range lies well inside the kernels' [2^-100, 2^100].
   bool inRange = true;
   double lon = random.Uniform(-180.0, 180.0);
@@ -569,24 +572,25 @@ std::string CheckSignKernels(const Case& c, Random& random) {
     cosLambda[k] = std::cos(DEG2RAD * lon);
     sinLambda[k] = std::sin(DEG2RAD * lon);
     const EcefPoint x = PointOnParallel(parallel, cosLambda[k], sinLambda[k]);
-    geometry[k] = ResidualAt(single, x);
-    for (const SatState& sat : {c.sat[0], c.sat[1]}) {
-      const double squared = (sat.x - x.x) * (sat.x - x.x) + (sat.y - x.y) * (sat.y - x.y) +
-                             (sat.z - x.z) * (sat.z - x.z);
+    geometry[k] = ResidualAt(residual, x);
+    const GridRowResidual row = GridRowResidualOf(residual);
+    for (const double* sat : {row.a, row.b}) {
+      const double squared = (sat[0] - x.x) * (sat[0] - x.x) + (sat[1] - x.y) * (sat[1] - x.y) +
+                             (sat[2] - x.z) * (sat[2] - x.z);
       inRange = inRange && squared > 0x1p-90 && squared < 0x1p90;
     }
     lon = lon + 0.1;
   }
   const int zeroAt = random.Below(kPoints);
   const double spread =
-      SignCertaintyBound(GridRowResidualOf(single), errors[0]) * random.Uniform(-4.0, 4.0);
-  const double measuredCases[3] = {c.fdoa01, geometry[zeroAt], geometry[zeroAt] + spread};
+      SignCertaintyBound(GridRowResidualOf(residual), errors[0]) * random.Uniform(-4.0, 4.0);
+  const double measuredCases[3] = {caseMeasured, geometry[zeroAt], geometry[zeroAt] + spread};
   for (const double measured : measuredCases) {
-    single.measured = measured;
-    const GridRowResidual row = GridRowResidualOf(single);
+    residual.measured = measured;
+    const GridRowResidual row = GridRowResidualOf(residual);
     double value[kPoints];
     for (int k = 0; k < kPoints; ++k) {
-      value[k] = ResidualAt(single, PointOnParallel(parallel, cosLambda[k], sinLambda[k]));
+      value[k] = ResidualAt(residual, PointOnParallel(parallel, cosLambda[k], sinLambda[k]));
     }
     for (int kernel = 0; kernel < 3; ++kernel) {
       const double bound = SignCertaintyBound(row, errors[kernel]);
@@ -615,20 +619,37 @@ std::string CheckSignKernels(const Case& c, Random& random) {
   return "";
 }
 
-// The single-satellite bisections against the plain ones on the sign
+// Both Doppler kinds' sign kernels: the single-satellite residual, then the
+// calibrated one (with the case's reference).
+std::string CheckSignKernels(const Case& c, Random& random) {
+  using namespace tuka;
+  const std::string single = CheckSignKernelsOf(
+      SingleStarDopplerResidual{c.sat[0], c.sat[1], c.freq, 0.0}, c.fdoa01, random);
+  if (!single.empty()) return "single-satellite " + single;
+  const CalibratedDopplerResidual calibrated =
+      MakeCalibratedDopplerResidual(c.sat[0], c.sat[1], GeodeticToEcef(c.station), c.fdoaTarget,
+                                    c.fdoaRef, c.freqTarget, c.freqRef);
+  const std::string twoSatellites = CheckSignKernelsOf(calibrated, calibrated.measured, random);
+  return twoSatellites.empty() ? "" : "calibrated " + twoSatellites;
+}
+
+// The estimated Doppler bisections against the plain ones on the sign
 // changes of a grid row, with the case's measurement and with measurements
 // that put a zero of the residual at a midpoint (where the estimate cannot
 // settle the sign and the plain steps stop) or within a few bounds of one.
-// Returns the first difference, or an empty string.
-std::string CheckSingleStarBisections(const Case& c, Random& random) {
+// `residual`: either Doppler kind, its measurement replaced; `caseMeasured`:
+// the case's own. Returns the first difference, or an empty string.
+template <class Residual>
+std::string CheckDopplerBisectionsOf(Residual residual, double caseMeasured, Random& random) {
   using namespace tuka;
   const std::unique_ptr<LongitudeGrid> laid(new LongitudeGrid);
   LongitudeGrid& grid = *laid;
   const double lonMin = random.Uniform(-180.0, 150.0);
   if (!MakeLongitudeGrid(lonMin, lonMin + 30.0, 0.1, grid)) return "grid";
   const Parallel parallel = MakeParallel(random.Uniform(-80.0, 80.0));
-  SingleStarDopplerResidual single{c.sat[0], c.sat[1], c.freq, 0.0};
-  const double bound = MidpointSignBound(single, 0.5 * grid.largestStep * (1.0 + 0x1p-30));
+  residual.measured = 0.0;
+  const double bound =
+      MidpointSignBound(GridRowResidualOf(residual), 0.5 * grid.largestStep * (1.0 + 0x1p-30));
   // A midpoint of some bisection of the grid's intervals, and the residual
   // there with nothing measured.
   const int k = random.Below(grid.intervals);
@@ -644,14 +665,14 @@ std::string CheckSingleStarBisections(const Case& c, Random& random) {
   }
   const double mid = (hi + lo) * 0.5;
   const double atMid = ResidualAt(
-      single, PointOnParallel(parallel, std::cos(DEG2RAD * mid), std::sin(DEG2RAD * mid)));
-  const double measuredCases[3] = {c.fdoa01, atMid, atMid + bound * random.Uniform(-4.0, 4.0)};
+      residual, PointOnParallel(parallel, std::cos(DEG2RAD * mid), std::sin(DEG2RAD * mid)));
+  const double measuredCases[3] = {caseMeasured, atMid, atMid + bound * random.Uniform(-4.0, 4.0)};
   for (const double measured : measuredCases) {
-    single.measured = measured;
-    const GridRowResidual row = GridRowResidualOf(single);
+    residual.measured = measured;
+    const GridRowResidual row = GridRowResidualOf(residual);
     // The bracket of interval k where it is one, as the grid search leaves it.
-    const double residualA = ResidualAtGridPoint(single, grid, parallel, k);
-    const double residualB = ResidualAtGridPoint(single, grid, parallel, k + 1);
+    const double residualA = ResidualAtGridPoint(residual, grid, parallel, k);
+    const double residualB = ResidualAtGridPoint(residual, grid, parallel, k + 1);
     if (!(residualA * residualB < 0.0)) continue;
     ScanRow plain{};
     plain.parallel = parallel;
@@ -663,16 +684,30 @@ std::string CheckSingleStarBisections(const Case& c, Random& random) {
     TrigTable trigEstimated;
     ResetTrigTable(trigPlain);
     ResetTrigTable(trigEstimated);
-    FinishBisections(single, row, nullptr, &plain, 1, trigPlain);
-    FinishSingleStarBisections(single, row, SelectPointResidualsKernel(), grid, bound, &estimated,
-                               1, trigEstimated);
+    FinishBisections(residual, row, nullptr, &plain, 1, trigPlain);
+    FinishDopplerBisections(residual, row, SelectPointResidualsKernel(), grid, bound, &estimated, 1,
+                            trigEstimated);
     for (int i = 0; i < slot; ++i) {
       if (Bits(plain.crossings[i]) != Bits(estimated.crossings[i])) {
-        return "single-satellite bisection, crossing " + std::to_string(i);
+        return "bisection, crossing " + std::to_string(i);
       }
     }
   }
   return "";
+}
+
+// The same for both Doppler kinds.
+std::string CheckDopplerBisections(const Case& c, Random& random) {
+  using namespace tuka;
+  const std::string single = CheckDopplerBisectionsOf(
+      SingleStarDopplerResidual{c.sat[0], c.sat[1], c.freq, 0.0}, c.fdoa01, random);
+  if (!single.empty()) return "single-satellite " + single;
+  const CalibratedDopplerResidual calibrated =
+      MakeCalibratedDopplerResidual(c.sat[0], c.sat[1], GeodeticToEcef(c.station), c.fdoaTarget,
+                                    c.fdoaRef, c.freqTarget, c.freqRef);
+  const std::string twoSatellites =
+      CheckDopplerBisectionsOf(calibrated, calibrated.measured, random);
+  return twoSatellites.empty() ? "" : "calibrated " + twoSatellites;
 }
 
 // The first field in which the two outputs differ, or an empty string.
@@ -749,7 +784,7 @@ int main(int argc, char** argv) {
     Random kernelRandom{seedBits + index};
     std::string kernelMismatch = CheckRowKernels(c, kernelRandom);
     if (kernelMismatch.empty()) kernelMismatch = CheckSignKernels(c, kernelRandom);
-    if (kernelMismatch.empty()) kernelMismatch = CheckSingleStarBisections(c, kernelRandom);
+    if (kernelMismatch.empty()) kernelMismatch = CheckDopplerBisections(c, kernelRandom);
     if (!kernelMismatch.empty()) {
       std::printf("MISMATCH in the %s\n", kernelMismatch.c_str());
       PrintCase(seedBits, index, c);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DLL_TUKA.h"
+#include "doppler_bisections.h"
 #include "grid_row.h"
 #include "grid_row_sign_bound.h"
 #include "grid_search.h"
@@ -20,7 +21,6 @@
 #include "residual_variation_bound.h"
 #include "row_bisections.h"
 #include "scan_line.h"
-#include "single_star_bisections.h"
 
 namespace tuka {
 
@@ -65,18 +65,24 @@ inline PointResidualsKernel BisectionPointsKernel(const GridRowResidual& row) {
 // The crossings of a batch of rows whose latitudes and parallels are set
 // (and, with `rowBounds`, their shared bounds): a sample for each latitude
 // with a crossing, appended to `samples` in row order.
-// `midpointBound`: how far a single-satellite midpoint's estimate may lie
-// from its residual (0: no estimates).
+// `midpointBound`: how far a Doppler midpoint's estimate may lie from its
+// residual (0: no estimates).
 template <class Residual, class Grid>
 void ScanRowBatch(const GridEvaluation<Residual>& evaluation, const ResidualVariationBound& bound,
                   PointResidualsKernel pointsKernel, const Grid& grid, ScanRow* rows, int rowCount,
                   const RowValueBounds* rowBounds, TrigTable& midpoints, PointList& samples,
                   double midpointBound = 0.0) {
   FindLongitudeCrossingsOfRows(evaluation, bound, grid, rows, rowCount, rowBounds);
-  if constexpr (std::is_same_v<Residual, SingleStarDopplerResidual>) {
-    FinishSingleStarBisections(evaluation.residual, evaluation.row, pointsKernel, grid,
-                               midpointBound, rows, rowCount, midpoints);
-  } else {
+  // The calibrated line's scans near a line (no bound) keep the plain steps.
+  bool estimated = false;
+  if constexpr (!std::is_same_v<Residual, TimeDifferenceResidual>) {
+    if (std::is_same_v<Residual, SingleStarDopplerResidual> || midpointBound > 0.0) {
+      FinishDopplerBisections(evaluation.residual, evaluation.row, pointsKernel, grid,
+                              midpointBound, rows, rowCount, midpoints);
+      estimated = true;
+    }
+  }
+  if (!estimated) {
     FinishBisections(evaluation.residual, evaluation.row, pointsKernel, rows, rowCount, midpoints);
   }
   for (int r = 0; r < rowCount; ++r) {
@@ -99,6 +105,9 @@ PointList ScanRowsOnGrid(const Residual& residual, const SearchBox& window, doub
   const ResidualVariationBound bound = VariationBound(residual);
   const GridRowResidual gridRow = GridRowResidualOf(residual);
   double estimateError = 0.0;
+  // The single-satellite line only: the calibrated line's scans are shared,
+  // whose bounds pass over most of what the sign kernel would, and with it
+  // they measured slower.
   const GridRowSignKernel signKernel = gridRow.kind == GridRowResidual::SingleStarDoppler
                                            ? SelectGridRowSignKernel(estimateError)
                                            : nullptr;
@@ -106,11 +115,8 @@ PointList ScanRowsOnGrid(const Residual& residual, const SearchBox& window, doub
   const GridEvaluation<Residual> evaluation{residual, gridRow, SelectGridRowKernel(),
                                             signBound > 0.0 ? signKernel : nullptr, signBound};
   const PointResidualsKernel pointsKernel = BisectionPointsKernel(evaluation.row);
-  // How far a single-satellite midpoint's estimate may lie from its residual.
-  double midpointBound = 0.0;
-  if constexpr (std::is_same_v<Residual, SingleStarDopplerResidual>) {
-    midpointBound = MidpointSignBound(residual, 0.5 * grid.largestStep * (1.0 + 0x1p-30));
-  }
+  // How far a Doppler midpoint's estimate may lie from its residual.
+  const double midpointBound = MidpointSignBound(gridRow, 0.5 * grid.largestStep * (1.0 + 0x1p-30));
   ResetTrigTable(midpoints);
   double lat = window.latMin;
   int rowIndex = 0;

@@ -90,7 +90,7 @@ inline constexpr double SIGN_ESTIMATE_ERROR_AVX512 = 0x1p-14 + 0x1p-51;
 
 // How many of the points of `parallel` at the longitudes whose cosines and
 // sines are given, from the first on and at most count, certainly have a
-// single-satellite Doppler residual of the strict sign `positive` gives, in
+// Doppler residual (either kind) of the strict sign `positive` gives, in
 // whole SIMD registers: estimates without division that clear `bound`,
 // SignCertaintyBound(residual, the kernel's SIGN_ESTIMATE_ERROR), which is
 // positive only where it holds.

@@ -1,6 +1,6 @@
-// FinishBisections for the single-satellite Doppler line, whose midpoints'
-// signs are mostly settled without their sine and cosine: the same midpoints
-// and crossings bit for bit.
+// FinishBisections for the Doppler lines (one satellite at two epochs, or two
+// calibrated satellites), whose midpoints' signs are mostly settled without
+// their sine and cosine: the same midpoints and crossings bit for bit.
 #pragma once
 
 #include <algorithm>
@@ -12,7 +12,6 @@
 #include "grid_row_sign_bound.h"
 #include "point_on_parallel.h"
 #include "row_bisections.h"
-#include "single_star_doppler_residual.h"
 #include "trig_table.h"
 
 namespace tuka {
@@ -29,30 +28,32 @@ namespace tuka {
 // (of radius at most R = 6.4e6 m from the axis) moves by at most
 // 2R (w + 2^-51). Along that move the residual's gradient is at most
 // L = |f| / c (|vA| / dA + |vB| / dB), dA = |a| - 6.4e6 - 1 m the least
-// distance from the satellite to any point of the ellipsoid; each computed
-// residual is within 13e T + e |measured| of the exact (SignCertaintyBound;
-// underflows cost far below 2^-400). The bound is twice the sum, which
-// covers its own roundings.
-inline double MidpointSignBound(const SingleStarDopplerResidual& r, double halfStep) {
-  const double speedA =
-      std::sqrt(r.satA.vx * r.satA.vx + r.satA.vy * r.satA.vy + r.satA.vz * r.satA.vz);
-  const double speedB =
-      std::sqrt(r.satB.vx * r.satB.vx + r.satB.vy * r.satB.vy + r.satB.vz * r.satB.vz);
+// distance from the satellite to any point of the ellipsoid (the fixed terms
+// do not vary); each computed residual is within 13e T + 3e S of the exact,
+// S = T + |referenceTerm| + |measured| (SignCertaintyBound; underflows cost
+// far below 2^-400). The bound is twice the sum, which covers its own
+// roundings. 0 for the time difference.
+inline double MidpointSignBound(const GridRowResidual& r, double halfStep) {
+  if (r.kind == GridRowResidual::TimeDifference) {
+    return 0.0;
+  }
+  const auto norm = [](const double u[3]) {
+    return std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+  };
+  const double speedA = norm(r.velocityA);
+  const double speedB = norm(r.velocityB);
   const double reach = 6.4e6;
-  const double distanceA =
-      std::sqrt(r.satA.x * r.satA.x + r.satA.y * r.satA.y + r.satA.z * r.satA.z) * (1.0 - 0x1p-40) -
-      reach - 1.0;
-  const double distanceB =
-      std::sqrt(r.satB.x * r.satB.x + r.satB.y * r.satB.y + r.satB.z * r.satB.z) * (1.0 - 0x1p-40) -
-      reach - 1.0;
-  const double fOverC = std::fabs(r.freq) / LIGHT_SPEED;
+  const double distanceA = norm(r.a) * (1.0 - 0x1p-40) - reach - 1.0;
+  const double distanceB = norm(r.b) * (1.0 - 0x1p-40) - reach - 1.0;
+  const double fOverC = std::fabs(r.f) / LIGHT_SPEED;
   if (!(fOverC <= 0x1p100) || !(speedA <= 0x1p60) || !(speedB <= 0x1p60) || !(distanceA >= 1.0e3) ||
       !(distanceB >= 1.0e3) || !(halfStep <= 0.01)) {
     return 0.0;
   }
   const double gradient = fOverC * (speedA / distanceA + speedB / distanceB);
   const double trig = halfStep * halfStep * halfStep * halfStep / 12.0 + 0x1p-38;
-  const double scale = fOverC * (speedA + speedB) + std::fabs(r.measured);
+  const double scale =
+      fOverC * (speedA + speedB) + std::fabs(r.referenceTerm) + std::fabs(r.measured);
   const double bound = 2.0 * (gradient * 2.0 * reach * (trig + 0x1p-51) + 0x1p-48 * scale);
   if (!(bound >= 0x1p-400) || !(bound < HUGE_VAL)) {
     return 0.0;
@@ -68,11 +69,10 @@ inline double MidpointSignBound(const SingleStarDopplerResidual& r, double halfS
 // product with the low end's residual is certainly no underflow; otherwise
 // the midpoint's own residual, and the low end's where only an estimate of
 // it is kept, are computed as FinishBisections does.
-template <class Grid>
-void FinishSingleStarBisections(const SingleStarDopplerResidual& residual,
-                                const GridRowResidual& row, PointResidualsKernel kernel,
-                                const Grid& grid, double bound, ScanRow* rows, int rowCount,
-                                TrigTable& trig) {
+template <class Residual, class Grid>
+void FinishDopplerBisections(const Residual& residual, const GridRowResidual& row,
+                             PointResidualsKernel kernel, const Grid& grid, double bound,
+                             ScanRow* rows, int rowCount, TrigTable& trig) {
   // The least product of two nonzero residuals that cannot underflow to 0.
   constexpr double NO_UNDERFLOW = 0x1p-990;
   struct Track {
