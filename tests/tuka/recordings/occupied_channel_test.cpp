@@ -51,6 +51,35 @@ std::string Write(const IqSignal& s, const std::string& name) {
   return base;
 }
 
+// The search of these tests: a millisecond either way, on two threads.
+DifferenceRequest SmallSearch() {
+  DifferenceRequest request;
+  request.threads = 2;
+  request.max_delay_s = 1e-3;
+  return request;
+}
+
+// Errors over their stated sigmas, gathered over a Monte Carlo's trials.
+struct ErrorsOverSigmas {
+  double tdoa2 = 0, fdoa2 = 0;
+  int trials = 0;
+
+  // One trial of seed index k: each error within 5 sigma.
+  void Add(const DifferenceMeasurement& m, const PairSetup& truth, int k) {
+    const double tdoa = (m.tdoa_s - truth.delay_s) / m.bounds.sigma_delay_s;
+    const double fdoa = (m.fdoa_hz + truth.doppler_hz) / m.bounds.sigma_doppler_hz;
+    EXPECT_LT(std::abs(tdoa), 5.0) << k;
+    EXPECT_LT(std::abs(fdoa), 5.0) << k;
+    tdoa2 += tdoa * tdoa;
+    fdoa2 += fdoa * fdoa;
+    ++trials;
+  }
+  void ExpectRmsWithin(double limit) const {
+    EXPECT_LE(std::sqrt(tdoa2 / trials), limit);
+    EXPECT_LE(std::sqrt(fdoa2 / trials), limit);
+  }
+};
+
 PairSetup Narrow(double carrier_hz, double center_offset_hz) {
   PairSetup p;
   p.samples = 1 << 18;
@@ -120,7 +149,7 @@ TEST(ReadCarrierPair, TheSigmasOfACutPairHold) {
   // sigma. For sigmas that hold, the rms over 40 trials spreads by about
   // sqrt(1 / 80) = 0.11 about 1, so 1.25 is 2.2 of its deviations above.
   const int trials = 40;
-  double tdoa2 = 0, fdoa2 = 0;
+  ErrorsOverSigmas errors;
   for (int k = 0; k < trials; ++k) {
     PairSetup setup = Narrow(k % 2 ? -2.2e5 : 1.5e5, k % 2 ? 5e4 : 0.0);
     setup.seed = 100 + static_cast<std::uint64_t>(k);
@@ -131,19 +160,11 @@ TEST(ReadCarrierPair, TheSigmasOfACutPairHold) {
     const CarrierPair cut =
         ReadCarrierPair(Write(pair.first, "ma"), Write(pair.second, "mb"), request);
     ASSERT_TRUE(cut.found_channel);
-    DifferenceRequest measure;
-    measure.threads = 2;
-    measure.max_delay_s = 1e-3;
+    const DifferenceRequest measure = SmallSearch();
     const DifferenceMeasurement m = MeasureDifference(cut.first, cut.second, measure);
-    const double tdoa = (m.tdoa_s - setup.delay_s) / m.bounds.sigma_delay_s;
-    const double fdoa = (m.fdoa_hz + setup.doppler_hz) / m.bounds.sigma_doppler_hz;
-    EXPECT_LT(std::abs(tdoa), 5.0) << k;
-    EXPECT_LT(std::abs(fdoa), 5.0) << k;
-    tdoa2 += tdoa * tdoa;
-    fdoa2 += fdoa * fdoa;
+    errors.Add(m, setup, k);
   }
-  EXPECT_LE(std::sqrt(tdoa2 / trials), 1.25);
-  EXPECT_LE(std::sqrt(fdoa2 / trials), 1.25);
+  errors.ExpectRmsWithin(1.25);
 }
 
 TEST(ReadCarrierPair, CutsNoBandFromAPairWithOneTuningOnly) {
@@ -219,7 +240,7 @@ TEST(ReadCarrierPair, TheSigmasOfALeadingPieceHoldAndGrowAsItShortens) {
   // delay's ratio is not checked: on a band-filling pair it follows the band
   // the refinement keeps, which varies from seed to seed.
   const int trials = 40;
-  double tdoa2 = 0, fdoa2 = 0;
+  ErrorsOverSigmas errors;
   std::vector<double> doppler_ratios;
   for (int k = 0; k < trials; ++k) {
     PairSetup setup = Wide(1 << 17);
@@ -231,23 +252,15 @@ TEST(ReadCarrierPair, TheSigmasOfALeadingPieceHoldAndGrowAsItShortens) {
     const CarrierPair piece =
         ReadCarrierPair(Write(pair.first, "ma"), Write(pair.second, "mb"), request);
     ASSERT_TRUE(piece.leading_piece) << k;
-    DifferenceRequest measure;
-    measure.threads = 2;
-    measure.max_delay_s = 1e-3;
+    const DifferenceRequest measure = SmallSearch();
     const DifferenceMeasurement m = MeasureDifference(piece.first, piece.second, measure);
-    const double tdoa = (m.tdoa_s - setup.delay_s) / m.bounds.sigma_delay_s;
-    const double fdoa = (m.fdoa_hz + setup.doppler_hz) / m.bounds.sigma_doppler_hz;
-    EXPECT_LT(std::abs(tdoa), 5.0) << k;
-    EXPECT_LT(std::abs(fdoa), 5.0) << k;
-    tdoa2 += tdoa * tdoa;
-    fdoa2 += fdoa * fdoa;
+    errors.Add(m, setup, k);
     if (k % 4 == 0) {
       const DifferenceMeasurement whole = MeasureDifference(pair.first, pair.second, measure);
       doppler_ratios.push_back(m.bounds.sigma_doppler_hz / whole.bounds.sigma_doppler_hz);
     }
   }
-  EXPECT_LE(std::sqrt(tdoa2 / trials), 1.25);
-  EXPECT_LE(std::sqrt(fdoa2 / trials), 1.25);
+  errors.ExpectRmsWithin(1.25);
   std::nth_element(doppler_ratios.begin(), doppler_ratios.begin() + 5, doppler_ratios.end());
   EXPECT_NEAR(doppler_ratios[5], 8.0, 1.2);
 }
@@ -263,7 +276,7 @@ TEST(ConsecutivePieces, TheCombinedSigmasHoldAndShrinkAsTheSquareRootOfThePieces
   // 15 % (the pieces' own sigmas spread by several per cent; the chi-square
   // test grows one seed in a thousand).
   const int trials = 24;
-  double tdoa2 = 0, fdoa2 = 0;
+  ErrorsOverSigmas errors;
   std::vector<double> delay_ratios, doppler_ratios;
   for (int k = 0; k < trials; ++k) {
     PairSetup setup = Wide(1 << 17);
@@ -276,25 +289,17 @@ TEST(ConsecutivePieces, TheCombinedSigmasHoldAndShrinkAsTheSquareRootOfThePieces
     read.budget_bytes = MeasurementHeldBytes(1 << 15, 1 << 15);
     const CarrierPair piece = ReadCarrierPair(a, b, read);
     ASSERT_TRUE(piece.leading_piece) << k;
-    DifferenceRequest measure;
-    measure.threads = 2;
-    measure.max_delay_s = 1e-3;
+    const DifferenceRequest measure = SmallSearch();
     const DifferenceMeasurement one = MeasureDifference(piece.first, piece.second, measure);
     const PiecesResult all =
         MeasureConsecutivePieces(a, b, read, *piece.leading_piece, measure, one);
     ASSERT_EQ(all.pieces, 4u) << k << all.stopped;
     const DifferenceMeasurement& m = all.combined;
-    const double tdoa = (m.tdoa_s - setup.delay_s) / m.bounds.sigma_delay_s;
-    const double fdoa = (m.fdoa_hz + setup.doppler_hz) / m.bounds.sigma_doppler_hz;
-    EXPECT_LT(std::abs(tdoa), 5.0) << k;
-    EXPECT_LT(std::abs(fdoa), 5.0) << k;
-    tdoa2 += tdoa * tdoa;
-    fdoa2 += fdoa * fdoa;
+    errors.Add(m, setup, k);
     delay_ratios.push_back(m.bounds.sigma_delay_s / one.bounds.sigma_delay_s);
     doppler_ratios.push_back(m.bounds.sigma_doppler_hz / one.bounds.sigma_doppler_hz);
   }
-  EXPECT_LE(std::sqrt(tdoa2 / trials), 1.25);
-  EXPECT_LE(std::sqrt(fdoa2 / trials), 1.25);
+  errors.ExpectRmsWithin(1.25);
   for (std::vector<double>* ratios : {&delay_ratios, &doppler_ratios}) {
     std::nth_element(ratios->begin(), ratios->begin() + trials / 2, ratios->end());
     EXPECT_NEAR((*ratios)[trials / 2], 0.5, 0.075);
