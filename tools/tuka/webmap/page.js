@@ -230,21 +230,28 @@
     return true;
   }
 
-  var focus = boundsOf(function (p) { return p.focus; });
-  if (focus.isValid()) {
-    var ZoomToFix = L.Control.extend({
+  // A button at the top left that sets the view.
+  function addViewButton(className, text, title, onClick) {
+    var Button = L.Control.extend({
       options: {position: 'topleft'},
       onAdd: function () {
-        var button = L.DomUtil.create('button', 'tuka-panel tuka-zoom-to-fix');
+        var button = L.DomUtil.create('button', className);
         button.type = 'button';
-        button.textContent = 'Zoom to fix';
-        button.title = 'Zoom onto the candidates and their error ellipses';
+        button.textContent = text;
+        button.title = title;
         L.DomEvent.disableClickPropagation(button);
-        L.DomEvent.on(button, 'click', function () { viewOf(focus); });
+        L.DomEvent.on(button, 'click', onClick);
         return button;
       }
     });
-    new ZoomToFix().addTo(map);
+    new Button().addTo(map);
+  }
+
+  var focus = boundsOf(function (p) { return p.focus; });
+  if (focus.isValid()) {
+    addViewButton('tuka-panel tuka-zoom-to-fix', 'Zoom to fix',
+                  'Zoom onto the candidates and their error ellipses',
+                  function () { viewOf(focus); });
   }
 
   // Everything but the horizons (which span most of a hemisphere).
@@ -253,19 +260,8 @@
     if (!viewOf(whole)) map.setView([0, data.centre || 0], 1);
   }
   if (focus.isValid()) {
-    var WholeView = L.Control.extend({
-      options: {position: 'topleft'},
-      onAdd: function () {
-        var button = L.DomUtil.create('button', 'tuka-panel tuka-zoom-to-fix tuka-whole-view');
-        button.type = 'button';
-        button.textContent = 'Whole view';
-        button.title = 'Show the lines, windows and satellites whole';
-        L.DomEvent.disableClickPropagation(button);
-        L.DomEvent.on(button, 'click', viewWhole);
-        return button;
-      }
-    });
-    new WholeView().addTo(map);
+    addViewButton('tuka-panel tuka-zoom-to-fix tuka-whole-view', 'Whole view',
+                  'Show the lines, windows and satellites whole', viewWhole);
   }
 
   // The answer without a click: each candidate's figures in a panel.
